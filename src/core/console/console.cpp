@@ -1,0 +1,431 @@
+#include "console.h"
+
+#include <cctype>
+
+#include "signals.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zel {
+
+std::array<Rgb, 16> defaultPalette() {
+    return {{{0, 0, 0},
+             {0, 0, 170},
+             {0, 170, 0},
+             {0, 170, 170},
+             {170, 0, 0},
+             {170, 0, 170},
+             {170, 85, 0},
+             {170, 170, 170},
+             {85, 85, 85},
+             {85, 85, 255},
+             {85, 255, 85},
+             {85, 255, 255},
+             {255, 85, 85},
+             {255, 85, 255},
+             {255, 255, 85},
+             {255, 255, 255}}};
+}
+
+namespace {
+int roundHalfEven(float x) { return static_cast<int>(std::nearbyint(x)); }
+}  // namespace
+
+Console::Console(Platform& platform, ErrorFn onError)
+    : platform_(platform), onError_(std::move(onError)) {
+    reset();
+}
+
+void Console::reset() {
+    std::lock_guard lock(screen_.mutex);
+    screen_.image.palette = defaultPalette();
+    screen_.image.cursorVisible = false;
+    fg_ = 7;
+    bg_ = 0;
+    for (Cell& c : screen_.image.cells) c = Cell{' ', 7, 0};
+    row_ = column_ = 1;
+    held_ = false;
+    bottomRow_ = false;
+    touch();
+}
+
+void Console::setPaletteColor(int entry, int red, int green, int blue) {
+    if (entry < 0 || entry > 15) {
+        onError_(5);
+        return;
+    }
+    std::lock_guard lock(screen_.mutex);
+    screen_.image.palette[entry] = Rgb{static_cast<std::uint8_t>(red),
+                                       static_cast<std::uint8_t>(green),
+                                       static_cast<std::uint8_t>(blue)};
+    touch();
+}
+
+void Console::setColors(int foreground, int background) {
+    fg_ = foreground & 15;
+    bg_ = background & 15;
+}
+
+void Console::clearScreen() {
+    {
+        std::lock_guard lock(screen_.mutex);
+        for (Cell& c : screen_.image.cells) c = Cell{' ', static_cast<std::uint8_t>(fg_),
+                                                     static_cast<std::uint8_t>(bg_)};
+    }
+    row_ = column_ = 1;
+    touch();
+}
+
+void Console::moveCursor(float row, float column) {
+    const int r = roundHalfEven(row), c = roundHalfEven(column);
+    if (r < 1 || r > SCREEN_ROWS || c < 1 || c > SCREEN_COLUMNS) {
+        onError_(5);
+        return;
+    }
+    row_ = r;
+    column_ = c;
+    held_ = false;
+}
+
+void Console::confineToBottomRow() {
+    bottomRow_ = true;
+    row_ = SCREEN_ROWS;
+    column_ = 1;
+    held_ = false;
+}
+
+void Console::scrollUp() {
+    std::lock_guard lock(screen_.mutex);
+    auto& cells = screen_.image.cells;
+    for (int r = 1; r < 24; ++r)
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c) screen_.image.at(r, c) = screen_.image.at(r + 1, c);
+    for (int c = 1; c <= SCREEN_COLUMNS; ++c)
+        screen_.image.at(24, c) = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    (void)cells;
+    touch();
+}
+
+void Console::lineBreak() {
+    held_ = false;
+    column_ = 1;
+    if (bottomRow_) {
+        std::lock_guard lock(screen_.mutex);
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c)
+            screen_.image.at(SCREEN_ROWS, c) =
+                Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+        touch();
+        return;
+    }
+    ++row_;
+    if (row_ > 24) {
+        scrollUp();
+        row_ = 24;
+    }
+}
+
+void Console::putByte(unsigned char c) {
+    {
+        std::lock_guard lock(screen_.mutex);
+        screen_.image.at(row_, column_) =
+            Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    }
+    touch();
+    ++column_;
+}
+
+void Console::fitOnLine(int length) {
+    if (!held_ && column_ != 1 && column_ + length - 1 > SCREEN_COLUMNS) lineBreak();
+}
+
+void Console::printText(const std::string& text, bool withBreak) {
+    if (held_ && !text.empty()) lineBreak();
+    bool breakPending = withBreak;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const bool more = i + 1 < text.size();
+        switch (b) {
+            case 7:
+                platform_.pause(250);
+                continue;
+            case 10:
+            case 13:
+                lineBreak();
+                continue;
+            case 11:
+                row_ = column_ = 1;
+                held_ = false;
+                continue;
+            case 12:
+                clearScreen();
+                continue;
+            case 28:
+                if (column_ < SCREEN_COLUMNS) ++column_;
+                continue;
+            case 29:
+                if (column_ > 1) --column_;
+                continue;
+            case 30:
+                if (row_ > 1) --row_;
+                continue;
+            case 31:
+                if (row_ < 24) ++row_;
+                continue;
+            default:
+                break;
+        }
+        if (b == 9) {
+            do {
+                if (held_) lineBreak();
+                putByte(' ');
+                if (column_ > SCREEN_COLUMNS) {
+                    column_ = SCREEN_COLUMNS;
+                    held_ = true;
+                    break;
+                }
+            } while ((column_ - 1) % 8 != 0);
+            if (held_ && (more || breakPending)) {
+                lineBreak();
+                if (!more) breakPending = false;
+            }
+            continue;
+        }
+        if (held_) lineBreak();
+        putByte(b);
+        if (column_ > SCREEN_COLUMNS) {
+            if (more || breakPending) {
+                lineBreak();
+                if (!more) breakPending = false;
+            } else {
+                column_ = SCREEN_COLUMNS;
+                held_ = true;
+            }
+        }
+    }
+    if (breakPending) lineBreak();
+}
+
+std::string Console::skipColumns(float n) {
+    if (n < -32768.0f || n > 32767.0f) {
+        onError_(7);
+        return "";
+    }
+    int k = roundHalfEven(n);
+    if (k < 0) k = 0;
+    k %= SCREEN_COLUMNS;
+    const int left = SCREEN_COLUMNS - column_ + 1;
+    if (k > left) return "\r" + std::string(k - left, ' ');
+    return std::string(k, ' ');
+}
+
+void Console::advanceToNextZone() {
+    if (held_) {
+        lineBreak();
+        return;
+    }
+    do {
+        printText(" ", false);
+        if (held_ || column_ == 1) return;
+    } while (column_ != 15 && column_ != 29 && column_ != 43 && column_ != 57);
+}
+
+void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak) {
+    checkClosed();
+    for (const PrintItem& item : items) {
+        switch (item.kind) {
+            case PrintItem::Kind::Text:
+                fitOnLine(static_cast<int>(item.text.size()));
+                printText(item.text, false);
+                break;
+            case PrintItem::Kind::Number: {
+                const std::string t = formatNumber(item.value) + " ";
+                fitOnLine(static_cast<int>(t.size()));
+                printText(t, false);
+                break;
+            }
+            case PrintItem::Kind::Skip: {
+                const std::string t = skipColumns(item.value);
+                fitOnLine(static_cast<int>(t.size()));
+                printText(t, false);
+                break;
+            }
+            case PrintItem::Kind::Zone:
+                advanceToNextZone();
+                break;
+            case PrintItem::Kind::Template:
+                printText(formatUsing(item.text, item.values, onError_), false);
+                break;
+        }
+    }
+    if (withBreak) printText("", true);
+}
+
+std::string Console::rowText(int row) {
+    std::lock_guard lock(screen_.mutex);
+    std::string s;
+    for (int c = 1; c <= SCREEN_COLUMNS; ++c) s += static_cast<char>(screen_.image.at(row, c).ch);
+    return s;
+}
+
+void Console::checkClosed() {
+    if (platform_.closed()) throw EndRun{0};
+}
+
+std::string Console::pollKey() {
+    checkClosed();
+    platform_.waitForKey(keys_, 10);
+    checkClosed();
+    Key k;
+    if (keys_.pop(k)) return k.text();
+    return "";
+}
+
+void Console::setEntryCursor(bool visible) {
+    std::lock_guard lock(screen_.mutex);
+    screen_.image.cursorVisible = visible;
+    screen_.image.cursorRow = row_;
+    screen_.image.cursorColumn = column_;
+    touch();
+}
+
+void Console::backspace() {
+    if (held_) {
+        held_ = false;
+    } else if (column_ > 1) {
+        --column_;
+    } else if (row_ > 1) {
+        --row_;
+        column_ = SCREEN_COLUMNS;
+    }
+    std::lock_guard lock(screen_.mutex);
+    screen_.image.at(row_, column_) =
+        Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    touch();
+}
+
+InputResult Console::inputValue(InputKind kind, bool withBreak) {
+    std::string entry;
+    auto accept = [&](const std::string& e) {
+        return kind == InputKind::Number ? acceptableNumberEntry(e) : acceptableTextEntry(e);
+    };
+    auto add = [&](char c) {
+        if (entry.size() >= 255) return;
+        if (!accept(entry + c)) return;
+        entry += c;
+        printText(std::string(1, c), false);
+    };
+    while (true) {
+        setEntryCursor(true);
+        const std::string key = pollKey();
+        if (key.size() != 1) continue;
+        const unsigned char b = static_cast<unsigned char>(key[0]);
+        if (b == 13) break;
+        if (b == 8) {
+            if (!entry.empty()) {
+                entry.pop_back();
+                backspace();
+            }
+            continue;
+        }
+        if (b == 9) {
+            do {
+                const size_t before = entry.size();
+                add(' ');
+                if (entry.size() == before) break;
+            } while (entry.size() % 8 != 0);
+            continue;
+        }
+        if (b == 10 || b == 11 || b == 12 || (b >= 28 && b <= 31)) continue;
+        if (b == 7) {
+            printText(key, false);
+            continue;
+        }
+        add(static_cast<char>(b));
+    }
+    setEntryCursor(false);
+    InputResult r;
+    if (kind == InputKind::Number) {
+        r.number = parseNumber(entry);
+    } else {
+        r.text = textEntryValue(entry);
+    }
+    if (withBreak) printText("", true);
+    return r;
+}
+
+bool acceptableNumberEntry(const std::string& e) {
+    if (e.empty()) return true;
+    size_t i = 0;
+    if (e[0] == '&') {
+        if (e.size() == 1) return true;
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(e[1])));
+        if (kind != 'H' && kind != 'O') return false;
+        if (e.size() - 2 > (kind == 'H' ? 8u : 11u)) return false;
+        for (i = 2; i < e.size(); ++i) {
+            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(e[i])));
+            const bool ok = kind == 'H' ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                        : (c >= '0' && c <= '7');
+            if (!ok) return false;
+        }
+        return true;
+    }
+    if (e[i] == '-') ++i;
+    std::string integerDigits, fractionDigits;
+    bool point = false;
+    while (i < e.size() && (std::isdigit(static_cast<unsigned char>(e[i])) || e[i] == '.')) {
+        if (e[i] == '.') {
+            if (point) return false;
+            point = true;
+        } else if (point) {
+            fractionDigits += e[i];
+        } else {
+            if (integerDigits == "0") return false;  // a leading 0 only before the point
+            integerDigits += e[i];
+        }
+        ++i;
+    }
+    if (i < e.size()) {
+        const char x = e[i];
+        if (x != 'E' && x != 'e' && x != 'D' && x != 'd') return false;
+        if (integerDigits.empty() && fractionDigits.empty()) return false;
+        ++i;
+        if (i < e.size() && (e[i] == '+' || e[i] == '-')) ++i;
+        while (i < e.size()) {
+            if (!std::isdigit(static_cast<unsigned char>(e[i]))) return false;
+            ++i;
+        }
+    }
+    if (point) {
+        std::string digits;
+        if (integerDigits.empty() || integerDigits == "0") {
+            const size_t nz = fractionDigits.find_first_not_of('0');
+            digits = nz == std::string::npos ? "" : fractionDigits.substr(nz);
+        } else {
+            digits = integerDigits + fractionDigits;
+        }
+        if (digits.size() > 8) return false;
+    }
+    std::string n;
+    for (char c : e) n += (c == 'D' || c == 'd') ? 'e' : c;
+    const double v = std::strtod(n.c_str(), nullptr);
+    if (std::fabs(v) > 3.402823e38) return false;
+    return true;
+}
+
+bool acceptableTextEntry(const std::string& e) {
+    if (!e.empty() && e[0] == '"') {
+        const size_t close = e.find('"', 1);
+        return close == std::string::npos || close == e.size() - 1;
+    }
+    return e.find(',') == std::string::npos;
+}
+
+std::string textEntryValue(const std::string& e) {
+    if (!e.empty() && e[0] == '"') {
+        const size_t close = e.find('"', 1);
+        return e.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return e;
+}
+
+}  // namespace zel

@@ -1,0 +1,101 @@
+#pragma once
+// The text console: the 80 x 25 screen model with its cursor, the screen side of print
+// statements, the key queue and the line editor. It knows nothing about characters or
+// rules; runtime errors go to the error function the program hands it.
+#include <string>
+#include <vector>
+
+#include "format.h"
+#include "key_ring.h"
+#include "platform.h"
+
+namespace zel {
+
+// One item of a print statement.
+struct PrintItem {
+    enum class Kind { Text, Number, Skip, Zone, Template };
+    Kind kind = Kind::Text;
+    std::string text;
+    float value = 0;
+    std::vector<float> values;
+};
+
+inline PrintItem T(std::string text) { return {PrintItem::Kind::Text, std::move(text), 0, {}}; }
+inline PrintItem N(float value) { return {PrintItem::Kind::Number, {}, value, {}}; }
+inline PrintItem Skip(float n) { return {PrintItem::Kind::Skip, {}, n, {}}; }
+inline PrintItem Zone() { return {PrintItem::Kind::Zone, {}, 0, {}}; }
+inline PrintItem Using(std::string tmpl, std::vector<float> values) {
+    return {PrintItem::Kind::Template, std::move(tmpl), 0, std::move(values)};
+}
+
+enum class InputKind { Number, Text };
+
+struct InputResult {
+    float number = 0;
+    std::string text;
+};
+
+class Console {
+public:
+    Console(Platform& platform, ErrorFn onError);
+
+    Platform& platform() { return platform_; }
+    KeyRing& keys() { return keys_; }
+    SharedScreen& shared() { return screen_; }
+
+    // Back to the text page as the program first finds it: default palette,
+    // colours 7 on 0, cursor home, bottom-row confinement off.
+    void reset();
+    void setPaletteColor(int entry, int red, int green, int blue);
+    void setColors(int foreground, int background);
+    void clearScreen();
+    void moveCursor(float row, float column);
+    void fitOnLine(int length);
+    void printText(const std::string& text, bool lineBreak);
+    // The text a print statement outputs for a skip of n columns on the screen.
+    std::string skipColumns(float n);
+    void advanceToNextZone();
+    void printStatement(const std::vector<PrintItem>& items, bool lineBreak);
+    // Printing confined to row 25 (the end prompt).
+    void confineToBottomRow();
+
+    int row() const { return row_; }
+    int column() const { return column_; }
+    bool held() const { return held_; }
+    int foreground() const { return fg_; }
+    int background() const { return bg_; }
+    // The screen row as code page 437 bytes (80 of them).
+    std::string rowText(int row);
+
+    // Keyboard.
+    std::string pollKey();
+    InputResult inputValue(InputKind kind, bool lineBreak);
+    // Ends the run if the window was closed.
+    void checkClosed();
+
+    ErrorFn& onError() { return onError_; }
+
+private:
+    void lineBreak();
+    void putByte(unsigned char c);
+    void scrollUp();
+    void backspace();
+    void setEntryCursor(bool visible);
+    void touch() { screen_.dirty.store(true, std::memory_order_release); }
+
+    Platform& platform_;
+    ErrorFn onError_;
+    KeyRing keys_;
+    SharedScreen screen_;
+    int row_ = 1, column_ = 1;
+    bool held_ = false;
+    bool bottomRow_ = false;
+    int fg_ = 7, bg_ = 0;
+};
+
+// Whether a partly typed entry may still become a value of that kind.
+bool acceptableNumberEntry(const std::string& entry);
+bool acceptableTextEntry(const std::string& entry);
+std::string textEntryValue(const std::string& entry);
+
+}  // namespace zel

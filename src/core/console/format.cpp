@@ -1,0 +1,259 @@
+#include "format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cctype>
+#include <algorithm>
+
+namespace zel {
+
+std::string formatNumber(float x) {
+    if (x == 0.0f) return " 0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(x));
+    // buf: [-]d.dddddde[+-]xx
+    const char* p = buf;
+    const bool negative = (*p == '-');
+    if (negative) ++p;
+    std::string digits;
+    digits += p[0];
+    digits.append(p + 2, 6);
+    const int e = std::atoi(p + 9);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int d = static_cast<int>(digits.size());
+
+    std::string out = negative ? "-" : " ";
+    if (e <= 6 && e - d >= -8) {
+        if (e >= 0) {
+            std::string whole = digits.substr(0, std::min<size_t>(digits.size(), e + 1));
+            while (static_cast<int>(whole.size()) < e + 1) whole += '0';
+            out += whole;
+            if (d > e + 1) out += "." + digits.substr(e + 1);
+        } else {
+            out += "." + std::string(-e - 1, '0') + digits;
+        }
+    } else {
+        out += digits.substr(0, 1);
+        if (d > 1) out += "." + digits.substr(1);
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+        out += exp;
+    }
+    return out;
+}
+
+std::string formatInteger(int n) {
+    std::string digits = std::to_string(n < 0 ? -static_cast<long>(n) : n);
+    return (n < 0 ? "-" : " ") + digits;
+}
+
+namespace {
+
+struct Field {
+    bool leadingPlus = false;
+    int integerPositions = 0;
+    bool thousands = false;
+    bool point = false;
+    int decimals = 0;
+    char trailingSign = 0;  // '+', '-' or 0
+};
+
+bool isFieldStart(const std::string& t, size_t pos) {
+    if (t[pos] == '#') return true;
+    return t[pos] == '+' && pos + 1 < t.size() && t[pos + 1] == '#';
+}
+
+Field parseField(const std::string& t, size_t& pos) {
+    Field f;
+    if (t[pos] == '+') {
+        f.leadingPlus = true;
+        ++pos;
+    }
+    while (pos < t.size() && (t[pos] == '#' || t[pos] == ',')) {
+        if (t[pos] == ',') f.thousands = true;
+        ++f.integerPositions;
+        ++pos;
+    }
+    if (pos < t.size() && t[pos] == '.') {
+        f.point = true;
+        ++pos;
+        while (pos < t.size() && t[pos] == '#') {
+            ++f.decimals;
+            ++pos;
+        }
+    }
+    if (pos < t.size() && (t[pos] == '+' || t[pos] == '-') && t[pos - 1] == '#') {
+        f.trailingSign = t[pos];
+        ++pos;
+    }
+    return f;
+}
+
+// The exact decimal expansion of |v|, rounded half away from zero at `decimals`.
+void roundedDigits(float v, int decimals, std::string& whole, std::string& fraction) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(v)));
+    std::string s(buf);
+    const size_t dot = s.find('.');
+    std::string w = s.substr(0, dot);
+    std::string f = s.substr(dot + 1);
+    std::string kept = w + f.substr(0, decimals);
+    const bool up = f[decimals] >= '5';
+    if (up) {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+        if (i >= 0)
+            ++kept[i];
+        else
+            kept.insert(kept.begin(), '1');
+    }
+    whole = kept.substr(0, kept.size() - decimals);
+    fraction = kept.substr(kept.size() - decimals);
+    size_t nz = whole.find_first_not_of('0');
+    whole = (nz == std::string::npos) ? "" : whole.substr(nz);
+}
+
+std::string formatField(const Field& f, float v) {
+    const bool negative = std::signbit(v);
+    std::string whole, fraction;
+    roundedDigits(v, f.decimals, whole, fraction);
+    if (f.thousands && whole.size() > 3) {
+        std::string grouped;
+        const int n = static_cast<int>(whole.size());
+        for (int i = 0; i < n; ++i) {
+            grouped += whole[i];
+            if ((n - 1 - i) % 3 == 0 && i != n - 1) grouped += ',';
+        }
+        whole = grouped;
+    }
+    const bool signInField = negative && !f.leadingPlus && f.trailingSign == 0;
+    int needed = static_cast<int>(whole.size()) + (signInField ? 1 : 0);
+    bool zero = false;
+    if (whole.empty()) {
+        if (f.decimals == 0 || needed < f.integerPositions) {
+            zero = true;
+            ++needed;
+        }
+    }
+    std::string out;
+    if (needed > f.integerPositions) out += '%';
+    if (f.leadingPlus) out += negative ? '-' : '+';
+    if (needed < f.integerPositions) out.append(f.integerPositions - needed, ' ');
+    if (signInField) out += '-';
+    if (zero) out += '0';
+    out += whole;
+    if (f.point) out += "." + fraction;
+    if (f.trailingSign == '+') out += negative ? '-' : '+';
+    if (f.trailingSign == '-') out += negative ? '-' : ' ';
+    return out;
+}
+
+}  // namespace
+
+std::string formatUsing(const std::string& tmpl, const std::vector<float>& values,
+                        const ErrorFn& onError) {
+    auto fail = [&](int code) {
+        if (onError) onError(code);
+    };
+    bool anyField = false;
+    for (size_t i = 0; i < tmpl.size(); ++i) {
+        if (tmpl[i] == '_') {
+            ++i;
+            continue;
+        }
+        if (isFieldStart(tmpl, i)) anyField = true;
+    }
+    std::string out;
+    if (!anyField) {
+        fail(5);
+        return out;
+    }
+    size_t pos = 0;
+    size_t next = 0;
+    while (true) {
+        while (pos < tmpl.size() && !isFieldStart(tmpl, pos)) {
+            const char c = tmpl[pos];
+            if (c == '_') {
+                if (pos + 1 < tmpl.size()) out += tmpl[pos + 1];
+                pos += 2;
+                continue;
+            }
+            if ((c == '&' || c == '!' || c == '\\') && next < values.size()) {
+                fail(13);
+                return out;
+            }
+            out += c;
+            ++pos;
+        }
+        if (pos >= tmpl.size()) {
+            if (next >= values.size()) return out;
+            pos = 0;
+            continue;
+        }
+        if (next >= values.size()) return out;
+        const Field f = parseField(tmpl, pos);
+        out += formatField(f, values[next++]);
+    }
+}
+
+float parseNumber(const std::string& text) {
+    std::string s;
+    for (char c : text)
+        if (c != ' ' && c != '\t') s += c;
+    if (s.size() >= 2 && s[0] == '&') {
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
+        int base = kind == 'H' ? 16 : kind == 'O' ? 8 : kind == 'B' ? 2 : 0;
+        if (base == 0) return 0.0f;
+        long long value = 0;
+        int count = 0;
+        for (size_t i = 2; i < s.size(); ++i) {
+            const int c = std::toupper(static_cast<unsigned char>(s[i]));
+            int d = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+            if (d >= base) break;
+            value = value * base + d;
+            ++count;
+            if (value > 0xFFFFFFFFLL) break;
+        }
+        // Small values read as a 16-bit pattern, larger ones as a 32-bit pattern.
+        if (value <= 0xFFFF) return static_cast<float>(static_cast<short>(value));
+        return static_cast<float>(static_cast<int>(static_cast<unsigned>(value)));
+    }
+    size_t i = 0;
+    std::string n;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) n += s[i++];
+    bool digits = false, point = false;
+    while (i < s.size()) {
+        if (std::isdigit(static_cast<unsigned char>(s[i]))) {
+            digits = true;
+            n += s[i++];
+        } else if (s[i] == '.' && !point) {
+            point = true;
+            n += s[i++];
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0f;
+    if (i < s.size() && std::strchr("EeDd", s[i])) {
+        size_t j = i + 1;
+        std::string e = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
+        bool ed = false;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            e += s[j++];
+            ed = true;
+        }
+        if (ed) n += e;
+    }
+    return static_cast<float>(std::strtod(n.c_str(), nullptr));
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+}  // namespace zel

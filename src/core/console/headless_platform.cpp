@@ -1,0 +1,99 @@
+#include "headless_platform.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+#include "cp437.h"
+
+namespace zel {
+
+std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script) {
+    static const std::map<std::string, Key> named = {
+        {"Enter", Key::character(13)}, {"Backspace", Key::character(8)},
+        {"Tab", Key::character(9)},     {"Esc", Key::character(27)},
+        {"Up", Key::scan(72)},          {"Down", Key::scan(80)},
+        {"Left", Key::scan(75)},        {"Right", Key::scan(77)},
+        {"Home", Key::scan(71)},        {"End", Key::scan(79)},
+        {"PgUp", Key::scan(73)},        {"PgDn", Key::scan(81)},
+        {"Ins", Key::scan(82)},         {"Del", Key::scan(83)},
+        {"F1", Key::scan(59)},          {"F2", Key::scan(60)},
+        {"F3", Key::scan(61)},          {"F4", Key::scan(62)},
+        {"F5", Key::scan(63)},          {"F6", Key::scan(64)},
+        {"F7", Key::scan(65)},          {"F8", Key::scan(66)},
+        {"F9", Key::scan(67)},          {"F10", Key::scan(68)},
+    };
+    std::vector<ScriptStep> steps;
+    for (size_t i = 0; i < script.size(); ++i) {
+        const char c = script[i];
+        if (c != '{') {
+            steps.push_back({false, Key::character(static_cast<std::uint8_t>(c))});
+            continue;
+        }
+        if (i + 1 < script.size() && script[i + 1] == '{') {
+            steps.push_back({false, Key::character('{')});
+            ++i;
+            continue;
+        }
+        const size_t close = script.find('}', i);
+        if (close == std::string::npos) return std::nullopt;
+        const std::string name = script.substr(i + 1, close - i - 1);
+        if (name == "Close") {
+            steps.push_back({true, {}});
+        } else {
+            auto it = named.find(name);
+            if (it == named.end()) return std::nullopt;
+            steps.push_back({false, it->second});
+        }
+        i = close;
+    }
+    return steps;
+}
+
+HeadlessPlatform::HeadlessPlatform(std::vector<ScriptStep> script, double timerSeconds,
+                                   bool answerYes)
+    : script_(std::move(script)), timer_(timerSeconds), answerYes_(answerYes) {}
+
+void HeadlessPlatform::recordScreen() {
+    if (!console_) return;
+    std::vector<std::string> rows;
+    for (int r = 1; r <= SCREEN_ROWS; ++r) rows.push_back(console_->rowText(r));
+    screens_.push_back(rows);
+    if (!screensFile_.empty()) {
+        std::ofstream out(screensFile_, std::ios::binary | std::ios::app);
+        out << "--- screen " << screens_.size() << " ---\n";
+        for (const std::string& row : rows) out << cp437ToUtf8(row) << "\n";
+    }
+}
+
+void HeadlessPlatform::waitForKey(KeyRing& ring, int) {
+    if (closed_ || !ring.empty()) return;
+    if (next_ >= script_.size()) {
+        closed_ = true;
+        return;
+    }
+    recordScreen();
+    const ScriptStep& step = script_[next_++];
+    if (step.close) {
+        closed_ = true;
+        return;
+    }
+    ring.push(step.key);
+}
+
+bool HeadlessPlatform::askYesNo(const std::string& caption, const std::string& text) {
+    dialogs_.push_back(caption + "|" + text);
+    std::cerr << caption << "\n" << text << "\n";
+    if (!answerYes_) answeredNo_ = true;
+    return answerYes_;
+}
+
+void HeadlessPlatform::showFatal(const std::string& caption, const std::string& text) {
+    dialogs_.push_back(caption + "|" + text);
+    std::cerr << caption << "\n" << text << "\n";
+}
+
+void HeadlessPlatform::finish() { recordScreen(); }
+
+}  // namespace zel

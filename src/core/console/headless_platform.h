@@ -1,0 +1,64 @@
+#pragma once
+// The platform of scripted runs: keys from a script, a fixed clock, fixed answers to the
+// error dialogs and a record of every screen. Drives the scenario tests and zel-headless.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "platform.h"
+
+namespace zel {
+
+struct ScriptStep {
+    bool close = false;  // the window is closed here
+    Key key;
+};
+
+// Parses a key script: one key per character, "{Enter}" style names, "{{" for "{".
+// Returns nothing for an unknown name or an unclosed brace.
+std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script);
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform(std::vector<ScriptStep> script, double timerSeconds = 0,
+                     bool answerYes = true);
+
+    // The console whose screen is recorded before every key and at the end.
+    void attach(Console& console) { console_ = &console; }
+    // Screens also go, as text, to this file (appended).
+    void setScreensFile(std::string path) { screensFile_ = std::move(path); }
+    // Records the final screen; called once when the run has ended.
+    void finish();
+
+    void waitForKey(KeyRing& ring, int timeoutMs) override;
+    bool closed() override { return closed_; }
+    bool askYesNo(const std::string& caption, const std::string& text) override;
+    void showFatal(const std::string& caption, const std::string& text) override;
+    double secondsSinceMidnight() override { return timer_; }
+    void pause(int) override {}
+
+    // Every screen recorded so far, each 25 rows of 80 code page 437 bytes.
+    const std::vector<std::vector<std::string>>& screens() const { return screens_; }
+    // "caption|text" of every dialog shown.
+    const std::vector<std::string>& dialogs() const { return dialogs_; }
+    // Whether a No answer ended the run.
+    bool answeredNo() const { return answeredNo_; }
+    size_t keysLeft() const { return script_.size() - next_; }
+
+private:
+    void recordScreen();
+
+    std::vector<ScriptStep> script_;
+    size_t next_ = 0;
+    double timer_;
+    bool answerYes_;
+    bool closed_ = false;
+    bool answeredNo_ = false;
+    Console* console_ = nullptr;
+    std::string screensFile_;
+    std::vector<std::vector<std::string>> screens_;
+    std::vector<std::string> dialogs_;
+};
+
+}  // namespace zel

@@ -1,0 +1,24 @@
+#pragma once
+// Runtime errors: the numbered failures of the program's operations and their dialog.
+#include <source_location>
+#include <string>
+
+namespace zel {
+
+struct Program;
+
+std::string errorMessage(int code);
+
+// Shows the "Unhandled Error #" dialog. Yes returns (the failed operation then yields its
+// default value); No ends the run.
+void raiseError(Program& p, int code, std::source_location where = std::source_location::current());
+
+// Checked table access: an index outside 0..size-1 is runtime error 9 and yields a
+// scratch element, so the caller carries on with an empty value.
+template <class Table>
+auto& tableAt(Program& p, Table& table, float index,
+              std::source_location where = std::source_location::current());
+
+}  // namespace zel
+
+#include "errors_impl.h"

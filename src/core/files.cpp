@@ -1,0 +1,261 @@
+#include "files.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "errors.h"
+
+namespace zel {
+
+namespace {
+
+int errorForErrno(int e, bool forInput) {
+    switch (e) {
+        case ENOENT:
+            return forInput ? 53 : 76;
+        case ENOTDIR:
+            return 76;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return 70;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return 64;
+        case ENXIO:
+        case ENODEV:
+            return 68;
+        default:
+            return 75;
+    }
+}
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Consumes one line end: CR LF, LF CR, CR or LF.
+void skipLineEnd(const std::string& d, std::size_t& pos) {
+    const char first = d[pos++];
+    if (pos < d.size() && isLineEnd(d[pos]) && d[pos] != first) ++pos;
+}
+
+bool atEnd(const FileSlot& f) { return f.position >= f.data.size(); }
+
+bool checkReadable(Program& p, int number) {
+    if (number != 1 || !p.file.open) {
+        raiseError(p, 52);
+        return false;
+    }
+    if (p.file.mode != FileMode::Input) {
+        raiseError(p, 54);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void openFile(Program& p, const std::string& name, FileMode mode, int number) {
+    if (number != 1) {
+        raiseError(p, 52);
+        return;
+    }
+    if (p.file.open) {
+        raiseError(p, 55);
+        return;
+    }
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        raiseError(p, 64);
+        return;
+    }
+    if (mode == FileMode::Input) {
+        struct stat st{};
+        if (::stat(name.c_str(), &st) != 0) {
+            raiseError(p, errorForErrno(errno, true));
+            return;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            raiseError(p, 75);
+            return;
+        }
+        std::FILE* f = std::fopen(name.c_str(), "rb");
+        if (!f) {
+            raiseError(p, errorForErrno(errno, true));
+            return;
+        }
+        std::string data;
+        char buf[65536];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+        const bool failed = std::ferror(f) != 0;
+        std::fclose(f);
+        if (failed) {
+            raiseError(p, 75);
+            return;
+        }
+        // Ctrl-Z ends a text file.
+        const std::size_t eof = data.find('\x1a');
+        if (eof != std::string::npos) data.resize(eof);
+        p.file = FileSlot{true, FileMode::Input, nullptr, std::move(data), 0};
+        return;
+    }
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) {
+        raiseError(p, errorForErrno(errno, false));
+        return;
+    }
+    p.file = FileSlot{true, FileMode::Output, f, {}, 0};
+}
+
+void closeFile(Program& p, int number) {
+    if (number != 0 && number != 1) return;
+    if (!p.file.open) return;
+    if (p.file.out) std::fclose(p.file.out);
+    p.file = FileSlot{};
+}
+
+void writeToFile(Program& p, int number, const std::string& text, bool lineBreak) {
+    if (number != 1 || !p.file.open) {
+        raiseError(p, 52);
+        return;
+    }
+    if (p.file.mode != FileMode::Output) {
+        raiseError(p, 54);
+        return;
+    }
+    std::string bytes = text;
+    if (lineBreak) bytes += "\r\n";
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), p.file.out) != bytes.size())
+        raiseError(p, errorForErrno(errno, false));
+}
+
+std::string readFileText(Program& p, int number) {
+    if (!checkReadable(p, number)) return "";
+    FileSlot& f = p.file;
+    const std::string& d = f.data;
+    while (!atEnd(f) && (d[f.position] == ' ' || d[f.position] == '\t')) ++f.position;
+    if (atEnd(f)) {
+        raiseError(p, 62);
+        return "";
+    }
+    std::string item;
+    if (d[f.position] == '"') {
+        const std::size_t close = d.find('"', f.position + 1);
+        const std::size_t stop = close == std::string::npos ? d.size() : close;
+        item = d.substr(f.position + 1, stop - f.position - 1);
+        f.position = close == std::string::npos ? d.size() : close + 1;
+        while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) ++f.position;
+        if (!atEnd(f)) {
+            if (d[f.position] == ',')
+                ++f.position;
+            else
+                skipLineEnd(d, f.position);
+        }
+        return item;
+    }
+    while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) item += d[f.position++];
+    if (!atEnd(f)) {
+        if (d[f.position] == ',')
+            ++f.position;
+        else
+            skipLineEnd(d, f.position);
+    }
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+    return item;
+}
+
+float readFileNumber(Program& p, int number) {
+    if (!checkReadable(p, number)) return 0;
+    FileSlot& f = p.file;
+    const std::string& d = f.data;
+    while (!atEnd(f) && d[f.position] == ' ') ++f.position;
+    if (atEnd(f)) {
+        raiseError(p, 62);
+        return 0;
+    }
+    if (d[f.position] == ',') {
+        ++f.position;
+        return 0;
+    }
+    if (isLineEnd(d[f.position])) {
+        skipLineEnd(d, f.position);
+        return 0;
+    }
+    // The longest number at the read position.
+    std::size_t pos = f.position;
+    double value = 0;
+    bool any = false;
+    if (d[pos] == '&' && pos + 1 < d.size() &&
+        (std::toupper(static_cast<unsigned char>(d[pos + 1])) == 'H' ||
+         std::toupper(static_cast<unsigned char>(d[pos + 1])) == 'O')) {
+        const int base = std::toupper(static_cast<unsigned char>(d[pos + 1])) == 'H' ? 16 : 8;
+        pos += 2;
+        std::string digits;
+        while (pos < d.size()) {
+            const int c = std::toupper(static_cast<unsigned char>(d[pos]));
+            const int v = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+            if (v >= base) break;
+            digits += static_cast<char>(c);
+            ++pos;
+        }
+        value = digits.empty() ? 0 : parseNumber((base == 16 ? "&H" : "&O") + digits);
+        any = true;
+    } else {
+        std::string n;
+        if (d[pos] == '+' || d[pos] == '-') n += d[pos++];
+        bool point = false;
+        while (pos < d.size() &&
+               (std::isdigit(static_cast<unsigned char>(d[pos])) || (d[pos] == '.' && !point))) {
+            if (d[pos] == '.') point = true;
+            if (std::isdigit(static_cast<unsigned char>(d[pos]))) any = true;
+            n += d[pos++];
+        }
+        if (any && pos < d.size() && std::strchr("EeDd", d[pos])) {
+            std::size_t q = pos + 1;
+            std::string e = "e";
+            if (q < d.size() && (d[q] == '+' || d[q] == '-')) e += d[q++];
+            bool digits = false;
+            while (q < d.size() && std::isdigit(static_cast<unsigned char>(d[q]))) {
+                e += d[q++];
+                digits = true;
+            }
+            if (digits) {
+                n += e;
+                pos = q;
+            }
+        }
+        value = any ? std::strtod(n.c_str(), nullptr) : 0;
+    }
+    f.position = pos;
+    // What follows the number.
+    if (!atEnd(f) && d[f.position] == ' ') {
+        while (!atEnd(f) && d[f.position] == ' ') ++f.position;
+        if (!atEnd(f)) {
+            if (d[f.position] == ',')
+                ++f.position;
+            else if (isLineEnd(d[f.position]))
+                skipLineEnd(d, f.position);
+        }
+    } else if (!atEnd(f)) {
+        while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) ++f.position;
+        if (!atEnd(f)) {
+            if (d[f.position] == ',')
+                ++f.position;
+            else
+                skipLineEnd(d, f.position);
+        }
+    }
+    if (std::fabs(value) > 3.4028235677973366e38) {
+        raiseError(p, 6);
+        return 0;
+    }
+    return static_cast<float>(value);
+}
+
+}  // namespace zel

@@ -1,0 +1,49 @@
+#include "main_menu.h"
+
+#include "print.h"
+#include "tools.h"
+
+namespace zel {
+
+void waitForKey(Program& p) {
+    std::string key;
+    while (key.empty()) key = p.console.pollKey();
+    if (parseNumber(key) == 0) key = upperCase(key);
+    p.s.menu.lastKey = key;
+    if (key == "Q") restartProgram(p);
+}
+
+void showMainMenu(Program& p) {
+    MenuState& m = p.s.menu;
+    p.console.clearScreen();
+    m.indent = 22;
+    const char* lines[] = {"Z E L  R P G  U t i l i t i e s", "   1. Character Generation",
+                           "   2. Character Database",           "   3. Animal Generator",
+                           "   4. Combat Simulator",             "   5. Perry Rhodan Chargen",
+                           "   6. S T A T T E R"};
+    for (int i = 0; i < 7; ++i) {
+        print(p, {Skip(m.indent), T(lines[i])});
+        print(p, {});
+        if (i < 6) print(p, {});
+    }
+    waitForKey(p);
+    m.menuChoice = parseNumber(m.lastKey);
+    if (m.menuChoice == 0) restartProgram(p);
+    m.creatureMode = 0;
+    if (m.menuChoice == 6) showStatterMenu(p);
+    if (m.menuChoice == 5) {
+        m.menuChoice = 1;
+        m.perryRhodanMode = 1;
+    }
+    if (m.menuChoice == 1) showGenerationMenu(p);
+    if (m.menuChoice == 3) {
+        p.console.clearScreen();
+        m.creatureMode = 1;
+        showUtilitiesMenu(p);
+    }
+    m.fullSheet = 1;
+    if (m.menuChoice == 4) m.combatSimulator = 1;
+    loadCharacter(p);
+}
+
+}  // namespace zel

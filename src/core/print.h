@@ -1,0 +1,19 @@
+#pragma once
+// Print statements on the current output: the screen, or the open report file when
+// the report channel is 1.
+#include <string>
+#include <vector>
+
+#include "program.h"
+
+namespace zel {
+
+void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak = true);
+// Always the screen, whatever the channel.
+void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak = true);
+// Always the report file.
+void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak = true);
+// formatUsing with the program's runtime errors.
+std::string usingText(Program& p, const std::string& tmpl, const std::vector<float>& values);
+
+}  // namespace zel

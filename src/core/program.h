@@ -1,0 +1,52 @@
+#pragma once
+// The program: its console, its state and its one report file, and the run loop that
+// starts it, restarts it and ends it.
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/signals.h"
+#include "state.h"
+
+namespace zel {
+
+enum class FileMode { Input, Output };
+
+// File number 1, the only file the program uses.
+struct FileSlot {
+    bool open = false;
+    FileMode mode = FileMode::Input;
+    std::FILE* out = nullptr;
+    std::string data;  // an input file's bytes
+    std::size_t position = 0;
+};
+
+struct RulesBlock;
+
+struct Program {
+    explicit Program(Platform& platform);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+
+    Platform& platform;
+    Console console;
+    State s;
+    FileSlot file;
+    // The rules data this program reads: the built-in block unless a test hands it another.
+    const RulesBlock* rules = nullptr;
+    // Runtime errors raised so far: a step that reads several items stops at the first.
+    unsigned errorCount = 0;
+};
+
+// Runs the program until it ends; returns the exit status (0, or 3 after a No answer).
+int runProgram(Program& p);
+
+[[noreturn]] void startProgram(Program& p);
+[[noreturn]] void restartProgram(Program& p);
+[[noreturn]] void endProgram(Program& p);
+
+// The resets of a restart, without starting again (the run loop calls it).
+void resetProgram(Program& p);
+
+}  // namespace zel

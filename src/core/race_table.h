@@ -1,0 +1,11 @@
+#pragma once
+#include "program.h"
+
+namespace zel {
+
+void loadRaceTable(Program& p);
+// The body values of a row from its mass and gravity; with deriveOnly other than 1 the
+// row is also printed (the loading step).
+void deriveRaceValues(Program& p, int row, float deriveOnly);
+
+}  // namespace zel

@@ -1,0 +1,25 @@
+#pragma once
+// Small routines every tool shares. Several change the value handed to them, and their
+// callers rely on that.
+#include <string>
+
+#include "program.h"
+
+namespace zel {
+
+float computeCharacteristicModifier(Program& p, float value);
+// Leaves `digit` upper-cased.
+float decodeProfileDigit(Program& p, std::string& digit);
+// Leaves `value` rounded to an integer.
+std::string encodeProfileDigit(Program& p, float& value);
+// Leaves `text` without its leading blanks.
+void printJustified(Program& p, std::string& text);
+// Leaves `value` at most 59.
+void printRatingBar(Program& p, float& value);
+// Leaves `text` cut to its last `width` characters.
+void printCentredInBox(Program& p, std::string& text, float width);
+
+// The box bar of the record sheet (code page 437).
+inline const std::string BOX_BAR = "\xB3";
+
+}  // namespace zel

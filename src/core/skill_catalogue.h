@@ -1,0 +1,14 @@
+#pragma once
+#include "program.h"
+
+namespace zel {
+
+void loadSkillSynonyms(Program& p);
+void loadSkillCatalogue(Program& p);
+void buildDiceOdds(Program& p);
+void buildRankTitles(Program& p);
+
+// Labels of the seven synonym groups, in loading order.
+extern const char* const SYNONYM_GROUP_LABELS[7];
+
+}  // namespace zel

@@ -1,0 +1,164 @@
+#pragma once
+// Every value the program keeps for a run. A restart returns all of it to these start
+// values (numbers 0, texts empty, tables released); start-up then fills it again.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../careers/careers_state.h"
+#include "../combat/combat_state.h"
+#include "../creatures/creatures_state.h"
+#include "../description/description_state.h"
+
+namespace zel {
+
+struct Characteristic {
+    float value = 0;
+    float modifier = 0;
+};
+
+struct SkillEntry {
+    std::string name;
+    float level = 0;
+    std::string group;  // label of the synonym group the name matched
+};
+
+// Characteristic cells in their fixed order.
+enum CharacteristicIndex { STR = 0, DEX = 1, END = 2, INT = 3, EDU = 4, SOC = 5 };
+
+struct Character {
+    std::string title;
+    std::string profile;
+    std::array<Characteristic, 6> characteristics{};
+    float instinct = 0, pack = 0;
+    float charisma = 0;
+    std::string raceName;
+    float raceIndex = 0;
+    float actionRating = 0, raceSpeed = 0, raceHitModifier = 0;
+    std::string sex;
+    std::string pronoun, pronounLower, pronounPossessive;
+    std::vector<float> skillLevels;  // sized 0..300 at start-up, aligned with the catalogue
+    std::array<SkillEntry, 101> skillEntries{};
+    float skillEntryCount = 0, careerSkillCount = 0;
+    float jackOfAllTrades = 0, medicLevel = 0;
+    float rank = 0, serviceYears = 0;
+    std::array<std::string, 101> serviceHistory{};
+    float meritoriousConductCount = 0, gallantryMedalCount = 0, starburstCount = 0;
+    std::string benefits;
+    std::string motivation, affinityText, enmityText, powerText, influenceText;
+    std::string relation, experienceKey;
+    float affinity = 0, enmity = 0;
+};
+
+struct CombatProfile {
+    float speed = 0, armour = 0, hits = 0;
+    std::string hitsSummary;
+    float dodge = 0, lowerStrDex = 0, higherStrDex = 0;
+    float bestRangedLevel = 0;
+    std::string bestRangedSkill;
+    float bestMeleeLevel = 0;
+    std::string bestMeleeSkill;
+    float skillNameWidth = 0, hitTotal = 0, locationUnit = 0;
+    float legHits = 0, abdomenHits = 0, chestHits = 0, armHits = 0, headHits = 0;
+};
+
+struct Physique {
+    float baseMass = 0, weight = 0, body = 0, lift = 0, load = 0;
+};
+
+struct RuleOptions {
+    float taskModifiersOff = 0;
+    float secondEditionModifiers = 0;
+    float combatCardAdjustments = 0;
+    float characteristicTargets = 0;
+};
+
+struct MenuState {
+    std::string lastKey;
+    float menuChoice = 0;
+    float indent = 0;
+    float perryRhodanMode = 0, creatureMode = 0, fullSheet = 0, combatSimulator = 0;
+};
+
+struct ReportOutput {
+    float channel = 0;  // 0: the screen, 1: the open report file
+};
+
+struct RoutineArgs {
+    float convertGurps = 0, convertRuneQuest = 0, convertTne = 0;
+};
+
+struct RaceRow {
+    std::string name;
+    float column1 = 0, actionBase = 0, column3 = 0, column4 = 0, column5 = 0;
+    float toHit = 0, column7 = 0, mass = 0, gravity = 0, size = 0;
+    std::string special;
+    float dexterityBonus = 0, speedBase = 0, massFactor = 0, strengthBonus = 0;
+    float enduranceBonus = 0, armourBase = 0, massClass = 0;
+};
+
+struct RaceTable {
+    float count = 0;
+    std::vector<RaceRow> rows;  // 0..28 once loaded
+};
+
+struct SkillTask {
+    std::string difficulty, dice, time, characteristic1, characteristic2, title, text;
+};
+
+struct SkillDefinition {
+    std::string name, description;
+    float taskCount = 0, ranged = 0, melee = 0;
+};
+
+struct SkillCatalogue {
+    float capacity = 0, count = 0;
+    std::vector<SkillDefinition> rows;             // 0..capacity
+    std::vector<std::array<SkillTask, 11>> tasks;  // 0..capacity x 0..10
+};
+
+struct SkillSynonymGroups {
+    std::array<std::array<std::string, 101>, 7> lists{};
+    std::array<float, 7> counts{};
+};
+
+struct DiceOdds {
+    std::array<float, 101> twoDice{};
+};
+
+struct RankTitles {
+    std::array<std::string, 21> title{};
+};
+
+struct TerrainTable {
+    float count = 0;
+    std::vector<TerrainRow> rows;  // 0..count once sized
+    std::vector<float> order;
+};
+
+struct State {
+    Character character;
+    CombatProfile combat;
+    Physique physique;
+    RuleOptions options;
+    MenuState menu;
+    ReportOutput report;
+    RoutineArgs routineArgs;
+    std::size_t dataCursor = 0;  // item index into the rules data
+    float PI = 0;
+    RaceTable races;
+    SkillCatalogue catalogue;
+    SkillSynonymGroups synonyms;
+    DiceOdds diceOdds;
+    RankTitles rankTitles;
+    TerrainTable terrains;
+    std::uint32_t seed = 327680;
+    CharacterDescription description;
+    MarineCareerState marine;
+    CombatState combatState;
+    AnimalState animal;
+    BehaviourProfile behaviour;
+};
+
+}  // namespace zel

@@ -1,0 +1,76 @@
+#include "text_ops.h"
+
+#include <cmath>
+
+#include "errors.h"
+
+namespace zel {
+
+namespace {
+long clampCount(float n, std::size_t length) {
+    long k = static_cast<long>(std::nearbyint(n));
+    if (k < 0) k = 0;
+    if (k > static_cast<long>(length)) k = static_cast<long>(length);
+    return k;
+}
+}  // namespace
+
+std::string takeLeft(const std::string& text, float n) {
+    return text.substr(0, clampCount(n, text.size()));
+}
+
+std::string takeRight(const std::string& text, float n) {
+    const long k = clampCount(n, text.size());
+    return text.substr(text.size() - k);
+}
+
+std::string takeMiddle(const std::string& text, float startF, float nF) {
+    long start = static_cast<long>(std::nearbyint(startF));
+    long n = static_cast<long>(std::nearbyint(nF));
+    const long length = static_cast<long>(text.size());
+    if (start <= 0) {
+        n = n + start - 1;
+        start = 1;
+    }
+    if (n <= 0 || start > length) return "";
+    if (start + n - 1 > length) n = length - start + 1;
+    return text.substr(start - 1, n);
+}
+
+std::string takeMiddle(const std::string& text, float startF) {
+    long start = static_cast<long>(std::nearbyint(startF));
+    if (start < 1) start = 1;
+    if (start > static_cast<long>(text.size())) return "";
+    return text.substr(start - 1);
+}
+
+std::string makeCharacter(Program& p, float code) {
+    const double c = std::nearbyint(static_cast<double>(code));
+    if (c < 0 || c > 255) {
+        raiseError(p, 5);
+        return "";
+    }
+    return std::string(1, static_cast<char>(static_cast<unsigned char>(c)));
+}
+
+float roundToInteger(float x) { return std::nearbyint(x); }
+
+int roundToShort(Program& p, float x) {
+    if (!(x >= -32768.5f && x < 32767.5f)) {
+        raiseError(p, 6);
+        return 0;
+    }
+    return static_cast<int>(std::nearbyint(x));
+}
+
+float roundDown(float x) { return std::floor(x); }
+
+double raisePower(Program& p, double x, double y) {
+    if (x < 0 && y != std::floor(y)) {
+        raiseError(p, 5);
+        return 0;
+    }
+    return static_cast<double>(std::pow(static_cast<long double>(x), static_cast<long double>(y)));
+}
+
+}  // namespace zel

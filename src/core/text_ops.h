@@ -1,0 +1,24 @@
+#pragma once
+// Text cutting and the rounding operations the tables, indices and printed values use.
+#include <string>
+
+namespace zel {
+
+struct Program;
+
+std::string takeLeft(const std::string& text, float n);
+std::string takeRight(const std::string& text, float n);
+std::string takeMiddle(const std::string& text, float start, float n);
+std::string takeMiddle(const std::string& text, float start);
+std::string makeCharacter(Program& p, float code);
+
+// Nearest integer, ties to even.
+float roundToInteger(float x);
+// Nearest 16-bit integer, ties to even; outside the range runtime error 6 and 0.
+int roundToShort(Program& p, float x);
+float roundDown(float x);
+// x to the power y in extended precision; a negative x with a fractional y is runtime
+// error 5 and 0.
+double raisePower(Program& p, double x, double y);
+
+}  // namespace zel

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/console/format.h"
+
+namespace zel {
+namespace {
+
+TEST(FormatNumber, Examples) {
+    struct Case {
+        float x;
+        const char* text;
+    } cases[] = {
+        {6, " 6"},           {-3, "-3"},          {2.65f, " 2.65"},       {1234567, " 1234567"},
+        {12345678, " 1.234568E+07"}, {0.001234f, " .001234"}, {0.5f, " .5"}, {-0.5f, "-.5"},
+        {100, " 100"},       {0, " 0"},           {1e-9f, " 1E-09"},     {-0.25f, "-.25"},
+        {1e-8f, " 1E-08"},   {1e-7f, " .0000001"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatNumber(c.x), c.text) << c.x;
+}
+
+TEST(FormatInteger, SignOrBlank) {
+    EXPECT_EQ(formatInteger(5), " 5");
+    EXPECT_EQ(formatInteger(-12), "-12");
+    EXPECT_EQ(formatInteger(0), " 0");
+}
+
+TEST(FormatUsing, FieldShapes) {
+    struct Case {
+        const char* tmpl;
+        std::vector<float> values;
+        const char* text;
+    } cases[] = {
+        {"##.## A## ", {3, 0}, " 3.00 A 0 "},
+        {"###########, m3", {1234567}, "   1,234,567 m3"},
+        {"-#", {3}, "-3"},
+        {"-#", {0.2f}, "-0"},
+        {"-#", {12}, "-%12"},
+        {"-## ###%", {58.33f, 41.67f}, "-58  42%"},
+        {"#", {2.5f}, "3"},
+        {"##", {-2.5f}, "-3"},
+        {"##", {2.5f}, " 3"},
+        {"##", {0}, " 0"},
+        {"##", {123}, "%123"},
+        {"##", {-15}, "%-15"},
+        {"##", {-0.0f}, "-0"},
+        {"+#", {-0.0f}, "-0"},
+        {"+#", {0}, "+0"},
+        {"+##", {5}, "+ 5"},
+        {"+#", {5}, "+5"},
+        {"##+", {-7}, " 7-"},
+        {"#+", {3}, "3+"},
+        {"#+", {-3}, "3-"},
+        {"###%", {58.33f}, " 58%"},
+        {"#.##", {0.5f}, "0.50"},
+        {"##.", {5}, " 5."},
+        {"##.", {0.4f}, " 0."},
+        {"#+#", {1, 2}, "1+2"},
+        {"+##.#", {-4.503f}, "- 4.5"},
+        {"###.##", {0.125f}, "  0.13"},
+        {"#", {1, 2, 3}, "123"},
+        {"a# b# c", {1}, "a1 b"},
+        {"x_#y#", {4}, "x#y4"},
+        {"####", {9999.6f}, "%10000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatUsing(c.tmpl, c.values), c.text) << c.tmpl;
+}
+
+TEST(FormatUsing, TemplateWithoutFieldIsError5) {
+    int code = 0;
+    EXPECT_EQ(formatUsing("abc", {1}, [&](int c) { code = c; }), "");
+    EXPECT_EQ(code, 5);
+}
+
+TEST(ParseNumber, ReadsAsFarAsANumberGoes) {
+    struct Case {
+        const char* text;
+        float value;
+    } cases[] = {{"7", 7},     {"Q", 0},       {"", 0},      {"12abc", 12}, {"1 2", 12},
+                 {"a", 0},     {"-", 0},       {"-3.5", -3.5f}, {"1E3", 1000}, {"2d2", 200},
+                 {"&H10", 16}, {"&O17", 15},  {"&B101", 5}, {" +4", 4},    {"1.2.3", 1.2f}};
+    for (const Case& c : cases) EXPECT_EQ(parseNumber(c.text), c.value) << c.text;
+}
+
+TEST(UpperCase, OnlyLettersAToZ) {
+    EXPECT_EQ(upperCase("abz AZ 09 \x84"), "ABZ AZ 09 \x84");
+}
+
+}  // namespace
+}  // namespace zel
