@@ -1,0 +1,87 @@
+#pragma once
+// Runs the real program logic on the headless platform in a fresh working directory.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "core/console/headless_platform.h"
+#include "core/program.h"
+
+namespace zel::testing {
+
+// A fresh, empty working directory that is removed again afterwards; while it lives the
+// process works in it.
+class TempWorkDir {
+public:
+    TempWorkDir() {
+        const auto base = std::filesystem::temp_directory_path();
+        for (int i = 0;; ++i) {
+            path_ = base / ("zel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+            if (std::filesystem::create_directory(path_)) break;
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~TempWorkDir() {
+        std::filesystem::current_path(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The option file shipped with the program.
+    void writeDefaultOptions() const {
+        write("VERSION.TXT", readSourceFile("data/workdir/VERSION.TXT"));
+    }
+
+    static std::string readSourceFile(const std::string& relative) {
+        std::ifstream in(std::string(ZEL_SOURCE_DIR) + "/" + relative, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    static int& counter() {
+        static int c = 0;
+        return c;
+    }
+    std::filesystem::path path_, previous_;
+};
+
+// One scripted run: keys in the zel-headless notation, a fixed clock, fixed answers.
+struct Run {
+    explicit Run(const std::string& keys, double timer = 0, bool answerYes = true)
+        : platform(*parseKeyScript(keys), timer, answerYes), program(platform) {
+        platform.attach(program.console);
+    }
+    int go() {
+        status = runProgram(program);
+        platform.finish();
+        return status;
+    }
+    // Screen n (0-based) row r (1-based), 80 bytes.
+    const std::string& row(std::size_t screen, int r) const {
+        return platform.screens().at(screen).at(r - 1);
+    }
+    const std::vector<std::string>& lastScreen() const { return platform.screens().back(); }
+
+    HeadlessPlatform platform;
+    Program program;
+    int status = -1;
+};
+
+}  // namespace zel::testing
