@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console/console.h"
+#include "core/console/headless_platform.h"
+
+namespace zel {
+namespace {
+
+struct ScreenFixture : ::testing::Test {
+    HeadlessPlatform platform{{}};
+    std::vector<int> errors;
+    Console console{platform, [this](int code) { errors.push_back(code); }};
+
+    std::string row(int r) { return console.rowText(r); }
+    std::string trimmed(int r) {
+        std::string s = row(r);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+};
+
+TEST_F(ScreenFixture, TextEndingInColumn80HoldsTheCursor) {
+    console.printStatement({T(std::string(80, 'a'))}, false);
+    EXPECT_TRUE(console.held());
+    EXPECT_EQ(console.row(), 1);
+    EXPECT_EQ(console.column(), 80);
+    // A line break now ends the held state without an empty row.
+    console.printStatement({}, true);
+    EXPECT_EQ(console.row(), 2);
+    EXPECT_EQ(console.column(), 1);
+    console.printStatement({T("b")}, false);
+    EXPECT_EQ(trimmed(2), "b");
+}
+
+TEST_F(ScreenFixture, TextEndingInColumn80WithBreakLeavesNoEmptyRow) {
+    console.printStatement({T(std::string(80, 'a'))}, true);
+    console.printStatement({T("next")}, true);
+    EXPECT_EQ(trimmed(2), "next");
+}
+
+TEST_F(ScreenFixture, MoreTextAfterColumn80ContinuesOnTheNextRow) {
+    console.printStatement({T(std::string(80, 'a')), T("xy")}, true);
+    EXPECT_EQ(trimmed(2), "xy");
+    EXPECT_EQ(console.row(), 3);
+}
+
+TEST_F(ScreenFixture, MenuLineWithSkipStartsInColumn23) {
+    console.printStatement({T(console.skipColumns(22)), T("Z E L  R P G  U t i l i t i e s")},
+                           true);
+    EXPECT_EQ(row(1).substr(22, 5), "Z E L");
+    EXPECT_EQ(row(1).substr(0, 22), std::string(22, ' '));
+}
+
+TEST_F(ScreenFixture, NumberItemMovesWholeToTheNextRowButTemplateWraps) {
+    console.printStatement({T(std::string(77, '.')), N(1234)}, true);
+    EXPECT_EQ(trimmed(1), std::string(77, '.'));
+    EXPECT_EQ(trimmed(2), " 1234");
+
+    console.clearScreen();
+    console.printStatement({T(std::string(77, '.')), Using("#####", {1234})}, true);
+    EXPECT_EQ(row(1), std::string(77, '.') + " 12");
+    EXPECT_EQ(trimmed(2), "34");
+}
+
+TEST_F(ScreenFixture, NumberItemHasBlanksAroundIt) {
+    console.printStatement({T("a"), N(5), T("b"), N(-5), T("c")}, true);
+    EXPECT_EQ(trimmed(1), "a 5 b-5 c");
+}
+
+TEST_F(ScreenFixture, Row24LineBreakScrollsButRow25Stays) {
+    console.moveCursor(25, 1);
+    console.printStatement({T("bottom")}, false);
+    console.moveCursor(1, 1);
+    console.printStatement({T("first")}, true);
+    console.printStatement({T("second")}, true);
+    console.moveCursor(24, 1);
+    console.printStatement({T("last")}, true);
+    EXPECT_EQ(trimmed(1), "second");
+    EXPECT_EQ(trimmed(23), "last");
+    EXPECT_EQ(trimmed(24), "");
+    EXPECT_EQ(trimmed(25), "bottom");
+    EXPECT_EQ(console.row(), 24);
+}
+
+TEST_F(ScreenFixture, SkipColumnsOnScreenAndItsLimits) {
+    EXPECT_EQ(console.skipColumns(3), "   ");
+    EXPECT_EQ(console.skipColumns(-2), "");
+    EXPECT_EQ(console.skipColumns(2.5f), "  ");
+    EXPECT_EQ(console.skipColumns(83), "   ");  // taken modulo 80
+    console.moveCursor(1, 75);
+    EXPECT_EQ(console.skipColumns(10), "\r    ");  // 6 columns left on the row
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(console.skipColumns(40000), "");
+    EXPECT_EQ(errors, std::vector<int>{7});
+}
+
+TEST_F(ScreenFixture, ZonesStartAt15_29_43_57) {
+    console.printStatement({T("a"), Zone(), T("b"), Zone(), T("c"), Zone(), T("d"), Zone(), T("e"),
+                            Zone(), T("f")},
+                           true);
+    const std::string r = row(1);
+    EXPECT_EQ(r[14], 'b');
+    EXPECT_EQ(r[28], 'c');
+    EXPECT_EQ(r[42], 'd');
+    EXPECT_EQ(r[56], 'e');
+    // From column 57 on the next zone start would be 71: not used, the row wraps.
+    EXPECT_EQ(trimmed(2), "f");
+}
+
+TEST_F(ScreenFixture, ZoneAtAZoneStartStillPrintsABlank) {
+    console.moveCursor(1, 15);
+    console.printStatement({Zone(), T("x")}, true);
+    EXPECT_EQ(row(1)[28], 'x');
+}
+
+TEST_F(ScreenFixture, MoveCursorOutsideTheScreenIsError5AndTheCursorStays) {
+    console.moveCursor(3, 4);
+    for (auto [r, c] : std::vector<std::pair<float, float>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
+        console.moveCursor(r, c);
+        EXPECT_EQ(console.row(), 3);
+        EXPECT_EQ(console.column(), 4);
+    }
+    EXPECT_EQ(errors, (std::vector<int>{5, 5, 5, 5}));
+    console.moveCursor(2.5f, 3.5f);  // ties to even
+    EXPECT_EQ(console.row(), 2);
+    EXPECT_EQ(console.column(), 4);
+}
+
+TEST_F(ScreenFixture, ControlBytes) {
+    console.printText("ab\tc", false);
+    EXPECT_EQ(row(1).substr(0, 10), "ab      c ");
+    console.printText("\ndef\rg", true);
+    EXPECT_EQ(trimmed(2), "def");
+    EXPECT_EQ(trimmed(3), "g");
+    console.printText("\x0bZ", false);
+    EXPECT_EQ(row(1)[0], 'Z');
+    console.printText("\x0c", false);
+    EXPECT_EQ(trimmed(1), "");
+    EXPECT_EQ(console.row(), 1);
+}
+
+TEST_F(ScreenFixture, ClearUsesTheCurrentColours) {
+    console.setPaletteColor(1, 255, 255, 255);
+    console.setColors(0, 1);
+    console.clearScreen();
+    console.printText("x", false);
+    const ScreenImage& img = console.shared().image;
+    EXPECT_EQ(img.at(1, 1).fg, 0);
+    EXPECT_EQ(img.at(1, 1).bg, 1);
+    EXPECT_EQ(img.at(25, 80).bg, 1);
+    EXPECT_EQ(img.palette[1].r, 255);
+    console.reset();
+    EXPECT_EQ(console.shared().image.palette[1].r, 0);
+    EXPECT_EQ(console.foreground(), 7);
+    EXPECT_EQ(console.background(), 0);
+}
+
+}  // namespace
+}  // namespace zel

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "core/random.h"
+#include "core/text_ops.h"
+#include "scenario.h"
+
+namespace zel {
+namespace {
+
+
+using testing::TempWorkDir;
+
+TEST(TextOps, Cutting) {
+    EXPECT_EQ(takeLeft("ABC", 5), "ABC");
+    EXPECT_EQ(takeLeft("ABC", -1), "");
+    EXPECT_EQ(takeLeft("ABC", 1.5f), "AB");
+    EXPECT_EQ(takeRight("ABC", 2), "BC");
+    EXPECT_EQ(takeRight("ABC", 9), "ABC");
+    struct Case {
+        float start, n;
+        const char* result;
+    } cases[] = {{0, 3, "AB"}, {4, 5, "DE"}, {6, 1, ""}, {2, 0, ""}, {-1, 4, "AB"}, {1, 5, "ABCDE"}};
+    for (const Case& c : cases) EXPECT_EQ(takeMiddle("ABCDE", c.start, c.n), c.result) << c.start;
+    EXPECT_EQ(takeMiddle("ABCDE", 3), "CDE");
+    EXPECT_EQ(takeMiddle("ABCDE", -2), "ABCDE");
+}
+
+TEST(TextOps, Rounding) {
+    struct Case {
+        float x, toInteger, down;
+    } cases[] = {{0.5f, 0, 0}, {1.5f, 2, 1}, {-0.5f, 0, -1}, {2.5f, 2, 2}, {2.7f, 3, 2}, {-2.3f, -2, -3},
+                 {7, 7, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(roundToInteger(c.x), c.toInteger) << c.x;
+        EXPECT_EQ(roundDown(c.x), c.down) << c.x;
+    }
+}
+
+struct ProgramOps : ::testing::Test {
+    TempWorkDir dir;
+    testing::Run run{""};
+    void SetUp() override {
+        dir.writeDefaultOptions();
+        run.go();
+        ASSERT_TRUE(run.platform.dialogs().empty());
+    }
+    std::size_t dialogs() { return run.platform.dialogs().size(); }
+};
+
+TEST_F(ProgramOps, ShortRoundingAndCharactersRaiseErrors) {
+    Program& p = run.program;
+    EXPECT_EQ(roundToShort(p, 2.5f), 2);
+    EXPECT_EQ(roundToShort(p, 3.5f), 4);
+    EXPECT_EQ(roundToShort(p, -2.5f), -2);
+    EXPECT_EQ(dialogs(), 0u);
+    EXPECT_EQ(roundToShort(p, 32767.5f), 0);
+    EXPECT_EQ(roundToShort(p, -32769), 0);
+    EXPECT_EQ(makeCharacter(p, 65), "A");
+    EXPECT_EQ(makeCharacter(p, 256), "");
+    ASSERT_EQ(dialogs(), 3u);
+    EXPECT_EQ(run.platform.dialogs()[0].substr(0, 19), "Unhandled Error #6|");
+    EXPECT_EQ(run.platform.dialogs()[2].substr(0, 19), "Unhandled Error #5|");
+}
+
+TEST_F(ProgramOps, RaisePower) {
+    Program& p = run.program;
+    EXPECT_DOUBLE_EQ(raisePower(p, -2, 2), 4);
+    EXPECT_DOUBLE_EQ(raisePower(p, 8, 1.0 / 3), 2);
+    EXPECT_EQ(dialogs(), 0u);
+    EXPECT_EQ(raisePower(p, -8, 1.0 / 3), 0);
+    EXPECT_EQ(dialogs(), 1u);
+}
+
+TEST_F(ProgramOps, RandomGeneratorFromItsStartSeed) {
+    Program& p = run.program;
+    p.s.seed = 327680;
+    const float first = drawRandom(p);
+    EXPECT_EQ(p.s.seed, 11837123u);
+    EXPECT_EQ(first, static_cast<float>(11837123.0 / 16777216.0));
+    EXPECT_NEAR(first, 0.7055, 0.0001);
+    for (int i = 0; i < 1000; ++i) {
+        const float r = drawRandom(p);
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+    }
+}
+
+TEST_F(ProgramOps, SeedingMixesTheClockIntoBits8To23) {
+    Program& p = run.program;
+    p.s.seed = 327680;
+    seedRandom(p, 0);
+    EXPECT_EQ(p.s.seed, 0u);  // 327680 has nothing in its low byte; 0.0 has no upper bits
+    p.s.seed = 327680 + 7;
+    seedRandom(p, 1.0);  // upper word 0x3FF00000: f = 0x3FF0 ^ 0 ... = 0x3FF0
+    EXPECT_EQ(p.s.seed, (0x3FF0u << 8) | 7u);
+}
+
+TEST_F(ProgramOps, TimerTicksAre1Over18Point2Second) {
+    HeadlessPlatform platform({}, 100.03);
+    Program p(platform);
+    EXPECT_FLOAT_EQ(readTimer(p), static_cast<float>(1821 / 18.2));
+}
+
+}  // namespace
+}  // namespace zel

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "scenario.h"
+
+namespace zel {
+namespace {
+
+struct Files : ::testing::Test {
+    testing::TempWorkDir dir;
+    zel::testing::Run run{""};
+    void SetUp() override {
+        dir.writeDefaultOptions();
+        run.go();
+    }
+    Program& p() { return run.program; }
+    std::vector<std::string> dialogs() { return run.platform.dialogs(); }
+    std::string lastCaption() {
+        const std::string& d = dialogs().back();
+        return d.substr(0, d.find('|'));
+    }
+};
+
+TEST_F(Files, NumberItems) {
+    struct Case {
+        const char* bytes;
+        std::vector<float> numbers;
+        const char* rest;  // the text item read after the numbers
+    } cases[] = {
+        {"1, 2\r\nx", {1, 2}, "x"},
+        {"12abc,5\r\nx", {12, 5}, "x"},
+        {"12 abc", {12}, "abc"},
+        {",7\nx", {0, 7}, "x"},
+        {"-1.5E2 , 3\rx", {-150, 3}, "x"},
+        {"&H1F,&O17\n\rx", {31, 15}, "x"},
+        {"  4\n\nx", {4, 0}, "x"},
+    };
+    for (const Case& c : cases) {
+        dir.write("n.txt", c.bytes);
+        openFile(p(), "n.txt", FileMode::Input);
+        for (float n : c.numbers) EXPECT_EQ(readFileNumber(p()), n) << c.bytes;
+        EXPECT_EQ(readFileText(p()), c.rest) << c.bytes;
+        closeFile(p());
+    }
+    EXPECT_TRUE(dialogs().empty());
+}
+
+TEST_F(Files, TextItems) {
+    dir.write("t.txt", "  Rifle  ,\" a, b \" tail,last\x1a hidden");
+    openFile(p(), "t.txt", FileMode::Input);
+    EXPECT_EQ(readFileText(p()), "Rifle");
+    EXPECT_EQ(readFileText(p()), " a, b ");
+    EXPECT_EQ(readFileText(p()), "last");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(readFileText(p()), "");  // Ctrl-Z ends the file
+    EXPECT_EQ(lastCaption(), "Unhandled Error #62");
+    closeFile(p());
+}
+
+TEST_F(Files, LastItemWithoutLineEndThenEndOfFile) {
+    dir.write("e.txt", "5");
+    openFile(p(), "e.txt", FileMode::Input);
+    EXPECT_EQ(readFileNumber(p()), 5);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(readFileNumber(p()), 0);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #62");
+}
+
+TEST_F(Files, MissingFileIs53ThenReadsAre52) {
+    openFile(p(), "nothing.txt", FileMode::Input);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #53");
+    EXPECT_FALSE(p().file.open);
+    EXPECT_EQ(readFileText(p()), "");
+    EXPECT_EQ(lastCaption(), "Unhandled Error #52");
+    EXPECT_EQ(readFileNumber(p()), 0);
+    EXPECT_EQ(dialogs().size(), 3u);
+    EXPECT_NE(dialogs()[0].find("File not found\nContinue?"), std::string::npos);
+    EXPECT_EQ(dialogs()[0].find("Unhandled Error #53|Line: "), 0u);
+    EXPECT_NE(dialogs()[0].find(" (in main module)\n"), std::string::npos);
+}
+
+TEST_F(Files, FileSystemFailuresMapToTheirCodes) {
+    std::filesystem::create_directory(dir.path() / "adir");
+    struct Case {
+        std::string name;
+        FileMode mode;
+        const char* caption;
+    } cases[] = {
+        {"no/such/dir.txt", FileMode::Output, "Unhandled Error #76"},
+        {"adir", FileMode::Output, "Unhandled Error #75"},
+        {"adir", FileMode::Input, "Unhandled Error #75"},
+        {std::string(300, 'x'), FileMode::Output, "Unhandled Error #64"},
+        {"", FileMode::Output, "Unhandled Error #64"},
+    };
+    for (const Case& c : cases) {
+        openFile(p(), c.name, c.mode);
+        EXPECT_EQ(lastCaption(), c.caption) << c.name;
+        EXPECT_FALSE(p().file.open);
+    }
+}
+
+TEST_F(Files, ModesAndNumbers) {
+    openFile(p(), "w.txt", FileMode::Output);
+    openFile(p(), "w.txt", FileMode::Output);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #55");
+    readFileText(p());
+    EXPECT_EQ(lastCaption(), "Unhandled Error #54");
+    writeToFile(p(), 2, "x", true);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #52");
+    writeToFile(p(), 1, "ab", true);
+    writeToFile(p(), 1, "c", false);
+    closeFile(p(), 1);
+    closeFile(p(), 1);  // closing a closed file does nothing
+    EXPECT_EQ(dir.read("w.txt"), "ab\r\nc");
+    EXPECT_EQ(dialogs().size(), 3u);
+}
+
+}  // namespace
+}  // namespace zel

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "core/race_table.h"
+#include "core/rules_data.h"
+#include "scenario.h"
+
+namespace zel {
+namespace {
+
+// Start-up with the shipped options; the keys run out at the main menu.
+struct Loaded : ::testing::Test {
+    testing::TempWorkDir dir;
+    zel::testing::Run run{""};
+    void SetUp() override {
+        dir.writeDefaultOptions();
+        run.go();
+        ASSERT_TRUE(run.platform.dialogs().empty());
+    }
+    State& s() { return run.program.s; }
+};
+
+TEST_F(Loaded, RaceTableDerivedValues) {
+    ASSERT_EQ(s().races.count, 23);
+    EXPECT_EQ(s().races.rows[23].name, "Bestie");
+    EXPECT_EQ(s().races.rows[13].special, "Pr\x84" "bio");
+    EXPECT_EQ(s().races.rows[24].name, "XXX");
+    struct Case {
+        int row;
+        const char* name;
+        float actionBase, dexterityBonus, toHit, speedBase, armourBase, strengthBonus,
+            enduranceBonus, massClass;
+    } cases[] = {
+        {1, "Siganese", 3.45f, 4, -7, 1.76f, 0, -4.50f, -5, 0},
+        {8, "Terraner", 1.1f, 0, 0, 6.04f, 0, 0, 0, 0},
+        {10, "Skoar", 1.1f, 0, 0, 6.04f, 0.13f, 0.92f, 1, 0},
+        {17, "Ertruser", 1.8f, 1, 1, 24.53f, 4.56f, 8.90f, 9, 0},
+        {18, "Druuf", 1, 0, 1, 12.83f, 3.85f, 7.07f, 7, 0},
+        {19, "Naat", 1, 0, 1, 0, 0, 0, 0, 0},
+        {21, "Haluter", 2.8f, 3, 3, 22.64f, 6.96f, 16.93f, 17, 3},
+        {22, "Zeitpolizist", 3.25f, 4, 3, 0, 0, 0, 0, 3},
+        {23, "Bestie", 3, 4, 3, 18.24f, 7.84f, 20.67f, 21, 3},
+    };
+    for (const Case& c : cases) {
+        const RaceRow& r = s().races.rows[c.row];
+        EXPECT_EQ(r.name, c.name);
+        EXPECT_FLOAT_EQ(r.actionBase, c.actionBase) << c.name;
+        EXPECT_EQ(r.dexterityBonus, c.dexterityBonus) << c.name;
+        EXPECT_EQ(r.toHit, c.toHit) << c.name;
+        EXPECT_EQ(r.massClass, c.massClass) << c.name;
+        if (c.speedBase == 0) continue;  // rows listed for their flags only
+        EXPECT_NEAR(r.speedBase, c.speedBase, 0.005) << c.name;
+        EXPECT_NEAR(r.armourBase, c.armourBase, 0.005) << c.name;
+        EXPECT_NEAR(r.strengthBonus, c.strengthBonus, 0.005) << c.name;
+        EXPECT_EQ(r.enduranceBonus, c.enduranceBonus) << c.name;
+    }
+    int heavy = 0;
+    for (int i = 1; i <= 23; ++i) heavy += s().races.rows[i].massClass == 3;
+    EXPECT_EQ(heavy, 3);
+}
+
+TEST(RaceRows, PrintedAsTheyLoadAndWipedBeforeTheMenu) {
+    testing::TempWorkDir dir;
+    dir.writeDefaultOptions();
+    // No options file: the first error dialog comes while the race rows are on screen.
+    std::filesystem::remove(dir.path() / "VERSION.TXT");
+    zel::testing::Run run("");
+    run.go();
+    // The first screen recorded is the main menu: the race rows are gone.
+    EXPECT_EQ(run.row(0, 1).substr(22, 5), "Z E L");
+    for (int r = 2; r <= 25; ++r)
+        if (r % 3 != 1 || r > 19) EXPECT_EQ(run.row(0, r), std::string(80, ' ')) << r;
+
+}
+
+TEST(RaceRows, ExactScreenLines) {
+    HeadlessPlatform platform({});
+    Program p(platform);
+    loadRaceTable(p);
+    EXPECT_EQ(p.console.rowText(1),
+              " Siganese          0.08 A 0 -3/  2/  7/ 10   3 x  2  3.45 ST- 4.5 DX+4 END- 5   ");
+    EXPECT_EQ(p.console.rowText(8),
+              " Terraner          1.00 A 0  2/  7/ 12/ 15   1 x  6  1.10 ST+ 0.0 DX+0 END+ 0   ");
+    EXPECT_EQ(p.s.races.count, 23);
+}
+
+TEST_F(Loaded, CatalogueRowsAndFlags) {
+    const SkillCatalogue& c = s().catalogue;
+    EXPECT_EQ(c.capacity, 300);
+    EXPECT_EQ(c.count, 179);
+    ASSERT_EQ(c.rows.size(), 301u);
+    EXPECT_EQ(s().character.skillLevels.size(), 301u);
+    struct Case {
+        int row;
+        const char* name;
+        float ranged, melee, tasks;
+    } cases[] = {
+        {1, "ADMIN", 0, 0, 2},       {18, "BLADE-CBT", 0, 1, 1},    {56, "ENGENEERING (J-DRIVE)", 0, 0, 1},
+        {80, "GUN COMBAT (SLUG)", 1, 0, 1}, {128, "STINGER", 1, 0, 1}, {168, "SEAFARER ( (SAIL)", 0, 0, 0},
+        {179, "WING", 0, 0, 2},      {180, "END", 0, 0, 0},         {181, "", 0, 0, 0},
+        {300, "", 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(c.rows[k.row].name, k.name) << k.row;
+        EXPECT_EQ(c.rows[k.row].ranged, k.ranged) << k.row;
+        EXPECT_EQ(c.rows[k.row].melee, k.melee) << k.row;
+        EXPECT_EQ(c.rows[k.row].taskCount, k.tasks) << k.row;
+    }
+    for (int i : {108, 109, 110, 111, 133, 134, 135, 136, 137, 138, 141, 165, 166, 167, 168, 169})
+        EXPECT_EQ(c.rows[i].taskCount, 0) << i;
+    EXPECT_EQ(c.rows[1].description.rfind("This skill covers bureaucracies and administration of all sorts", 0), 0u);
+    for (int i = 108; i <= 111; ++i) {
+        EXPECT_EQ(c.rows[i].description.rfind("Jack-of-All-Trades skill reduces the unskilled penalty", 0), 0u);
+        EXPECT_EQ(c.rows[i].description, c.rows[108].description);
+    }
+    // The sciences share their description and task titles.
+    for (int i = 146; i <= 163; ++i) {
+        EXPECT_EQ(c.rows[i].description, c.rows[145].description) << i;
+        EXPECT_EQ(c.tasks[i][2].title, c.tasks[145][2].title) << i;
+    }
+    for (int i = 1; i <= 179; ++i) {
+        EXPECT_FALSE(c.rows[i].description.empty()) << i;
+        EXPECT_LT(c.rows[i].description.size(), 1000u) << i;
+        for (int t = 1; t <= c.rows[i].taskCount; ++t) {
+            EXPECT_FALSE(c.tasks[i][t].title.empty()) << i;
+            EXPECT_LT(c.tasks[i][t].title.size(), 1000u) << i;
+            EXPECT_LT(c.tasks[i][t].text.size(), 1000u) << i;
+        }
+    }
+}
+
+// Every skill's key and task codes against an independent transcription of the table.
+TEST_F(Loaded, TaskCodesMatchTheTaskTable) {
+    std::ifstream in(std::string(ZEL_SOURCE_DIR) + "/tests/fixtures/skill_tasks.txt");
+    std::string line;
+    int skills = 0, tasks = 0;
+    while (std::getline(in, line)) {
+        const size_t a = line.find('|'), b = line.find('|', a + 1);
+        const int i = std::stoi(line.substr(0, a));
+        std::string key = upperCase(line.substr(a + 1, b - a - 1));
+        if (key.rfind("RAN", 0) == 0) key.erase(0, 3);
+        if (key.rfind("MEL", 0) == 0) key.erase(0, 3);
+        ++skills;
+        EXPECT_EQ(s().catalogue.rows[i].name, key) << i;
+        std::string codes;
+        for (int t = 1; t <= s().catalogue.rows[i].taskCount; ++t) {
+            const SkillTask& k = s().catalogue.tasks[i][t];
+            if (t > 1) codes += ";";
+            codes += k.difficulty + " " + k.dice + " " + k.time + " " + k.characteristic1 + " " +
+                     k.characteristic2;
+            ++tasks;
+        }
+        EXPECT_EQ(codes, line.substr(b + 1)) << i;
+    }
+    EXPECT_EQ(skills, 179);
+    EXPECT_EQ(tasks, 286);
+}
+
+TEST_F(Loaded, SynonymListsOddsAndRanks) {
+    const auto& g = s().synonyms;
+    const float counts[7] = {8, 13, 8, 16, 7, 7, 4};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(g.counts[i], counts[i]) << i;
+    EXPECT_EQ(g.lists[0][1], "PISTOL");
+    EXPECT_EQ(g.lists[0][3], "AUTO-PISTOL");
+    EXPECT_EQ(g.lists[0][9], "END");  // the first list's "end", upper-cased
+    EXPECT_EQ(g.lists[1][1], "AUTO RIFLE");
+    EXPECT_EQ(g.lists[2][8], "GUN COMBAT (ARCHAIC)");
+    EXPECT_EQ(g.lists[3][16], "MELEE (BLADE)");
+    EXPECT_EQ(g.lists[4][2], "DRIVE (WHEEL)");
+    EXPECT_EQ(g.lists[5][1], "AIR/RAFT");
+    EXPECT_EQ(g.lists[6][4], "BLUDGEON");
+    EXPECT_FLOAT_EQ(s().diceOdds.twoDice[8], 41.67f);
+    EXPECT_EQ(s().diceOdds.twoDice[13], 0);
+    EXPECT_EQ(s().diceOdds.twoDice[1], 100);
+    EXPECT_EQ(s().rankTitles.title[10], "");
+    EXPECT_EQ(s().rankTitles.title[1], "E1 Private");
+    EXPECT_EQ(s().rankTitles.title[20], "10 General");
+    EXPECT_FLOAT_EQ(s().PI, 3.1415927f);
+    EXPECT_EQ(s().terrains.count, 23);
+    EXPECT_EQ(s().terrains.rows.size(), 24u);
+}
+
+// The reader on a small block of its own.
+struct Reader : ::testing::Test {
+    testing::TempWorkDir dir;
+    zel::testing::Run run{""};
+    RulesBlock block = parseRulesBlock(
+        "@First\n\"Siganese       \",Auto Rifle,014,-0,+3,0.100,\n"
+        "\"Quoted\",1.5E2,&H1F,&O17,,\"x\"y,after,\n@Last\n7,");
+    void SetUp() override {
+        dir.writeDefaultOptions();
+        run.go();
+        run.program.rules = &block;
+        restoreData(run.program, "First");
+    }
+    Program& p() { return run.program; }
+    std::size_t dialogs() { return run.platform.dialogs().size(); }
+    std::string lastCaption() {
+        const std::string& d = run.platform.dialogs().back();
+        return d.substr(0, d.find('|'));
+    }
+};
+
+TEST_F(Reader, ItemsKeepTheirBlanksAndNumbersReadAsValues) {
+    EXPECT_EQ(readDataText(p()), "Siganese       ");
+    EXPECT_EQ(readDataText(p()), "Auto Rifle");
+    for (float v : {14.0f, 0.0f, 3.0f, 0.1f}) EXPECT_EQ(readDataNumber(p()), v);
+    EXPECT_EQ(dialogs(), 0u);
+    // A quoted item read as a number: syntax error, the cursor stays on it.
+    EXPECT_EQ(readDataNumber(p()), 0);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #2");
+    EXPECT_EQ(readDataText(p()), "Quoted");
+    for (float v : {150.0f, 31.0f, 15.0f, 0.0f}) EXPECT_EQ(readDataNumber(p()), v);
+    EXPECT_EQ(dialogs(), 1u);
+    // Bytes between a closing quote and its comma: out of data, result empty.
+    EXPECT_EQ(readDataText(p()), "");
+    EXPECT_EQ(lastCaption(), "Unhandled Error #4");
+    EXPECT_EQ(readDataText(p()), "after");
+    EXPECT_EQ(readDataNumber(p()), 7);
+    EXPECT_EQ(readDataText(p()), "");
+    EXPECT_EQ(lastCaption(), "Unhandled Error #4");
+    EXPECT_EQ(readDataNumber(p()), 0);
+    EXPECT_EQ(dialogs(), 4u);
+    restoreData(p(), "Last");
+    EXPECT_EQ(readDataNumber(p()), 7);
+}
+
+TEST_F(Reader, NumbersTooLargeOverflow) {
+    RulesBlock big = parseRulesBlock("1E39,2,");
+    run.program.rules = &big;
+    p().s.dataCursor = 0;
+    EXPECT_EQ(readDataNumber(p()), 0);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #6");
+    EXPECT_EQ(readDataNumber(p()), 0);  // the cursor stayed on the bad item
+    EXPECT_EQ(dialogs(), 2u);
+}
+
+}  // namespace
+}  // namespace zel
