@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "core/main_menu.h"
+#include "scenario.h"
+
+namespace zel {
+namespace {
+
+std::vector<std::string> menuRows() {
+    std::vector<std::string> rows(25, std::string(80, ' '));
+    auto put = [&](int r, const std::string& text) { rows[r - 1].replace(22, text.size(), text); };
+    put(1, "Z E L  R P G  U t i l i t i e s");
+    put(4, "   1. Character Generation");
+    put(7, "   2. Character Database");
+    put(10, "   3. Animal Generator");
+    put(13, "   4. Combat Simulator");
+    put(16, "   5. Perry Rhodan Chargen");
+    put(19, "   6. S T A T T E R");
+    return rows;
+}
+
+struct MainMenu : ::testing::Test {
+    testing::TempWorkDir dir;
+    void SetUp() override { dir.writeDefaultOptions(); }
+};
+
+TEST_F(MainMenu, RowsColumnsAndColours) {
+    zel::testing::Run run("");
+    EXPECT_EQ(run.go(), 0);
+    ASSERT_EQ(run.platform.screens().size(), 1u);
+    EXPECT_EQ(run.platform.screens()[0], menuRows());
+    EXPECT_EQ(run.row(0, 4)[25], '1');
+    const ScreenImage& img = run.program.console.shared().image;
+    EXPECT_EQ(img.at(1, 23).fg, 0);
+    EXPECT_EQ(img.at(1, 23).bg, 1);
+    EXPECT_EQ(img.at(25, 80).bg, 1);
+    EXPECT_EQ(img.palette[1].r, 255);
+    EXPECT_EQ(img.palette[1].b, 255);
+    EXPECT_EQ(run.program.s.menu.indent, 22);
+}
+
+TEST_F(MainMenu, KeysThatRestartShowTheSameMenuAgain) {
+    // "0", a letter, "Q", "q", an arrow key, and (for now) the tools still to be built.
+    zel::testing::Run run("0xQq{Up}{F1}2346789");
+    EXPECT_EQ(run.go(), 0);
+    ASSERT_EQ(run.platform.screens().size(), 14u);
+    for (const auto& screen : run.platform.screens()) EXPECT_EQ(screen, menuRows());
+    // Nothing is read twice after all those restarts.
+    EXPECT_EQ(run.program.s.races.count, 23);
+    EXPECT_EQ(run.program.s.catalogue.count, 179);
+    EXPECT_EQ(run.program.s.synonyms.counts[0], 8);
+    EXPECT_EQ(run.program.s.seed != 327680u, true);
+}
+
+TEST_F(MainMenu, RestartResetsTheState) {
+    zel::testing::Run run("0");
+    run.go();
+    // The state after the restart is the state of a fresh start.
+    zel::testing::Run fresh("");
+    fresh.go();
+    EXPECT_EQ(run.program.s.seed, fresh.program.s.seed);
+    EXPECT_EQ(run.program.s.menu.lastKey, "");
+    EXPECT_EQ(run.program.s.menu.perryRhodanMode, 0);
+}
+
+TEST_F(MainMenu, WaitForKeyUpperCasesAllButDigits1To9) {
+    struct Case {
+        const char* key;
+        std::string lastKey;
+    } cases[] = {{"a", "A"}, {"5", "5"}, {"0", "0"}, {"{Up}", std::string("\0H", 2)}, {"-", "-"}};
+    for (const Case& c : cases) {
+        HeadlessPlatform platform(*parseKeyScript(c.key));
+        Program p(platform);
+        waitForKey(p);
+        EXPECT_EQ(p.s.menu.lastKey, c.lastKey) << c.key;
+    }
+    HeadlessPlatform platform(*parseKeyScript("q"));
+    Program p(platform);
+    EXPECT_THROW(waitForKey(p), RestartRun);
+}
+
+TEST_F(MainMenu, ClosingTheWindowEndsTheRun) {
+    zel::testing::Run run("0{Close}1");
+    EXPECT_EQ(run.go(), 0);
+    EXPECT_EQ(run.platform.keysLeft(), 1u);
+}
+
+TEST_F(MainMenu, EndProgramIgnoresKeysPressedBeforeItsPrompt) {
+    HeadlessPlatform platform(*parseKeyScript("z"));
+    Program p(platform);
+    platform.attach(p.console);
+    p.console.setPaletteColor(1, 255, 255, 255);
+    p.console.setColors(0, 1);
+    p.console.clearScreen();
+    for (char c : std::string("abc")) p.console.keys().push(Key::character(static_cast<std::uint8_t>(c)));
+    openFile(p, "kept.txt", FileMode::Output);
+    writeToFile(p, 1, "line", true);
+    try {
+        endProgram(p);
+        FAIL();
+    } catch (const EndRun& end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    // The three waiting keys were dropped, the scripted "z" ended it.
+    EXPECT_EQ(platform.keysLeft(), 0u);
+    EXPECT_TRUE(p.console.keys().empty());
+    EXPECT_EQ(dir.read("kept.txt"), "line\r\n");
+    std::string bottom = p.console.rowText(25);
+    EXPECT_EQ(bottom.substr(0, 26), "Press any key to continue ");
+}
+
+TEST_F(MainMenu, RestartKeepsWhatWasWrittenToTheReport) {
+    zel::testing::Run run("");
+    run.go();
+    Program& p = run.program;
+    openFile(p, "report.doc", FileMode::Output);
+    writeToFile(p, 1, "first", true);
+    writeToFile(p, 1, "second", false);
+    resetProgram(p);
+    EXPECT_FALSE(p.file.open);
+    EXPECT_EQ(dir.read("report.doc"), "first\r\nsecond");
+}
+
+TEST_F(MainMenu, KeysPressedWhileDrawingAreTakenAtOnce) {
+    HeadlessPlatform platform({});
+    Program p(platform);
+    platform.attach(p.console);
+    p.console.keys().push(Key::character('0'));
+    p.console.keys().push(Key::character('x'));
+    runProgram(p);
+    // Both keys were read from the ring without any further screen being recorded.
+    EXPECT_TRUE(p.console.keys().empty());
+    EXPECT_TRUE(platform.screens().empty());
+}
+
+}  // namespace
+}  // namespace zel
