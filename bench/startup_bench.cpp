@@ -1,0 +1,46 @@
+// Logic time of a start-up up to the waiting main menu, and of a restart.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/console/headless_platform.h"
+#include "core/program.h"
+
+namespace {
+
+struct WorkDir {
+    WorkDir() {
+        path = std::filesystem::temp_directory_path() / "zel-bench-startup";
+        std::filesystem::create_directories(path);
+        std::filesystem::current_path(path);
+        std::ofstream("VERSION.TXT") << "a,0\r\nb,0\r\nc,0\r\nd,0\r\n";
+    }
+    std::filesystem::path path;
+};
+
+void StartupToMainMenu(benchmark::State& state) {
+    WorkDir dir;
+    for (auto _ : state) {
+        zel::HeadlessPlatform platform({});
+        zel::Program program(platform);
+        benchmark::DoNotOptimize(zel::runProgram(program));
+    }
+}
+BENCHMARK(StartupToMainMenu)->Unit(benchmark::kMillisecond);
+
+// Ten restarts from the main menu per iteration; the figure is divided by ten.
+void Restart(benchmark::State& state) {
+    WorkDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zel::HeadlessPlatform platform(*zel::parseKeyScript("0000000000"));
+        zel::Program program(platform);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(zel::runProgram(program));
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(Restart)->Unit(benchmark::kMillisecond);
+
+}  // namespace

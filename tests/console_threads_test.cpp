@@ -1,0 +1,78 @@
+// The hand-off between the logic thread and a console thread: the key ring, the shared
+// screen and the closed flag, as the window uses them. Run under ThreadSanitizer in CI.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "scenario.h"
+
+namespace zel {
+namespace {
+
+class ThreadedPlatform : public Platform {
+public:
+    void waitForKey(KeyRing& ring, int timeoutMs) override {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                       [&] { return !ring.empty() || closed_.load(); });
+    }
+    bool closed() override { return closed_.load(); }
+    bool askYesNo(const std::string&, const std::string&) override { return true; }
+    void showFatal(const std::string&, const std::string&) override {}
+    double secondsSinceMidnight() override { return 0; }
+    void pause(int) override {}
+
+    // The console thread's side.
+    bool press(KeyRing& ring, Key key) {
+        const bool kept = ring.push(key);
+        std::lock_guard lock(mutex_);
+        wake_.notify_all();
+        return kept;
+    }
+    void close() {
+        closed_.store(true);
+        std::lock_guard lock(mutex_);
+        wake_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<bool> closed_{false};
+};
+
+TEST(ConsoleThreads, KeysScreenAndCloseCrossThreads) {
+    testing::TempWorkDir dir;
+    dir.writeDefaultOptions();
+    ThreadedPlatform platform;
+    Program program(platform);
+    std::atomic<int> status{-1};
+    std::thread logic([&] { status = runProgram(program); });
+
+    // Restart the program many times from the other thread, reading the screen meanwhile.
+    int menus = 0;
+    for (int i = 0; i < 40; ++i) {
+        while (!platform.press(program.console.keys(), Key::character('0')))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SharedScreen& shared = program.console.shared();
+        if (shared.dirty.exchange(false)) {
+            std::lock_guard lock(shared.mutex);
+            menus += shared.image.at(4, 26).ch == '1';
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Let the last restart reach its menu, then close the window.
+    for (int i = 0; i < 2000 && !program.console.keys().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform.close();
+    logic.join();
+    EXPECT_EQ(status.load(), 0);
+    EXPECT_GT(menus, 0);
+}
+
+}  // namespace
+}  // namespace zel
