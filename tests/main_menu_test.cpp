@@ -134,5 +134,19 @@ TEST_F(MainMenu, KeysPressedWhileDrawingAreTakenAtOnce) {
     EXPECT_TRUE(platform.screens().empty());
 }
 
+// A platform that runs out of memory at the first key wait.
+class StarvedPlatform : public HeadlessPlatform {
+public:
+    StarvedPlatform() : HeadlessPlatform({}) {}
+    void waitForKey(KeyRing&, int) override { throw std::bad_alloc(); }
+};
+
+TEST_F(MainMenu, RunningOutOfMemoryIsFatal) {
+    StarvedPlatform platform;
+    Program p(platform);
+    EXPECT_EQ(runProgram(p), 1);
+    EXPECT_EQ(platform.dialogs(), std::vector<std::string>{"Critical Error #1|Out of memory"});
+}
+
 }  // namespace
 }  // namespace zel
