@@ -14,7 +14,7 @@ struct Files : ::testing::Test {
         run.go();
     }
     Program& p() { return run.program; }
-    std::vector<std::string> dialogs() { return run.platform.dialogs(); }
+    const std::vector<std::string>& dialogs() { return run.platform.dialogs(); }
     std::string lastCaption() {
         const std::string& d = dialogs().back();
         return d.substr(0, d.find('|'));

@@ -72,7 +72,9 @@ TEST(RaceRows, PrintedAsTheyLoadAndWipedBeforeTheMenu) {
     // The first screen recorded is the main menu: the race rows are gone.
     EXPECT_EQ(run.row(0, 1).substr(22, 5), "Z E L");
     for (int r = 2; r <= 25; ++r)
-        if (r % 3 != 1 || r > 19) EXPECT_EQ(run.row(0, r), std::string(80, ' ')) << r;
+        if (r % 3 != 1 || r > 19) {
+            EXPECT_EQ(run.row(0, r), std::string(80, ' ')) << r;
+        }
 
 }
 

@@ -47,6 +47,17 @@ void skipLineEnd(const std::string& d, std::size_t& pos) {
 
 bool atEnd(const FileSlot& f) { return f.position >= f.data.size(); }
 
+// Skips the rest of an item up to and including its comma or line end.
+void skipPastSeparator(FileSlot& f) {
+    const std::string& d = f.data;
+    while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) ++f.position;
+    if (atEnd(f)) return;
+    if (d[f.position] == ',')
+        ++f.position;
+    else
+        skipLineEnd(d, f.position);
+}
+
 bool checkReadable(Program& p, int number) {
     if (number != 1 || !p.file.open) {
         raiseError(p, 52);
@@ -150,22 +161,11 @@ std::string readFileText(Program& p, int number) {
         const std::size_t stop = close == std::string::npos ? d.size() : close;
         item = d.substr(f.position + 1, stop - f.position - 1);
         f.position = close == std::string::npos ? d.size() : close + 1;
-        while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) ++f.position;
-        if (!atEnd(f)) {
-            if (d[f.position] == ',')
-                ++f.position;
-            else
-                skipLineEnd(d, f.position);
-        }
+        skipPastSeparator(f);
         return item;
     }
     while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) item += d[f.position++];
-    if (!atEnd(f)) {
-        if (d[f.position] == ',')
-            ++f.position;
-        else
-            skipLineEnd(d, f.position);
-    }
+    skipPastSeparator(f);
     while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
     return item;
 }
@@ -190,7 +190,6 @@ float readFileNumber(Program& p, int number) {
     // The longest number at the read position.
     std::size_t pos = f.position;
     double value = 0;
-    bool any = false;
     if (d[pos] == '&' && pos + 1 < d.size() &&
         (std::toupper(static_cast<unsigned char>(d[pos + 1])) == 'H' ||
          std::toupper(static_cast<unsigned char>(d[pos + 1])) == 'O')) {
@@ -205,32 +204,10 @@ float readFileNumber(Program& p, int number) {
             ++pos;
         }
         value = digits.empty() ? 0 : parseNumber((base == 16 ? "&H" : "&O") + digits);
-        any = true;
     } else {
-        std::string n;
-        if (d[pos] == '+' || d[pos] == '-') n += d[pos++];
-        bool point = false;
-        while (pos < d.size() &&
-               (std::isdigit(static_cast<unsigned char>(d[pos])) || (d[pos] == '.' && !point))) {
-            if (d[pos] == '.') point = true;
-            if (std::isdigit(static_cast<unsigned char>(d[pos]))) any = true;
-            n += d[pos++];
-        }
-        if (any && pos < d.size() && std::strchr("EeDd", d[pos])) {
-            std::size_t q = pos + 1;
-            std::string e = "e";
-            if (q < d.size() && (d[q] == '+' || d[q] == '-')) e += d[q++];
-            bool digits = false;
-            while (q < d.size() && std::isdigit(static_cast<unsigned char>(d[q]))) {
-                e += d[q++];
-                digits = true;
-            }
-            if (digits) {
-                n += e;
-                pos = q;
-            }
-        }
-        value = any ? std::strtod(n.c_str(), nullptr) : 0;
+        const std::size_t end = scanDecimalNumber(d, pos);
+        value = end != pos ? decimalValue(d.substr(pos, end - pos)) : 0;
+        pos = end;
     }
     f.position = pos;
     // What follows the number.
@@ -242,14 +219,8 @@ float readFileNumber(Program& p, int number) {
             else if (isLineEnd(d[f.position]))
                 skipLineEnd(d, f.position);
         }
-    } else if (!atEnd(f)) {
-        while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) ++f.position;
-        if (!atEnd(f)) {
-            if (d[f.position] == ',')
-                ++f.position;
-            else
-                skipLineEnd(d, f.position);
-        }
+    } else {
+        skipPastSeparator(f);
     }
     if (std::fabs(value) > 3.4028235677973366e38) {
         raiseError(p, 6);

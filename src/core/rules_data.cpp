@@ -60,35 +60,12 @@ bool parseDataNumber(const std::string& item, double& value) {
         value = parseNumber(item);
         return true;
     }
-    std::size_t i = 0;
-    if (item[i] == '+' || item[i] == '-') ++i;
+    // The whole item must be one decimal number.
+    if (scanDecimalNumber(item, 0) != item.size()) return false;
     std::size_t digits = 0;
-    bool point = false;
-    while (i < item.size() && (std::isdigit(static_cast<unsigned char>(item[i])) || item[i] == '.')) {
-        if (item[i] == '.') {
-            if (point) return false;
-            point = true;
-        } else {
-            ++digits;
-        }
-        ++i;
-    }
-    if (digits == 0) return false;
-    if (i < item.size()) {
-        if (!std::strchr("EeDd", item[i])) return false;
-        ++i;
-        if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
-        if (i >= item.size()) return false;
-        while (i < item.size()) {
-            if (!std::isdigit(static_cast<unsigned char>(item[i]))) return false;
-            ++i;
-        }
-    }
+    for (char c : item) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
     if (digits > 256) return false;
-    std::string n = item;
-    for (char& c : n)
-        if (c == 'D' || c == 'd') c = 'e';
-    value = std::strtod(n.c_str(), nullptr);
+    value = decimalValue(item);
     return true;
 }
 

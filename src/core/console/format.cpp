@@ -220,34 +220,41 @@ float parseNumber(const std::string& text) {
         if (value <= 0xFFFF) return static_cast<float>(static_cast<short>(value));
         return static_cast<float>(static_cast<int>(static_cast<unsigned>(value)));
     }
-    size_t i = 0;
-    std::string n;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) n += s[i++];
+    const std::size_t end = scanDecimalNumber(s, 0);
+    if (end == 0) return 0.0f;
+    return static_cast<float>(decimalValue(s.substr(0, end)));
+}
+
+std::size_t scanDecimalNumber(const std::string& s, std::size_t pos) {
+    std::size_t i = pos;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool digits = false, point = false;
     while (i < s.size()) {
         if (std::isdigit(static_cast<unsigned char>(s[i]))) {
             digits = true;
-            n += s[i++];
         } else if (s[i] == '.' && !point) {
             point = true;
-            n += s[i++];
         } else {
             break;
         }
+        ++i;
     }
-    if (!digits) return 0.0f;
+    if (!digits) return pos;
     if (i < s.size() && std::strchr("EeDd", s[i])) {
-        size_t j = i + 1;
-        std::string e = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
-        bool ed = false;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
-            e += s[j++];
-            ed = true;
-        }
-        if (ed) n += e;
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        const std::size_t firstDigit = j;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+        if (j > firstDigit) i = j;
     }
-    return static_cast<float>(std::strtod(n.c_str(), nullptr));
+    return i;
+}
+
+double decimalValue(const std::string& number) {
+    std::string n = number;
+    for (char& c : n)
+        if (c == 'D' || c == 'd') c = 'e';
+    return std::strtod(n.c_str(), nullptr);
 }
 
 std::string upperCase(std::string text) {

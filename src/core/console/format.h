@@ -16,6 +16,12 @@ std::string formatInteger(int n);
 std::string formatUsing(const std::string& tmpl, const std::vector<float>& values,
                         const ErrorFn& onError = {});
 
+// The end of the longest decimal number starting at `pos` (optional sign, digits with at
+// most one point, optional exponent with E or D); `pos` itself when no digit is there.
+std::size_t scanDecimalNumber(const std::string& text, std::size_t pos);
+// The value of such a number (a D exponent read as E).
+double decimalValue(const std::string& number);
+
 // Text to number: reads as far as the text looks like a number, blanks skipped.
 float parseNumber(const std::string& text);
 std::string upperCase(std::string text);
