@@ -4,7 +4,6 @@
 
 namespace zel {
 
-void showGenerationMenu(Program& p) { restartProgram(p); }
 void loadCharacter(Program& p) { restartProgram(p); }
 void showUtilitiesMenu(Program& p) { restartProgram(p); }
 void showStatterMenu(Program& p) { restartProgram(p); }

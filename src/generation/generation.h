@@ -1,13 +1,54 @@
 #pragma once
 // The character generation front end, the fast NPC generator and the routines the record
 // sheet takes from it.
+#include <string>
+
 #include "core/program.h"
 
 namespace zel {
 
+// --- Profile entry and race choice -------------------------------------------------
+
+// The profile screen and the race loop; returns once a race is chosen.
+void enterProfile(Program& p);
+// Six characteristics of two separately rounded dice each.
+void rollProfile(Program& p);
+// Lists every race with the profile the character would have as one of them.
+void showRaceScreen(Program& p);
+// Reads the race; true when the user asked for another pass of the race loop.
+bool chooseRace(Program& p);
+// Character.profile := values plus modifiers, encoded; the modifiers go back to 0.
+void applyRacialModifiers(Program& p);
+
+// --- Fast NPC -------------------------------------------------------------------------
+
+void askSex(Program& p);
+void chooseRelation(Program& p);
+[[noreturn]] void chooseNpcKind(Program& p);
+void chooseExperience(Program& p);
+// Title, skill entries and characteristic raises of the package for `kind` ("N" is a
+// non-combatant, any other key a combatant) and Character.experienceKey.
+void applyNpcPackage(Program& p, const std::string& kind);
+
+// --- The end of the generators --------------------------------------------------------
+
 // The common end of the fast NPC, point-buy and marine generators; hands on to the
 // description and record sheet.
 [[noreturn]] void finishCharacter(Program& p);
+// Everything finishCharacter does before it hands the character on: title prefixes,
+// skill entries into catalogue levels, the rebuilt profile.
+void completeCharacter(Program& p);
+
+// --- Hand-overs to the career generators ----------------------------------------------
+
+// Point buying (submenu key 3), the marine career (mode 8, after the sex step) and the
+// background and career packages (mode 10, after the relation step).
+[[noreturn]] void handOverToPointBuy(Program& p);
+[[noreturn]] void handOverToMarineCareer(Program& p);
+[[noreturn]] void handOverToCareerPackages(Program& p);
+
+// --- Routines of the record sheet -----------------------------------------------------
+
 // Base mass, weight, body, lift and load of the character in work.
 void computePhysique(Program& p);
 // Draws a motivation card into Character.motivation and raises its characteristic.

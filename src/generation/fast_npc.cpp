@@ -1,0 +1,221 @@
+// The fast NPC generator: sex, relation, kind and experience, then one of eight fixed
+// skill packages.
+#include <array>
+#include <string>
+
+#include "core/console/format.h"
+#include "core/main_menu.h"
+#include "core/print.h"
+#include "core/random.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "description/description.h"
+#include "generation.h"
+
+namespace zel {
+
+namespace {
+
+// How a package level comes about: a fixed number, or a fresh draw r scaled, rounded
+// and raised by the base.
+enum class LevelForm { Fixed, FloorOf2r, FloorOf3r, NearestOf3r, NearestOf2r };
+
+struct PackageSkill {
+    const char* name = nullptr;  // nullptr ends the list
+    LevelForm form = LevelForm::Fixed;
+    float base = 0;
+};
+
+struct CharacteristicRaise {
+    int characteristic = -1;  // -1 ends the list
+    float amount = 0;
+};
+
+struct NpcPackage {
+    bool combatant;
+    const char* level;  // the experience key
+    const char* title;
+    std::array<PackageSkill, 7> skills;
+    std::array<CharacteristicRaise, 3> raises;
+};
+
+using F = LevelForm;
+
+const NpcPackage NPC_PACKAGES[] = {
+    {false,
+     "G",
+     "Civilian, Green",
+     {{{"Drive (Wheel)", F::Fixed, 0}, {"Carouse", F::Fixed, 0}}},
+     {}},
+    {false,
+     "A",
+     "Civilian, Average",
+     {{{"Drive (Wheel)", F::Fixed, 0}, {"Carouse", F::Fixed, 0}, {"Trade", F::Fixed, 1}}},
+     {{{INT, 1}}}},
+    {false,
+     "X",
+     "Civilian, Experienced",
+     {{{"Drive (Wheel)", F::Fixed, 1},
+       {"Carouse", F::Fixed, 1},
+       {"Trade", F::Fixed, 1},
+       {"Admin", F::FloorOf2r, 1}}},
+     {{{INT, 2}, {EDU, 1}}}},
+    {false,
+     "E",
+     "Civilian, Elite",
+     {{{"Drive (Wheel)", F::FloorOf2r, 2},
+       {"Carouse", F::FloorOf2r, 2},
+       {"Trade", F::FloorOf2r, 2},
+       {"Investigate", F::FloorOf2r, 2},
+       {"Admin", F::FloorOf3r, 2}}},
+     {{{INT, 3}, {EDU, 2}, {SOC, 1}}}},
+    {true,
+     "G",
+     "Soldier, Green",
+     {{{"Gun Combat", F::Fixed, 0}, {"Melee", F::Fixed, 0}, {"Drive (Wheel)", F::Fixed, 0}}},
+     {}},
+    {true,
+     "A",
+     "Soldier, Average",
+     {{{"Gun Combat", F::Fixed, 1},
+       {"Melee", F::Fixed, 0},
+       {"Drive (Wheel)", F::Fixed, 0},
+       {"Recon", F::Fixed, 0}}},
+     {{{DEX, 1}}}},
+    {true,
+     "X",
+     "Soldier, Experienced",
+     {{{"Gun Combat", F::FloorOf2r, 2},
+       {"Melee", F::FloorOf2r, 1},
+       {"Drive (Wheel)", F::FloorOf2r, 1},
+       {"Heavy Weapons", F::FloorOf2r, 1}}},
+     {{{DEX, 2}, {END, 1}}}},
+    {true,
+     "E",
+     "Soldier, Elite",
+     {{{"Gun Combat", F::NearestOf3r, 2},
+       {"Melee", F::NearestOf3r, 1},
+       {"Drive (Wheel)", F::NearestOf3r, 1},
+       {"Heavy Weapons", F::NearestOf3r, 1},
+       {"Tactics", F::NearestOf3r, 1},
+       {"Leader", F::NearestOf3r, 1},
+       {"Medic", F::NearestOf2r, 1}}},
+     {{{DEX, 3}, {END, 2}, {STR, 1}}}},
+};
+
+float packageLevel(Program& p, const PackageSkill& skill) {
+    switch (skill.form) {
+        case F::Fixed:
+            break;
+        case F::FloorOf2r:
+            return roundDown(2 * drawRandom(p)) + skill.base;
+        case F::FloorOf3r:
+            return roundDown(3 * drawRandom(p)) + skill.base;
+        case F::NearestOf3r:
+            return static_cast<float>(roundToShort(p, 3 * drawRandom(p))) + skill.base;
+        case F::NearestOf2r:
+            return static_cast<float>(roundToShort(p, 2 * drawRandom(p))) + skill.base;
+    }
+    // A trained skill at level 0 is marked 0.1, so that it still counts as trained.
+    return skill.base == 0 ? 0.1f : skill.base;
+}
+
+bool isOneOf(const std::string& key, const char* const keys) {
+    return key.size() == 1 && std::string(keys).find(key[0]) != std::string::npos;
+}
+
+void printPrompt(Program& p, float row, float column, const char* text) {
+    p.console.moveCursor(row, column);
+    print(p, {T(text)});
+}
+
+}  // namespace
+
+void askSex(Program& p) {
+    Character& c = p.s.character;
+    // The standard race screen stays visible under the prompt; the Perry Rhodan one fills
+    // the rows the prompt needs.
+    if (p.s.menu.perryRhodanMode == 1) p.console.clearScreen();
+    printPrompt(p, 20, 31, " (M)ale / (F)emale");
+    waitForKey(p);
+    c.sex = p.s.menu.lastKey;
+    for (int i = 0; i < 6; ++i) {
+        std::string digit = takeMiddle(c.profile, static_cast<float>(i + 1), 1);
+        c.characteristics[i].value = decodeProfileDigit(p, digit);
+    }
+    if (p.s.menu.menuChoice == 8) handOverToMarineCareer(p);
+}
+
+void chooseRelation(Program& p) {
+    Character& c = p.s.character;
+    do {
+        printPrompt(p, 22, 22, " (A)lly, (C)ontact, (R)ival, (E)nemy");
+        waitForKey(p);
+    } while (!isOneOf(p.s.menu.lastKey, "ACRE"));
+    const std::string& key = p.s.menu.lastKey;
+    // Each roll draws its first value before its second; the two-dice rolls of allies and
+    // enemies round once over the sum.
+    if (key == "A") {
+        c.relation = "Ally";
+        const float d1 = drawRandom(p);
+        const float d2 = drawRandom(p);
+        c.affinity = roundDown(6 * d1 + 6 * d2) + 2;
+        c.enmity = 0;
+    } else if (key == "C") {
+        c.relation = "Contact";
+        c.affinity = roundDown(6 * drawRandom(p)) + 1 + 1;
+        c.enmity = roundDown(6 * drawRandom(p)) + 1 - 1;
+    } else if (key == "R") {
+        c.relation = "Rival";
+        c.affinity = roundDown(6 * drawRandom(p) + 1) + 1 - 1;
+        c.enmity = roundDown(6 * drawRandom(p) + 1) + 1 + 1;
+    } else {
+        c.relation = "Enemy";
+        const float d1 = drawRandom(p);
+        const float d2 = drawRandom(p);
+        c.enmity = roundDown(6 * d1 + 6 * d2) + 2;
+        c.affinity = 0;
+    }
+    if (p.s.menu.menuChoice == 10) handOverToCareerPackages(p);
+}
+
+void chooseNpcKind(Program& p) {
+    printPrompt(p, 22, 22, " (C)ombat or (N)on-combat NPC or (F)inish?    ");
+    waitForKey(p);
+    const std::string kind = p.s.menu.lastKey;
+    if (kind == "F") explainCharacter(p);
+    chooseExperience(p);
+    applyNpcPackage(p, kind);
+    finishCharacter(p);
+}
+
+void chooseExperience(Program& p) {
+    do {
+        printPrompt(p, 22, 18, " (G)reen, (A)verage, E(X)pierienced, (E)lite     ");
+        waitForKey(p);
+        p.s.character.experienceKey = p.s.menu.lastKey;
+    } while (!isOneOf(p.s.character.experienceKey, "GAXE"));
+}
+
+void applyNpcPackage(Program& p, const std::string& kind) {
+    Character& c = p.s.character;
+    const bool combatant = kind != "N";
+    for (const NpcPackage& package : NPC_PACKAGES) {
+        if (package.combatant != combatant || c.experienceKey != package.level) continue;
+        c.title = package.title;
+        int slot = 1;
+        for (const PackageSkill& skill : package.skills) {
+            if (skill.name == nullptr) break;
+            c.skillEntries[slot].name = skill.name;
+            c.skillEntries[slot].level = packageLevel(p, skill);
+            ++slot;
+        }
+        for (const CharacteristicRaise& raise : package.raises) {
+            if (raise.characteristic < 0) break;
+            c.characteristics[raise.characteristic].value += raise.amount;
+        }
+        return;
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,65 @@
+// The common end of the fast NPC, point-buy and marine generators: the title gets its
+// prefixes, the free skill entries become catalogue levels, and the profile is rebuilt
+// from the final characteristic values.
+#include <string>
+
+#include "core/console/format.h"
+#include "core/errors.h"
+#include "core/shared_routines.h"
+#include "description/description.h"
+#include "generation.h"
+
+namespace zel {
+
+namespace {
+
+// The spellings of Jack-of-all-Trades that the generators and records use.
+bool isJackOfAllTrades(const std::string& name) {
+    static const char* const variants[] = {"Jack-of-all-Trades", "JOT", "Jack-o-T",
+                                           "Jack of all trades"};
+    for (const char* variant : variants)
+        if (name == variant) return true;
+    return false;
+}
+
+}  // namespace
+
+void completeCharacter(Program& p) {
+    Character& c = p.s.character;
+    if (!c.raceName.empty()) c.title = c.raceName + ", " + c.title;
+    if (p.s.menu.menuChoice == 6) c.title = c.relation + ", " + c.title;
+
+    float slots = 10;
+    if (c.careerSkillCount > slots) slots = c.careerSkillCount;
+    for (float i = 1; i <= slots; ++i) {
+        SkillEntry& entry = tableAt(p, c.skillEntries, i);
+        // Below 1 means trained at level 0; 0.2 is how the sheet recognises that.
+        if (entry.level < 1) entry.level = 0.2f;
+        if (isJackOfAllTrades(entry.name)) {
+            entry.name = "Jack-of-all-Trades";
+            c.jackOfAllTrades = entry.level;
+        }
+        if (c.jackOfAllTrades > 3) c.jackOfAllTrades = 3;
+        entry.name = upperCase(entry.name);
+    }
+
+    const float capacity = p.s.catalogue.capacity;
+    for (float row = 1; row <= capacity; ++row) {
+        const std::string& skillName = tableAt(p, p.s.catalogue.rows, row).name;
+        for (float k = 1; k <= slots; ++k) {
+            const SkillEntry& entry = tableAt(p, c.skillEntries, k);
+            if (entry.name.empty() || entry.name != skillName) continue;
+            tableAt(p, c.skillLevels, row) = entry.level;
+        }
+    }
+
+    c.profile = "";
+    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+}
+
+void finishCharacter(Program& p) {
+    completeCharacter(p);
+    explainCharacter(p);
+}
+
+}  // namespace zel

@@ -1,0 +1,100 @@
+// The door into the character generators: the submenu, the profile screen and the race
+// loop that every generator but point buying goes through.
+#include "core/console/format.h"
+#include "core/main_menu.h"
+#include "core/print.h"
+#include "core/random.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "core/tools.h"
+#include "generation.h"
+
+namespace zel {
+
+namespace {
+
+// Generator modes of the submenu keys 1 to 4; keys 5 to 9 keep their own value.
+float generatorMode(float key) {
+    static const float modes[] = {0, 6, 8, 9, 10};
+    if (key >= 1 && key <= 4) return modes[static_cast<int>(key)];
+    return key;
+}
+
+}  // namespace
+
+void showGenerationMenu(Program& p) {
+    MenuState& m = p.s.menu;
+    p.console.clearScreen();
+    print(p, {Skip(m.indent), T("Z E L  R P G  Character Generation")});
+    for (int i = 0; i < 5; ++i) print(p, {});
+    m.indent = m.indent - 3;
+    static const char* const items[] = {
+        "   1. Fast NPC Generation", "   2. CT Mercenary MARINE Character Generation",
+        "   3. MGT2E Point Buy Character Generation", "   4. MGT2E Background & Career Packages"};
+    for (int i = 0; i < 4; ++i) {
+        print(p, {Skip(m.indent), T(items[i])});
+        if (i < 3) {
+            print(p, {});
+            print(p, {});
+        }
+    }
+    m.fullSheet = 1;
+    waitForKey(p);
+    m.menuChoice = parseNumber(m.lastKey);
+    const float key = m.menuChoice;
+    if (key == 0) restartProgram(p);
+    m.menuChoice = generatorMode(key);
+    // Point buying has no profile screen: it starts at once.
+    if (key == 3) handOverToPointBuy(p);
+    enterProfile(p);
+    askSex(p);
+    chooseRelation(p);
+    chooseNpcKind(p);
+}
+
+void enterProfile(Program& p) {
+    Character& c = p.s.character;
+    c.pronoun = "M";
+    p.console.clearScreen();
+    p.console.moveCursor(1, 24);
+    print(p, {T("   Z E L  R P G    C h a r G e n")});
+    if (p.s.menu.perryRhodanMode == 1) {
+        p.console.moveCursor(1, 24);
+        print(p, {T("   Perry Rhodan    C h a r G e n")});
+    }
+    p.console.moveCursor(3, 24);
+    print(p, {T("  Either insert values for SDEIES")});
+    p.console.moveCursor(4, 24);
+    print(p, {T("      or hit ENTER for random    ")});
+    p.console.moveCursor(6, 24);
+    print(p, {T("             SDEIES")});
+    c.profile = "";
+    for (Characteristic& ch : c.characteristics) ch.modifier = 0;
+    p.console.moveCursor(8, 36);
+    print(p, {T(" ")}, false);
+    const std::string typed = p.console.inputValue(InputKind::Text, true).text;
+    if (!typed.empty()) {
+        c.profile = typed;
+        for (int i = 0; i < 6; ++i) {
+            std::string digit = takeMiddle(typed, static_cast<float>(i + 1), 1);
+            c.characteristics[i].value = decodeProfileDigit(p, digit);
+        }
+    }
+    // A typed profile is shown again unchanged on every pass; an empty one means a new
+    // roll for every pass.
+    do {
+        p.console.moveCursor(6, 1);
+        if (typed.empty()) rollProfile(p);
+        showRaceScreen(p);
+    } while (chooseRace(p));
+}
+
+void rollProfile(Program& p) {
+    for (Characteristic& ch : p.s.character.characteristics) {
+        const float first = roundDown(6 * drawRandom(p));
+        const float second = roundDown(6 * drawRandom(p));
+        ch.value = first + second + 2;
+    }
+}
+
+}  // namespace zel
