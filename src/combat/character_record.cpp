@@ -1,0 +1,169 @@
+#include "character_record.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/print.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "skill_names.h"
+
+namespace zel {
+
+namespace {
+
+const char* const RECORD_NOTICE =
+    "Coded character data for use in the Database: Just copy the following text into ZEL "
+    "RPG Character.DAT (overwrite text) and test the character in combat. (0 in the "
+    "database)";
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The title is the one field read as a whole line, so that the commas of a title such
+// as "Ally, Human, Soldier, Elite" stay in it.
+std::string readRecordLine(Program& p) {
+    FileSlot& f = p.file;
+    if (!f.open) {
+        raiseError(p, 52);
+        return "";
+    }
+    if (f.mode != FileMode::Input) {
+        raiseError(p, 54);
+        return "";
+    }
+    if (f.position >= f.data.size()) {
+        raiseError(p, 62);
+        return "";
+    }
+    const std::string& d = f.data;
+    std::size_t stop = f.position;
+    while (stop < d.size() && !isLineEnd(d[stop])) ++stop;
+    std::string line = d.substr(f.position, stop - f.position);
+    f.position = stop;
+    if (f.position < d.size()) {
+        // One line end: CR LF, LF CR, CR or LF.
+        const char first = d[f.position++];
+        if (f.position < d.size() && isLineEnd(d[f.position]) && d[f.position] != first)
+            ++f.position;
+    }
+    const std::size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string::npos) return "";
+    const std::size_t end = line.find_last_not_of(" \t");
+    return line.substr(begin, end - begin + 1);
+}
+
+// "GUN COMBAT-%12": a level too wide for the one-digit field. The writer's template
+// marks it with "%" and writes all its digits; the reader takes them back.
+bool splitWideLevel(const std::string& text, std::string& name, float& level) {
+    std::size_t digits = text.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
+    if (digits == text.size() || digits < 2 || text[digits - 1] != '%' || text[digits - 2] != '-')
+        return false;
+    name = text.substr(0, digits - 2);
+    level = parseNumber(text.substr(digits));
+    return true;
+}
+
+void readHeaderFields(Program& p, CharacterRecord& record) {
+    record.tag = readFileText(p);
+    record.ruleOption = readFileNumber(p);
+    record.title = readRecordLine(p);
+    record.profile = readFileText(p);
+}
+
+}  // namespace
+
+bool carriesOwnLevel(const std::string& itemText) {
+    std::string name;
+    float level = 0;
+    if (splitWideLevel(itemText, name, level)) return true;
+    return itemText.size() >= 2 && itemText[itemText.size() - 2] == '-';
+}
+
+void writeCharacterRecord(Program& p) {
+    Character& c = p.s.character;
+    CombatProfile& combat = p.s.combat;
+    print(p, {});
+    print(p, {});
+    std::string notice = RECORD_NOTICE;
+    printJustified(p, notice);
+    print(p, {});
+    print(p, {T("CT,"), N(p.s.options.taskModifiersOff)});
+    print(p, {T(c.title)});
+    print(p, {T(c.profile)});
+    // Point buying sets no sex; the record needs a type letter, and male is the default.
+    if (c.sex.empty() || c.sex == " ") c.sex.assign(1, 'M');
+    print(p, {T(c.sex)});
+    const SkillCatalogue& catalogue = p.s.catalogue;
+    const int last =
+        std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
+                  static_cast<int>(c.skillLevels.size()) - 1});
+    for (int i = 1; i <= last; ++i) {
+        const std::string& name = catalogue.rows[i].name;
+        // A level of 10 or more comes out as "-%" and its digits, which the reader
+        // takes back (see splitWideLevel).
+        if (c.skillLevels[i] > 0 && !name.empty())
+            print(p, {T(name), Using("-#", {c.skillLevels[i]})});
+    }
+    // The Virushi's hide is armour in itself.
+    if (c.raceName == "Virushi") combat.armour = 4;
+    if (combat.armour > 0) print(p, {T("ARMOR,"), N(combat.armour)});
+    // A whole number item: the speed is rounded, then written like any number.
+    std::string speed = formatInteger(roundToShort(p, combat.speed));
+    speed += ' ';
+    print(p, {T("SPEED,"), T(speed)});
+    print(p, {T("END,0")});
+}
+
+CharacterRecord readRecordHeader(Program& p, const std::string& fileName) {
+    CharacterRecord record;
+    openFile(p, fileName, FileMode::Input);
+    readHeaderFields(p, record);
+    closeFile(p, 1);
+    return record;
+}
+
+CharacterRecord readCharacterRecord(Program& p, const std::string& fileName,
+                                    const RecordItemObserver& onItem) {
+    CharacterRecord record;
+    openFile(p, fileName, FileMode::Input);
+    readHeaderFields(p, record);
+    record.typeLetter = readFileText(p);
+    for (int slot = 1; slot <= RECORD_SKILL_ITEM_LIMIT; ++slot) {
+        // Past a failed read the rest of the file cannot be placed any more; every further
+        // read would only fail again.
+        const unsigned errors = p.errorCount;
+        RecordSkillItem item;
+        item.text = readFileText(p);
+        if (p.errorCount != errors) break;
+        if (onItem) onItem(item.text);
+        if (item.text == "END") {
+            record.ended = true;
+            break;
+        }
+        if (!splitWideLevel(item.text, item.name, item.level)) {
+            if (carriesOwnLevel(item.text)) {
+                const SplitSkill split = splitSkillLevel(item.text);
+                item.name = split.name;
+                item.level = split.level;
+            } else {
+                item.name = item.text;
+                item.level = readFileNumber(p);
+                if (p.errorCount != errors) break;
+            }
+        }
+        if (item.level == 0) item.level = 0.2f;
+        // "end" or "End" with a level after it ends the list as well.
+        if (upperCase(item.name) == "END") {
+            record.ended = true;
+            break;
+        }
+        record.skills.push_back(std::move(item));
+    }
+    closeFile(p, 1);
+    return record;
+}
+
+}  // namespace zel

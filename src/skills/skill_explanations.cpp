@@ -1,0 +1,240 @@
+// The skill section of the record sheet: every trained skill with its description and,
+// task by task, what a referee needs at the table: target, modifier, time, the effect
+// grades with their chances and the targets for working faster or slower.
+#include <algorithm>
+
+#include "core/errors.h"
+#include "core/print.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "skills.h"
+
+namespace zel {
+
+const TaskDifficulty TaskDifficultyTable[7] = {
+    {"SIM", 2, "1D-2"}, {"EAS", 4, "1D"},  {"ROU", 6, "2D-2"}, {"AVG", 8, "2D"},
+    {"DIF", 10, "3D"},  {"VDI", 12, "4D"}, {"FOR", 14, "5D"},
+};
+
+const char* const TimeFrameColumns[9] = {" 1Sec  ", " 1CoRd ", "10Sec  ", " 1Min  ", "10Min  ",
+                                         " 1Hour ", " 4Hour ", "10Hour ", " 1Day  "};
+
+const TaskDifficulty* findTaskDifficulty(const std::string& code) {
+    for (const TaskDifficulty& row : TaskDifficultyTable)
+        if (code == row.code) return &row;
+    return nullptr;
+}
+
+int timeFrameColumn(const std::string& timeCode) {
+    static const struct {
+        const char* code;
+        int column;
+    } columns[] = {{"01C", 2}, {"10S", 3}, {"01M", 4}, {"10M", 5},
+                   {"01H", 6}, {"04H", 7}, {"10H", 8}, {"01D", 9}};
+    for (const auto& c : columns)
+        if (timeCode == c.code) return c.column;
+    // Anything quicker than a combat round, and the long studies of 3 minutes, 30 or 90
+    // days, share the first column and get no table.
+    return 1;
+}
+
+namespace {
+
+float skillLevel(Program& p, int skill) { return tableAt(p, p.s.character.skillLevels, skill); }
+
+// The characteristic a task code names; nullptr for a code that names none.
+const Characteristic* characteristicFor(Program& p, const std::string& code) {
+    static const char* const codes[6] = {"STR", "DEX", "END", "INT", "EDU", "SOC"};
+    for (int k = 0; k < 6; ++k)
+        if (code == codes[k]) return &p.s.character.characteristics[k];
+    return nullptr;
+}
+
+struct Controlling {
+    float value = 0;
+    float modifier = 0;
+};
+
+Controlling controllingCharacteristic(Program& p, const std::string& code) {
+    Controlling c;
+    const Characteristic* ch = characteristicFor(p, code);
+    if (ch) c.value = ch->value;
+    c.modifier = computeCharacteristicModifier(p, c.value);
+    // A creature's INT, EDU and SOC cells hold instinct and pack values, which give
+    // no dice modifier.
+    if (p.s.menu.creatureMode == 1 && (code == "INT" || code == "EDU" || code == "SOC"))
+        c.modifier = 0;
+    return c;
+}
+
+struct EffectGrade {
+    const char* label;
+    float offset;
+    bool fromOne;  // printed from a value of 1 on; the others need more than 1
+    bool showChance;
+};
+
+const EffectGrade EFFECT_GRADES[6] = {
+    {"Exceptional Failure  = ", -5, false, false}, {"Average Failure      = ", -4, false, false},
+    {"Marginal Failure     = ", -1, false, false}, {"Marginal Success     = ", 0, true, true},
+    {"Average Success      = ", 1, false, true},   {"Exceptional Success  = ", 5, false, true},
+};
+constexpr int MARGINAL_FAILURE = 2;
+
+std::string timeUnitText(const std::string& letter) {
+    if (letter == "S") return " Seconds";
+    if (letter == "M") return " Minutes";
+    if (letter == "H") return " Hours";
+    if (letter == "D") return " Days";
+    return letter;
+}
+
+void printTaskBlock(Program& p, int skill, int taskIndex) {
+    const SkillTask& task = p.s.catalogue.tasks[skill][taskIndex];
+    const TaskDifficulty* difficulty = findTaskDifficulty(task.difficulty);
+    const float baseTarget = difficulty ? difficulty->baseTarget : 0;
+    const std::string diceText = difficulty ? difficulty->diceText : "";
+
+    const TaskCheck check = computeTaskCheck(p, skill, taskIndex, baseTarget);
+    if (p.s.menu.creatureMode != 1) {
+        std::string title = task.title;
+        printJustified(p, title);
+    }
+    print(p, {});
+
+    const bool characteristicTargets = p.s.options.characteristicTargets == 1;
+    if (characteristicTargets) {
+        print(p, {T(" "), T(diceText), T(" <"), N(check.target)});
+    } else {
+        printTaskLine(p, task, check);
+        print(p, {});
+        for (int g = 0; g < 6; ++g) {
+            const EffectGrade& grade = EFFECT_GRADES[g];
+            const float value = check.target + grade.offset;
+            const bool shown = grade.fromOne ? value >= 1 : value > 1;
+            if (!shown) continue;
+            print(p, {T(grade.label)}, false);
+            printEffectCell(p, value, grade.showChance);
+            print(p, {});
+            // Failures and successes stand apart, but only when a failure was printed.
+            if (g == MARGINAL_FAILURE) print(p, {});
+        }
+        const int column = timeFrameColumn(task.time);
+        if (column >= 3) {
+            print(p, {});
+            print(p, {T("TIMEFRAMES")});
+            std::string header = task.dice + "  x  ";
+            for (const char* label : TimeFrameColumns) header += label;
+            print(p, {T(header)});
+            print(p, {T("Target")}, false);
+            for (int k = 1; k <= 9; ++k)
+                printTimeFrameCell(p, check.target + 2 * static_cast<float>(column - k));
+        }
+        // Ends the Target row, or without a table leaves an empty line.
+        print(p, {});
+        print(p, {});
+    }
+    print(p, {});
+}
+
+}  // namespace
+
+void printTaskLine(Program& p, const SkillTask& task, const TaskCheck& check) {
+    const float count = parseNumber(takeLeft(task.time, 2));
+    const std::string unit = timeUnitText(takeRight(task.time, 1));
+    print(p, {Using("##+", {check.target}), T(" "), T(task.difficulty),
+              Using(check.totalModifier > 9 ? "+##" : "+#", {check.totalModifier}), T(", "),
+              T(task.dice), T("6 x"), T(formatNumber(count)), T(unit)});
+}
+
+std::vector<int> scanListedSkills(Program& p) {
+    const SkillCatalogue& catalogue = p.s.catalogue;
+    const int last =
+        std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
+                  static_cast<int>(p.s.character.skillLevels.size()) - 1});
+    struct Listed {
+        int index;
+        float whole;
+        std::string letters;
+    };
+    std::vector<Listed> listed;
+    for (int i = 1; i <= last; ++i) {
+        const float level = p.s.character.skillLevels[i];
+        const float whole = roundDown(level);
+        if (level < 0.1f || whole > 10) continue;
+        const std::string& name = catalogue.rows[i].name;
+        // Only names that begin with two letters are listed: J-DRIVE and M-DRIVE stay out.
+        if (name.size() < 2 || name[0] < 'A' || name[0] > 'Z' || name[1] < 'A' || name[1] > 'Z')
+            continue;
+        listed.push_back({i, whole, name.substr(0, 2)});
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        if (a.whole != b.whole) return a.whole > b.whole;
+        return a.letters < b.letters;
+    });
+    std::vector<int> order;
+    order.reserve(listed.size());
+    for (const Listed& l : listed) order.push_back(l.index);
+    return order;
+}
+
+TaskCheck computeTaskCheck(Program& p, int skill, int task, float baseTarget, TargetRule rule) {
+    auto& tasks = tableAt(p, p.s.catalogue.tasks, static_cast<float>(skill));
+    const SkillTask& t = tableAt(p, tasks, static_cast<float>(task));
+    const Controlling first = controllingCharacteristic(p, t.characteristic1);
+    const Controlling second = controllingCharacteristic(p, t.characteristic2);
+
+    TaskCheck check;
+    check.bestModifier = first.modifier;
+    check.bestValue = first.value;
+    if (second.modifier > first.modifier) {
+        check.bestModifier = second.modifier;
+        check.bestValue = second.value;
+    }
+    if (p.s.options.taskModifiersOff == 1) check.bestModifier = 0;
+    const float whole = roundDown(skillLevel(p, skill));
+    check.totalModifier = whole + check.bestModifier;
+    check.target = baseTarget - check.bestModifier - whole;
+    if (rule == TargetRule::Explanation && p.s.options.characteristicTargets == 1)
+        check.target = whole + check.bestValue;
+    return check;
+}
+
+void printEffectCell(Program& p, float value, bool showChance) {
+    std::vector<PrintItem> items{Using("##", {value})};
+    if (showChance) {
+        const float entry = std::clamp(value, 1.0f, 13.0f);
+        items.push_back(Using("###%", {tableAt(p, p.s.diceOdds.twoDice, entry)}));
+    }
+    print(p, items, false);
+}
+
+void printTimeFrameCell(Program& p, float value) {
+    if (value > 12)
+        print(p, {T("   -   ")}, false);
+    else if (value <= 2)
+        print(p, {T("   +   ")}, false);
+    else
+        print(p, {Using("  ##+  ", {value})}, false);
+}
+
+void printSkillExplanations(Program& p) {
+    const SkillCatalogue& catalogue = p.s.catalogue;
+    for (const int i : scanListedSkills(p)) {
+        const SkillDefinition& skill = catalogue.rows[i];
+        std::string heading = skill.name + formatNumber(-roundDown(skillLevel(p, i)));
+        printJustified(p, heading);
+        std::string description = skill.description;
+        printJustified(p, description);
+        print(p, {});
+        int tasks = std::clamp(static_cast<int>(skill.taskCount), 0, 10);
+        if (tasks == 0) continue;
+        // A creature's skills are instincts: one check each is all a referee needs.
+        if (p.s.menu.creatureMode == 1) tasks = 1;
+        for (int j = 1; j <= tasks; ++j) printTaskBlock(p, i, j);
+        print(p, {});
+        print(p, {});
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,347 @@
+// The character record: written at the end of every sheet, read back by the database.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/character_record.h"
+#include "core/files.h"
+#include "scenario.h"
+
+namespace zel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const NOTICE =
+    "Coded character data for use in the Database: Just copy the following text into ZEL RPG "
+    "Character.DAT (overwrite text) and test the character in combat. (0 in the database)";
+
+struct Record : ::testing::Test {
+    testing::TempWorkDir dir;
+    std::unique_ptr<testing::Run> run;
+    Program* program = nullptr;
+
+    void SetUp() override {
+        dir.writeDefaultOptions();
+        run = std::make_unique<testing::Run>("");
+        run->go();
+        program = &run->program;
+    }
+    Program& p() { return *program; }
+
+    void setLevel(const std::string& name, float level) {
+        const auto& rows = p().s.catalogue.rows;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (rows[i].name == name) {
+                p().s.character.skillLevels[i] = level;
+                return;
+            }
+        ADD_FAILURE() << "no catalogue skill " << name;
+    }
+    // The example character: a fast NPC soldier.
+    void setExampleCharacter() {
+        Character& c = p().s.character;
+        c.title = "Ally, Human, Soldier, Elite";
+        c.profile = "9A8777";
+        c.sex = "";
+        c.raceName = "Human";
+        setLevel("DRIVE", 1);
+        setLevel("GUN COMBAT", 3);
+        setLevel("MEDIC", 2);
+        p().s.combat.speed = 8;
+    }
+    std::string writtenFile() {
+        openFile(p(), "sheet.doc", FileMode::Output);
+        p().s.report.channel = 1;
+        writeCharacterRecord(p());
+        closeFile(p(), 1);
+        p().s.report.channel = 0;
+        return dir.read("sheet.doc");
+    }
+    static Lines lines(const std::string& bytes) {
+        Lines out;
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            const std::size_t end = bytes.find("\r\n", start);
+            if (end == std::string::npos) {
+                out.push_back(bytes.substr(start) + "<no line end>");
+                break;
+            }
+            out.push_back(bytes.substr(start, end - start));
+            start = end + 2;
+        }
+        return out;
+    }
+    // What the user copies from the sheet into the own record file.
+    void copyRecordToOwnFile(const std::string& sheet) {
+        const std::size_t start = sheet.find("CT,");
+        ASSERT_NE(start, std::string::npos);
+        dir.write("ZEL RPG Character.DAT", sheet.substr(start));
+    }
+    std::size_t dialogs() const { return run->platform.dialogs().size(); }
+};
+
+TEST_F(Record, WorkedExampleIsWrittenLineForLine) {
+    setExampleCharacter();
+    const Lines expected = {"",        "",
+                            NOTICE,    "",
+                            "CT, 0 ",  "Ally, Human, Soldier, Elite",
+                            "9A8777",  "M",
+                            "DRIVE-1", "GUN COMBAT-3",
+                            "MEDIC-2", "SPEED, 8 ",
+                            "END,0"};
+    EXPECT_EQ(lines(writtenFile()), expected);
+    EXPECT_EQ(p().s.character.sex, "M");
+}
+
+TEST_F(Record, WorkedExampleReadsBack) {
+    setExampleCharacter();
+    copyRecordToOwnFile(writtenFile());
+    const std::size_t before = dialogs();
+    const CharacterRecord r = readCharacterRecord(p(), "ZEL RPG Character.DAT");
+    EXPECT_EQ(dialogs(), before);
+    EXPECT_EQ(r.tag, "CT");
+    EXPECT_EQ(r.ruleOption, 0);
+    EXPECT_EQ(r.title, "Ally, Human, Soldier, Elite");
+    EXPECT_EQ(r.profile, "9A8777");
+    EXPECT_EQ(r.typeLetter, "M");
+    EXPECT_TRUE(r.ended);
+    ASSERT_EQ(r.skills.size(), 4u);
+    const struct {
+        const char* name;
+        float level;
+    } expected[] = {{"DRIVE", 1}, {"GUN COMBAT", 3}, {"MEDIC", 2}, {"SPEED", 8}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(r.skills[k].name, expected[k].name);
+        EXPECT_EQ(r.skills[k].level, expected[k].level) << expected[k].name;
+    }
+    EXPECT_FALSE(p().file.open);
+}
+
+TEST_F(Record, LevelsSurviveWriteAndReadBack) {
+    struct Case {
+        const char* name;
+        float level;
+        const char* line;
+        float readBack;
+    } cases[] = {
+        {"VACC SUIT", 0.2f, "VACC SUIT-0", 0.2f},
+        {"COMMS", 0.1f, "COMMS-0", 0.2f},
+        {"ZERO-G", 1, "ZERO-G-1", 1},
+        {"MEDIC", 9, "MEDIC-9", 9},
+        // Too wide for one digit: "%" and all the digits, taken back whole.
+        {"GUN COMBAT", 12, "GUN COMBAT-%12", 12},
+        {"ZERO-G", 10, "ZERO-G-%10", 10},
+        {"ADMIN", 9.6f, "ADMIN-%10", 10},
+        {"J-DRIVE", 2, "J-DRIVE-2", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        p().s.character.skillLevels.assign(p().s.character.skillLevels.size(), 0.0f);
+        setLevel(c.name, c.level);
+        setLevel("WING", 3);  // the last catalogue skill: must not be swallowed as a level
+        const std::string sheet = writtenFile();
+        EXPECT_NE(sheet.find("\r\n" + std::string(c.line) + "\r\n"), std::string::npos);
+        copyRecordToOwnFile(sheet);
+        const CharacterRecord r = readCharacterRecord(p(), "ZEL RPG Character.DAT");
+        ASSERT_EQ(r.skills.size(), 3u);
+        EXPECT_EQ(r.skills[0].name, c.name);
+        EXPECT_EQ(r.skills[0].level, c.readBack);
+        EXPECT_EQ(r.skills[1].name, "WING");
+        EXPECT_EQ(r.skills[1].level, 3);
+        EXPECT_EQ(r.skills[2].name, "SPEED");
+        EXPECT_TRUE(r.ended);
+    }
+}
+
+TEST_F(Record, TypeLetterArmourAndSpeedLines) {
+    struct Case {
+        const char* sex;
+        const char* race;
+        float armour;
+        float speed;
+        Lines tail;  // the lines from the type letter on
+        const char* sexAfter;
+        float armourAfter;
+    } cases[] = {
+        {"", "Human", 0, 5, {"M", "SPEED, 5 ", "END,0"}, "M", 0},
+        {" ", "Human", 0, 5, {"M", "SPEED, 5 ", "END,0"}, "M", 0},
+        {"F", "Human", 3, 6.5f, {"F", "ARMOR, 3 ", "SPEED, 6 ", "END,0"}, "F", 3},
+        {"f", "Human", 0, 7.5f, {"f", "SPEED, 8 ", "END,0"}, "f", 0},
+        {"M", "Virushi", 0, 4, {"M", "ARMOR, 4 ", "SPEED, 4 ", "END,0"}, "M", 4},
+        {"M", "Virushi", 2, 4, {"M", "ARMOR, 4 ", "SPEED, 4 ", "END,0"}, "M", 4},
+        {"A", "Human", 1.5f, 4, {"A", "ARMOR, 1.5 ", "SPEED, 4 ", "END,0"}, "A", 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.race) + " '" + c.sex + "'");
+        p().s.character.sex = c.sex;
+        p().s.character.raceName = c.race;
+        p().s.combat.armour = c.armour;
+        p().s.combat.speed = c.speed;
+        const Lines all = lines(writtenFile());
+        ASSERT_GE(all.size(), 7u);
+        EXPECT_EQ(Lines(all.begin() + 7, all.end()), c.tail);
+        EXPECT_EQ(p().s.character.sex, c.sexAfter);
+        EXPECT_EQ(p().s.combat.armour, c.armourAfter);
+    }
+}
+
+TEST_F(Record, RuleOptionIsWrittenAsANumberItem) {
+    p().s.options.taskModifiersOff = 1;
+    EXPECT_EQ(lines(writtenFile())[4], "CT, 1 ");
+}
+
+TEST_F(Record, ProfileIsWrittenAsItStands) {
+    p().s.character.profile = "9A8777";
+    p().s.character.characteristics[STR].value = 2;  // not rebuilt from the values
+    EXPECT_EQ(lines(writtenFile())[6], "9A8777");
+}
+
+TEST_F(Record, BothItemFormsAndTheEndMarks) {
+    dir.write("r.DAT",
+              "CT, 1 \r\n"
+              "  Ally, Human, Soldier, Elite \t\r\n"
+              "9A8777\r\n"
+              "f\r\n"
+              "GUN COMBAT-2\r\n"
+              "Handgun\r\n"
+              " 3 \r\n"
+              "ZERO-G-1\r\n"
+              "ARMOR,0\r\n"
+              "SPEED, 7 \r\n"
+              "A,4\r\n"
+              "Vacc Suit-x\r\n"
+              "end,5\r\n"
+              "IGNORED-1\r\n");
+    Lines seen;
+    const CharacterRecord r =
+        readCharacterRecord(p(), "r.DAT", [&](const std::string& item) { seen.push_back(item); });
+    EXPECT_EQ(r.tag, "CT");
+    EXPECT_EQ(r.ruleOption, 1);
+    EXPECT_EQ(r.title, "Ally, Human, Soldier, Elite");
+    EXPECT_EQ(r.typeLetter, "f");
+    EXPECT_TRUE(r.ended);
+    const struct {
+        const char* name;
+        float level;
+    } expected[] = {{"GUN COMBAT", 2}, {"Handgun", 3}, {"ZERO-G", 1},      {"ARMOR", 0.2f},
+                    {"SPEED", 7},      {"A", 4},       {"Vacc Suit", 0.2f}};
+    ASSERT_EQ(r.skills.size(), std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(r.skills[k].name, expected[k].name) << k;
+        EXPECT_EQ(r.skills[k].level, expected[k].level) << k;
+    }
+    EXPECT_EQ(seen, (Lines{"GUN COMBAT-2", "Handgun", "ZERO-G-1", "ARMOR", "SPEED", "A",
+                           "Vacc Suit-x", "end"}));
+}
+
+TEST_F(Record, EndMarkForms) {
+    struct Case {
+        const char* tail;
+        std::size_t skills;
+    } cases[] = {
+        {"ADMIN-1\r\nEND,0\r\n", 1},
+        {"ADMIN-1\r\nEND\r\n", 1},
+        {"ADMIN-1\r\nEND", 1},
+        {"ADMIN-1\r\nEnd\r\n0\r\nBROKER-1\r\nEND\r\n", 1},  // the level after it is read first
+        {"END-0\r\nADMIN-1\r\n", 0},
+        {"END\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        dir.write("r.DAT", std::string("CT, 0 \r\nT\r\n777777\r\nM\r\n") + c.tail);
+        const std::size_t before = dialogs();
+        const CharacterRecord r = readCharacterRecord(p(), "r.DAT");
+        EXPECT_TRUE(r.ended) << c.tail;
+        EXPECT_EQ(r.skills.size(), c.skills) << c.tail;
+        EXPECT_EQ(dialogs(), before) << c.tail;
+    }
+}
+
+TEST_F(Record, AtMostOneHundredSkillItems) {
+    struct Case {
+        int items;  // skill lines before the END line
+        bool ended;
+        std::size_t kept;
+    } cases[] = {{99, true, 99}, {100, false, 100}, {120, false, 100}};
+    for (const Case& c : cases) {
+        std::string text = "CT, 0 \r\nT\r\n777777\r\nM\r\n";
+        for (int k = 0; k < c.items; ++k) text += (k % 2 ? "ADMIN-1\r\n" : "Broker, 2 \r\n");
+        text += "END,0\r\n";
+        dir.write("r.DAT", text);
+        const std::size_t before = dialogs();
+        const CharacterRecord r = readCharacterRecord(p(), "r.DAT");
+        EXPECT_EQ(r.ended, c.ended) << c.items;
+        EXPECT_EQ(r.skills.size(), c.kept) << c.items;
+        EXPECT_EQ(dialogs(), before) << c.items;
+    }
+}
+
+TEST_F(Record, RecordWithoutEndMarkFailsOnceAtTheEndOfTheFile) {
+    std::string text = "CT, 0 \r\nT\r\n777777\r\nM\r\n";
+    for (int k = 0; k < 30; ++k) text += "ADMIN-1\r\n";
+    dir.write("r.DAT", text);
+    const std::size_t before = dialogs();
+    const CharacterRecord r = readCharacterRecord(p(), "r.DAT");
+    ASSERT_EQ(dialogs(), before + 1);
+    EXPECT_EQ(run->platform.dialogs().back().rfind("Unhandled Error #62|", 0), 0u);
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.skills.size(), 30u);
+    EXPECT_FALSE(p().file.open);
+}
+
+TEST_F(Record, NameWithoutItsLevelItemFailsOnce) {
+    dir.write("r.DAT", "CT, 0 \r\nT\r\n777777\r\nM\r\nADMIN-1\r\nHandgun\r\n");
+    const std::size_t before = dialogs();
+    const CharacterRecord r = readCharacterRecord(p(), "r.DAT");
+    EXPECT_EQ(dialogs(), before + 1);
+    EXPECT_FALSE(r.ended);
+    ASSERT_EQ(r.skills.size(), 1u);
+    EXPECT_EQ(r.skills[0].name, "ADMIN");
+}
+
+TEST_F(Record, MissingFileRaisesFileNotFoundAndTheReadsFail) {
+    const std::size_t before = dialogs();
+    const CharacterRecord r = readCharacterRecord(p(), "35.DAT");
+    const auto& shown = run->platform.dialogs();
+    ASSERT_GT(shown.size(), before);
+    EXPECT_EQ(shown[before].rfind("Unhandled Error #53|", 0), 0u);
+    // The five header reads fail on their own; the skill list stops at its first failure.
+    EXPECT_EQ(shown.size(), before + 7);
+    EXPECT_TRUE(r.skills.empty());
+    EXPECT_FALSE(r.ended);
+}
+
+TEST_F(Record, HeaderOfATemplate) {
+    dir.write("7.DAT", "CT, 1 \n\tMarine, Sergeant  \nA98C77\nM\nRIFLE-3\nEND,0\n");
+    const CharacterRecord r = readRecordHeader(p(), "7.DAT");
+    EXPECT_EQ(r.tag, "CT");
+    EXPECT_EQ(r.ruleOption, 1);
+    EXPECT_EQ(r.title, "Marine, Sergeant");
+    EXPECT_EQ(r.profile, "A98C77");
+    EXPECT_EQ(r.typeLetter, "");
+    EXPECT_FALSE(p().file.open);
+}
+
+TEST_F(Record, WhichItemsCarryTheirOwnLevel) {
+    struct Case {
+        const char* item;
+        bool own;
+    } cases[] = {{"GUN COMBAT-2", true},
+                 {"ZERO-G-1", true},
+                 {"ZERO-G", true},
+                 {"ZERO-G-%12", true},
+                 {"GUN COMBAT-%12", true},
+                 {"GUN COMBAT-12", false},
+                 {"Handgun", false},
+                 {"ARMOR", false},
+                 {"A", false},
+                 {"", false},
+                 {"-%", true},
+                 {"X%12", false}};
+    for (const Case& c : cases) EXPECT_EQ(carriesOwnLevel(c.item), c.own) << c.item;
+}
+
+}  // namespace
+}  // namespace zel
