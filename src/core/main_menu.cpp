@@ -7,7 +7,9 @@ namespace zel {
 
 void waitForKey(Program& p) {
     std::string key;
-    while (key.empty()) key = p.console.pollKey();
+    // A key or a closed window wakes the wait at once; the long timeout only keeps an idle
+    // menu from waking the processor.
+    while (key.empty()) key = p.console.pollKey(500);
     if (parseNumber(key) == 0) key = upperCase(key);
     p.s.menu.lastKey = key;
     if (key == "Q") restartProgram(p);

@@ -29,6 +29,8 @@ std::array<Rgb, 16> defaultPalette() {
 }
 
 namespace {
+// How long one look for a key may wait while nothing else is to be done.
+constexpr int KEY_WAIT_MS = 500;
 int roundHalfEven(float x) { return static_cast<int>(std::nearbyint(x)); }
 }  // namespace
 
@@ -271,9 +273,9 @@ void Console::checkClosed() {
     if (platform_.closed()) throw EndRun{0};
 }
 
-std::string Console::pollKey() {
+std::string Console::pollKey(int waitMs) {
     checkClosed();
-    platform_.waitForKey(keys_, 10);
+    platform_.waitForKey(keys_, waitMs);
     checkClosed();
     Key k;
     if (keys_.pop(k)) return k.text();
@@ -282,6 +284,8 @@ std::string Console::pollKey() {
 
 void Console::setEntryCursor(bool visible) {
     std::lock_guard lock(screen_.mutex);
+    ScreenImage& img = screen_.image;
+    if (img.cursorVisible == visible && img.cursorRow == row_ && img.cursorColumn == column_) return;
     screen_.image.cursorVisible = visible;
     screen_.image.cursorRow = row_;
     screen_.image.cursorColumn = column_;
@@ -316,7 +320,7 @@ InputResult Console::inputValue(InputKind kind, bool withBreak) {
     };
     while (true) {
         setEntryCursor(true);
-        const std::string key = pollKey();
+        const std::string key = pollKey(KEY_WAIT_MS);
         if (key.size() != 1) continue;
         const unsigned char b = static_cast<unsigned char>(key[0]);
         if (b == 13) break;

@@ -68,7 +68,9 @@ public:
     std::string rowText(int row);
 
     // Keyboard.
-    std::string pollKey();
+    // The oldest waiting key, or "" when none arrives within waitMs. A key or a closed
+    // window ends the wait at once, so long waits cost nothing while the user thinks.
+    std::string pollKey(int waitMs = 10);
     InputResult inputValue(InputKind kind, bool lineBreak);
     // Ends the run if the window was closed.
     void checkClosed();

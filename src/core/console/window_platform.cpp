@@ -1,0 +1,609 @@
+#include "window_platform.h"
+
+// GLEW must come before any other OpenGL header.
+#include <GL/glew.h>
+// (a block of its own, so that sorting the includes keeps it first)
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <unordered_map>
+
+#include "cp437.h"
+#include "signals.h"
+
+namespace zel {
+
+namespace {
+
+// The window thread looks at the shared screen this often; nothing is drawn unless
+// something changed, so an idle menu costs next to nothing.
+constexpr int TICK_MS = 50;
+constexpr int BLINK_MS = 500;
+
+// The texture the frame is uploaded to: powers of two, for old drivers.
+constexpr int TEXTURE_WIDTH = 1024;
+constexpr int TEXTURE_HEIGHT = 512;
+
+// Colours of the dialog, fixed so that it reads the same whatever the palette holds.
+constexpr Rgb DIALOG_FACE{192, 192, 192};
+constexpr Rgb DIALOG_INK{0, 0, 0};
+constexpr Rgb DIALOG_TITLE_FACE{0, 0, 128};
+constexpr Rgb DIALOG_TITLE_INK{255, 255, 255};
+constexpr Rgb DIALOG_BUTTON_FACE{255, 255, 255};
+
+// Dialog frame: code page 437 box drawing.
+constexpr std::uint8_t BOX_TOP_LEFT = 0xC9, BOX_TOP_RIGHT = 0xBB, BOX_BOTTOM_LEFT = 0xC8,
+                       BOX_BOTTOM_RIGHT = 0xBC, BOX_HORIZONTAL = 0xCD, BOX_VERTICAL = 0xBA,
+                       BOX_TEE_LEFT = 0xC7, BOX_TEE_RIGHT = 0xB6, BOX_THIN_HORIZONTAL = 0xC4;
+
+// A dialog's frame and margins around its text, and the most text it can hold.
+constexpr int DIALOG_MARGIN = 3;  // frame plus two blanks, each side
+constexpr int DIALOG_MAX_TEXT_WIDTH = SCREEN_COLUMNS - 2 * DIALOG_MARGIN;
+constexpr int DIALOG_CHROME_ROWS = 7;  // frame, caption, rule, two blank rows, buttons
+constexpr int DIALOG_MAX_LINES = SCREEN_ROWS - DIALOG_CHROME_ROWS;
+constexpr int DIALOG_MIN_WIDTH = 30;
+constexpr int BUTTON_GAP = 3;
+
+// freeglut's callbacks are plain functions; they reach the one running window here.
+WindowPlatform* running = nullptr;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+int buttonWidth(const std::string& label) { return static_cast<int>(label.size()) + 4; }
+
+std::string buttonText(const std::string& label) { return "[ " + label + " ]"; }
+
+bool sameImage(const ScreenImage& a, const ScreenImage& b) {
+    auto sameRgb = [](const Rgb& x, const Rgb& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b;
+    };
+    auto sameCell = [](const Cell& x, const Cell& y) {
+        return x.ch == y.ch && x.fg == y.fg && x.bg == y.bg;
+    };
+    return a.cursorVisible == b.cursorVisible && a.cursorRow == b.cursorRow &&
+           a.cursorColumn == b.cursorColumn &&
+           std::equal(a.palette.begin(), a.palette.end(), b.palette.begin(), sameRgb) &&
+           std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), sameCell);
+}
+
+}  // namespace
+
+bool loadUnifontGlyphs(const std::string& path, GlyphSet& glyphs) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::unordered_map<char32_t, std::vector<int>> wanted;
+    const auto& table = cp437Table();
+    for (int b = 0; b < 256; ++b) wanted[table[b]].push_back(b);
+    for (Glyph& g : glyphs) g.fill(0);
+
+    int found = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0 || colon > 6) continue;
+        char32_t codePoint = 0;
+        bool ok = true;
+        for (size_t i = 0; i < colon; ++i) {
+            const int v = hexValue(line[i]);
+            if (v < 0) ok = false;
+            codePoint = codePoint * 16 + static_cast<char32_t>(std::max(v, 0));
+        }
+        if (!ok) continue;
+        auto it = wanted.find(codePoint);
+        if (it == wanted.end()) continue;
+        // Only the 8 x 16 entries (32 hex digits) fit a cell; wide ones are left out.
+        if (line.size() - colon - 1 != 2 * CELL_HEIGHT) continue;
+        Glyph g{};
+        for (int r = 0; r < CELL_HEIGHT && ok; ++r) {
+            const int hi = hexValue(line[colon + 1 + 2 * r]);
+            const int lo = hexValue(line[colon + 2 + 2 * r]);
+            if (hi < 0 || lo < 0) ok = false;
+            g[r] = static_cast<std::uint8_t>(hi * 16 + lo);
+        }
+        if (!ok) continue;
+        for (int b : it->second) glyphs[b] = g;
+        ++found;
+    }
+    return found > 0;
+}
+
+std::optional<std::uint8_t> latin1ToCp437(std::uint8_t latin1) {
+    if (latin1 < 0x80) return latin1;
+    static const std::array<int, 256> reverse = [] {
+        std::array<int, 256> r{};
+        r.fill(-1);
+        const auto& table = cp437Table();
+        for (int b = 0x80; b < 256; ++b)
+            if (table[b] >= 0xA0 && table[b] <= 0xFF) r[table[b]] = b;
+        return r;
+    }();
+    if (reverse[latin1] < 0) return std::nullopt;
+    return static_cast<std::uint8_t>(reverse[latin1]);
+}
+
+std::optional<Key> keyForCharacter(std::uint8_t latin1) {
+    // A lone 0 would read as the first half of a two-byte key.
+    if (latin1 == 0) return std::nullopt;
+    // freeglut hands the Delete key over as the byte 127; it has no character.
+    if (latin1 == 127) return Key::scan(83);
+    const auto cp = latin1ToCp437(latin1);
+    if (!cp) return std::nullopt;
+    return Key::character(*cp);
+}
+
+std::optional<Key> keyForSpecial(int glutKey) {
+    switch (glutKey) {
+        case GLUT_KEY_UP:
+            return Key::scan(72);
+        case GLUT_KEY_DOWN:
+            return Key::scan(80);
+        case GLUT_KEY_LEFT:
+            return Key::scan(75);
+        case GLUT_KEY_RIGHT:
+            return Key::scan(77);
+        case GLUT_KEY_HOME:
+            return Key::scan(71);
+        case GLUT_KEY_END:
+            return Key::scan(79);
+        case GLUT_KEY_PAGE_UP:
+            return Key::scan(73);
+        case GLUT_KEY_PAGE_DOWN:
+            return Key::scan(81);
+        case GLUT_KEY_INSERT:
+            return Key::scan(82);
+        case GLUT_KEY_DELETE:
+            return Key::scan(83);
+        case GLUT_KEY_F11:
+            return Key::scan(133);
+        case GLUT_KEY_F12:
+            return Key::scan(134);
+        default:
+            break;
+    }
+    if (glutKey >= GLUT_KEY_F1 && glutKey <= GLUT_KEY_F10)
+        return Key::scan(static_cast<std::uint8_t>(59 + (glutKey - GLUT_KEY_F1)));
+    return std::nullopt;  // Shift, Ctrl, Alt, Num Lock and the like
+}
+
+Dialog makeDialog(const std::string& caption, const std::string& text,
+                  std::vector<std::string> buttons) {
+    Dialog d;
+    d.caption = caption.substr(0, DIALOG_MAX_TEXT_WIDTH);
+    d.buttons = std::move(buttons);
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        // A line too long for the screen goes on over as many rows as it needs.
+        while (static_cast<int>(line.size()) > DIALOG_MAX_TEXT_WIDTH) {
+            size_t cut = line.rfind(' ', DIALOG_MAX_TEXT_WIDTH);
+            if (cut == std::string::npos || cut == 0) cut = DIALOG_MAX_TEXT_WIDTH;
+            d.lines.push_back(line.substr(0, cut));
+            line = line.substr(cut == DIALOG_MAX_TEXT_WIDTH ? cut : cut + 1);
+        }
+        d.lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (static_cast<int>(d.lines.size()) > DIALOG_MAX_LINES) d.lines.resize(DIALOG_MAX_LINES);
+    return d;
+}
+
+DialogLayout layoutDialog(const Dialog& d) {
+    DialogLayout l;
+    int buttonsWidth = 0;
+    for (const std::string& b : d.buttons) buttonsWidth += buttonWidth(b);
+    if (!d.buttons.empty()) buttonsWidth += BUTTON_GAP * static_cast<int>(d.buttons.size() - 1);
+    int textWidth = std::max(static_cast<int>(d.caption.size()), buttonsWidth);
+    for (const std::string& line : d.lines)
+        textWidth = std::max(textWidth, static_cast<int>(line.size()));
+    l.width = std::min(SCREEN_COLUMNS, std::max(DIALOG_MIN_WIDTH, textWidth + 2 * DIALOG_MARGIN));
+    l.height = static_cast<int>(d.lines.size()) + DIALOG_CHROME_ROWS;
+    l.top = (SCREEN_ROWS - l.height) / 2 + 1;
+    l.left = (SCREEN_COLUMNS - l.width) / 2 + 1;
+    l.captionRow = l.top + 1;
+    l.firstLineRow = l.top + 4;
+    l.buttonRow = l.top + l.height - 2;
+    int column = l.left + (l.width - buttonsWidth) / 2;
+    for (const std::string& b : d.buttons) {
+        l.buttonColumns.push_back(column);
+        l.buttonWidths.push_back(buttonWidth(b));
+        column += buttonWidth(b) + BUTTON_GAP;
+    }
+    return l;
+}
+
+int dialogButtonAt(const DialogLayout& layout, int row, int column) {
+    if (row != layout.buttonRow) return -1;
+    for (size_t i = 0; i < layout.buttonColumns.size(); ++i)
+        if (column >= layout.buttonColumns[i] &&
+            column < layout.buttonColumns[i] + layout.buttonWidths[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+void composeFrame(const ScreenImage& image, bool cursorOn, const Dialog* dialog,
+                  const GlyphSet& glyphs, std::vector<std::uint8_t>& rgb) {
+    rgb.resize(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
+    auto paint = [&](int row, int column, std::uint8_t ch, Rgb ink, Rgb paper) {
+        if (row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS) return;
+        const Glyph& g = glyphs[ch];
+        for (int y = 0; y < CELL_HEIGHT; ++y) {
+            std::uint8_t* px =
+                &rgb[(static_cast<size_t>((row - 1) * CELL_HEIGHT + y) * WINDOW_WIDTH +
+                      static_cast<size_t>((column - 1) * CELL_WIDTH)) *
+                     3];
+            for (int x = 0; x < CELL_WIDTH; ++x, px += 3) {
+                const Rgb& c = (g[y] & (0x80 >> x)) ? ink : paper;
+                px[0] = c.r;
+                px[1] = c.g;
+                px[2] = c.b;
+            }
+        }
+    };
+    for (int r = 1; r <= SCREEN_ROWS; ++r) {
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
+            const Cell& cell = image.at(r, c);
+            Rgb ink = image.palette[cell.fg & 15], paper = image.palette[cell.bg & 15];
+            if (cursorOn && image.cursorVisible && r == image.cursorRow && c == image.cursorColumn)
+                std::swap(ink, paper);
+            paint(r, c, cell.ch, ink, paper);
+        }
+    }
+    if (!dialog) return;
+
+    const DialogLayout l = layoutDialog(*dialog);
+    const int bottom = l.top + l.height - 1, right = l.left + l.width - 1;
+    auto text = [&](int row, int column, const std::string& s, Rgb ink, Rgb paper) {
+        for (size_t i = 0; i < s.size(); ++i)
+            paint(row, column + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), ink, paper);
+    };
+    for (int r = l.top; r <= bottom; ++r) {
+        for (int c = l.left; c <= right; ++c) {
+            std::uint8_t ch = ' ';
+            const bool edgeRow = r == l.top || r == bottom, edgeColumn = c == l.left || c == right;
+            if (edgeRow && edgeColumn) {
+                ch = r == l.top ? (c == l.left ? BOX_TOP_LEFT : BOX_TOP_RIGHT)
+                                : (c == l.left ? BOX_BOTTOM_LEFT : BOX_BOTTOM_RIGHT);
+            } else if (edgeRow) {
+                ch = BOX_HORIZONTAL;
+            } else if (r == l.top + 2) {
+                ch = c == l.left ? BOX_TEE_LEFT : c == right ? BOX_TEE_RIGHT : BOX_THIN_HORIZONTAL;
+            } else if (edgeColumn) {
+                ch = BOX_VERTICAL;
+            }
+            const bool titleBar = r == l.captionRow && !edgeColumn;
+            paint(r, c, ch, titleBar ? DIALOG_TITLE_INK : DIALOG_INK,
+                  titleBar ? DIALOG_TITLE_FACE : DIALOG_FACE);
+        }
+    }
+    const int inner = l.width - 2;
+    text(l.captionRow, l.left + 1 + (inner - static_cast<int>(dialog->caption.size())) / 2,
+         dialog->caption, DIALOG_TITLE_INK, DIALOG_TITLE_FACE);
+    for (size_t i = 0; i < dialog->lines.size(); ++i)
+        text(l.firstLineRow + static_cast<int>(i), l.left + DIALOG_MARGIN, dialog->lines[i],
+             DIALOG_INK, DIALOG_FACE);
+    for (size_t i = 0; i < dialog->buttons.size(); ++i)
+        text(l.buttonRow, l.buttonColumns[i], buttonText(dialog->buttons[i]), DIALOG_INK,
+             DIALOG_BUTTON_FACE);
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+void displayCallback() { running->onDisplay(); }
+void reshapeCallback(int w, int h) { running->onReshape(w, h); }
+void keyboardCallback(unsigned char key, int, int) { running->onKeyboard(key); }
+void specialCallback(int key, int, int) { running->onSpecial(key); }
+void mouseCallback(int button, int state, int x, int y) { running->onMouse(button, state, x, y); }
+void closeCallback() { running->onClose(); }
+void timerCallback(int) { running->onTick(); }
+
+}  // namespace
+
+WindowPlatform::WindowPlatform(const GlyphSet& glyphs) : glyphs_(glyphs) {}
+
+WindowPlatform::~WindowPlatform() {
+    if (running == this) running = nullptr;
+}
+
+int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
+    console_ = &console;
+    running = this;
+    // The program reads no command line: freeglut gets the program name only.
+    int argc = 1;
+    char name[] = "zel-rpg";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
+    glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    window_ = glutCreateWindow("Untitled");
+    const GLenum glew = glewInit();
+    if (glew != GLEW_OK) {
+        showFatal("Critical Error", std::string("OpenGL could not be set up: ") +
+                                        reinterpret_cast<const char*>(glewGetErrorString(glew)));
+        return 1;
+    }
+    initRenderer();
+    glutDisplayFunc(displayCallback);
+    glutReshapeFunc(reshapeCallback);
+    glutKeyboardFunc(keyboardCallback);
+    glutSpecialFunc(specialCallback);
+    glutMouseFunc(mouseCallback);
+    glutCloseFunc(closeCallback);
+    glutTimerFunc(TICK_MS, timerCallback, 0);
+    {
+        std::lock_guard lock(mutex_);
+        windowOpen_ = true;
+    }
+
+    std::thread logicThread([this, &logic] {
+        {
+            std::lock_guard lock(mutex_);
+            logicThread_ = std::this_thread::get_id();
+        }
+        int status = 1;
+        try {
+            status = logic();
+        } catch (const EndRun& end) {
+            // A window closed during a dialog ends the run from inside the dialog.
+            status = end.status;
+        } catch (const std::exception& e) {
+            std::cerr << "Critical Error\n" << e.what() << "\n";
+        } catch (...) {
+            // Whatever it was, the window must still learn that the logic is gone.
+            std::cerr << "Critical Error\n";
+        }
+        std::lock_guard lock(mutex_);
+        status_ = status;
+        logicDone_ = true;
+    });
+
+    // Returns when the window was closed or the tick saw the logic end; freeglut has
+    // then taken the window down.
+    glutMainLoop();
+    {
+        std::lock_guard lock(mutex_);
+        windowOpen_ = false;
+        closed_ = true;
+    }
+    wake_.notify_all();
+    logicThread.join();
+    running = nullptr;
+    return status_;
+}
+
+void WindowPlatform::initRenderer() {
+    glGenTextures(1, &textureId_);
+    glBindTexture(GL_TEXTURE_2D, textureId_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, TEXTURE_WIDTH, TEXTURE_HEIGHT, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+}
+
+void WindowPlatform::onDisplay() {
+    composeFrame(shown_, blinkOn_, shownDialog_ ? &*shownDialog_ : nullptr, glyphs_, frame_);
+    glViewport(0, 0, viewWidth_, viewHeight_);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 1);  // y down, like the rows
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, textureId_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE,
+                    frame_.data());
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const float u = static_cast<float>(WINDOW_WIDTH) / TEXTURE_WIDTH;
+    const float v = static_cast<float>(WINDOW_HEIGHT) / TEXTURE_HEIGHT;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(u, 0);
+    glVertex2f(1, 0);
+    glTexCoord2f(u, v);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, v);
+    glVertex2f(0, 1);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glutSwapBuffers();
+}
+
+void WindowPlatform::onReshape(int width, int height) {
+    viewWidth_ = std::max(width, 1);
+    viewHeight_ = std::max(height, 1);
+    glutPostRedisplay();
+}
+
+void WindowPlatform::onTick() {
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (logicDone_) {
+            glutLeaveMainLoop();
+            return;
+        }
+        if (dialogSerial_ != shownSerial_) {
+            shownDialog_ = dialog_;
+            shownSerial_ = dialogSerial_;
+            changed = true;
+        }
+    }
+    SharedScreen& screen = console_->shared();
+    if (screen.dirty.exchange(false, std::memory_order_acq_rel)) {
+        // The line editor marks the screen at every look for a key, changed or not: only
+        // a real change is worth a redraw.
+        std::lock_guard lock(screen.mutex);
+        if (!sameImage(shown_, screen.image)) {
+            shown_ = screen.image;
+            changed = true;
+        }
+    }
+    if (shown_.cursorVisible) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+        const bool on = (ms / BLINK_MS) % 2 == 0;
+        if (on != blinkOn_) {
+            blinkOn_ = on;
+            changed = true;
+        }
+    }
+    if (changed) glutPostRedisplay();
+    glutTimerFunc(TICK_MS, timerCallback, 0);
+}
+
+void WindowPlatform::answerDialog(int button) {
+    dialogAnswer_ = button;
+    wake_.notify_all();
+}
+
+void WindowPlatform::onKeyboard(unsigned char key) {
+    {
+        std::lock_guard lock(mutex_);
+        if (dialog_ && dialogAnswer_ < 0) {
+            // The dialog takes every key while it shows: Enter picks the first button,
+            // Escape the last, a letter the button it starts.
+            const auto& buttons = dialog_->buttons;
+            if (buttons.empty()) return;
+            if (key == 13) {
+                answerDialog(0);
+            } else if (key == 27) {
+                answerDialog(static_cast<int>(buttons.size()) - 1);
+            } else {
+                for (size_t i = 0; i < buttons.size(); ++i) {
+                    if (!buttons[i].empty() &&
+                        std::toupper(key) ==
+                            std::toupper(static_cast<unsigned char>(buttons[i][0]))) {
+                        answerDialog(static_cast<int>(i));
+                        break;
+                    }
+                }
+            }
+            return;
+        }
+    }
+    const auto k = keyForCharacter(key);
+    if (!k) return;
+    console_->keys().push(*k);
+    // Taking the lock once orders the push before a waiting logic's look at the ring.
+    { std::lock_guard lock(mutex_); }
+    wake_.notify_all();
+}
+
+void WindowPlatform::onSpecial(int key) {
+    {
+        std::lock_guard lock(mutex_);
+        if (dialog_ && dialogAnswer_ < 0) return;
+    }
+    const auto k = keyForSpecial(key);
+    if (!k) return;
+    console_->keys().push(*k);
+    { std::lock_guard lock(mutex_); }
+    wake_.notify_all();
+}
+
+void WindowPlatform::onMouse(int button, int state, int x, int y) {
+    if (button != GLUT_LEFT_BUTTON || state != GLUT_UP) return;
+    const int px = x * WINDOW_WIDTH / viewWidth_, py = y * WINDOW_HEIGHT / viewHeight_;
+    if (px < 0 || py < 0) return;
+    const int row = py / CELL_HEIGHT + 1, column = px / CELL_WIDTH + 1;
+    std::lock_guard lock(mutex_);
+    if (!dialog_ || dialogAnswer_ >= 0) return;
+    const int hit = dialogButtonAt(layoutDialog(*dialog_), row, column);
+    if (hit >= 0) answerDialog(hit);
+}
+
+void WindowPlatform::onClose() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    wake_.notify_all();
+}
+
+void WindowPlatform::waitForKey(KeyRing& ring, int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+                   [&] { return !ring.empty() || closed_.load(); });
+}
+
+bool WindowPlatform::closed() { return closed_.load(); }
+
+// Answers: the button's index, -1 when the window closed before an answer came, -2 when
+// there is no window to ask in (before or after the run, or off the logic's thread).
+int WindowPlatform::ask(const std::string& caption, const std::string& text,
+                        std::vector<std::string> buttons) {
+    std::unique_lock lock(mutex_);
+    const bool canAsk = std::this_thread::get_id() == logicThread_ && (windowOpen_ || closed_);
+    if (canAsk && !closed_) {
+        dialog_ = makeDialog(caption, text, std::move(buttons));
+        dialogAnswer_ = -1;
+        ++dialogSerial_;
+    }
+    // Also on stderr, once the dialog takes the keys: whoever reads this may answer at once.
+    std::cerr << caption << "\n" << text << std::endl;
+    if (!canAsk) return -2;
+    if (closed_) return -1;
+    wake_.wait(lock, [&] { return dialogAnswer_ >= 0 || closed_.load(); });
+    const int answer = dialogAnswer_;
+    dialog_.reset();
+    dialogAnswer_ = -1;
+    ++dialogSerial_;
+    return answer;
+}
+
+bool WindowPlatform::askYesNo(const std::string& caption, const std::string& text) {
+    const int answer = ask(caption, text, {"Yes", "No"});
+    // A closed window ends the run here and now, as at any other step.
+    if (answer == -1) throw EndRun{0};
+    // With nobody to ask, going on is what the program would do after a Yes.
+    if (answer == -2) return true;
+    return answer == 0;
+}
+
+void WindowPlatform::showFatal(const std::string& caption, const std::string& text) {
+    ask(caption, text, {"OK"});
+}
+
+double WindowPlatform::secondsSinceMidnight() {
+    using namespace std::chrono;
+    const auto now = system_clock::now().time_since_epoch();
+    const auto whole = floor<seconds>(now);
+    const std::time_t t = static_cast<std::time_t>(whole.count());
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+           duration<double>(now - whole).count();
+}
+
+void WindowPlatform::pause(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace zel

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Not a pass/fail test: how much processor time zel-rpg takes while it waits at the main
+# menu. Starts the window under Xvfb, waits for the menu, then reads the process's user and
+# system time (/proc/PID/stat) before and after a quiet spell and prints the percentage.
+# Usage: idle_cpu.sh PATH/TO/zel-rpg PATH/TO/zel-headless [SECONDS]   (default 5)
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" "$2"
+seconds=${3:-5}
+e2e_start
+e2e_expected "" "$TMP/menu.txt"
+e2e_wait_screen "$TMP/menu.txt"
+sleep 1  # let start-up's last redraw settle
+
+# Fields 14 and 15 of /proc/PID/stat, counted after the parenthesised command name.
+cpu_ticks() { sed 's/^.*) //' "/proc/$APP_PID/stat" | awk '{ print $12 + $13 }'; }
+hz=$(getconf CLK_TCK)
+before=$(cpu_ticks)
+start=$(date +%s.%N)
+sleep "$seconds"
+after=$(cpu_ticks)
+end=$(date +%s.%N)
+kill -0 "$APP_PID" 2>/dev/null || e2e_fail "zel-rpg ended during the measurement"
+awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
+    printf "zel-rpg idle at the main menu: %.2f s of CPU in %.2f s = %.1f%% of one core\n",
+           t / hz, e - s, 100 * t / hz / (e - s) }'

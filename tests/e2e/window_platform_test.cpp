@@ -1,0 +1,266 @@
+// The parts of the window platform that need no window: the keyboard mapping, the glyphs
+// taken from Unifont, the frame painted from the screen, and the dialog's layout.
+#include "core/console/window_platform.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace zel {
+namespace {
+
+struct CharCase {
+    int in;
+    int out;  // -1: no key
+};
+
+TEST(WindowKeys, CharactersBecomeCodePage437Bytes) {
+    const CharCase cases[] = {
+        {13, 13},     {8, 8},     {9, 9},     {27, 27}, {'a', 'a'},
+        {'Q', 'Q'},   {'0', '0'}, {'~', '~'}, {1, 1},   {0xE9, 0x82},  // e acute
+        {0xC4, 0x8E},                                                  // A umlaut
+        {0xDF, 0xE1},                                                  // sharp s
+        {0xB0, 0xF8},                                                  // degree sign
+        {0xA0, 0xFF},                                                  // no-break space
+        {0xD7, -1},                                                    // multiplication sign
+        {0xC0, -1},                                                    // A grave: not in 437
+        {0x80, -1},   {0x9F, -1}, {0, -1},
+    };
+    for (const CharCase& c : cases) {
+        const auto key = keyForCharacter(static_cast<std::uint8_t>(c.in));
+        if (c.out < 0) {
+            EXPECT_FALSE(key) << "byte " << c.in;
+            continue;
+        }
+        ASSERT_TRUE(key) << "byte " << c.in;
+        EXPECT_EQ(key->length, 1) << "byte " << c.in;
+        EXPECT_EQ(key->bytes[0], c.out) << "byte " << c.in;
+    }
+}
+
+TEST(WindowKeys, DeleteByteIsItsScanCode) {
+    const auto key = keyForCharacter(127);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->text(), std::string("\0\x53", 2));
+}
+
+TEST(WindowKeys, SpecialKeysBecomePcScanCodes) {
+    const CharCase cases[] = {
+        {GLUT_KEY_UP, 72},      {GLUT_KEY_DOWN, 80},      {GLUT_KEY_LEFT, 75},
+        {GLUT_KEY_RIGHT, 77},   {GLUT_KEY_HOME, 71},      {GLUT_KEY_END, 79},
+        {GLUT_KEY_PAGE_UP, 73}, {GLUT_KEY_PAGE_DOWN, 81}, {GLUT_KEY_INSERT, 82},
+        {GLUT_KEY_DELETE, 83},  {GLUT_KEY_F1, 59},        {GLUT_KEY_F2, 60},
+        {GLUT_KEY_F5, 63},      {GLUT_KEY_F9, 67},        {GLUT_KEY_F10, 68},
+        {GLUT_KEY_SHIFT_L, -1}, {GLUT_KEY_CTRL_R, -1},    {GLUT_KEY_NUM_LOCK, -1},
+    };
+    for (const CharCase& c : cases) {
+        const auto key = keyForSpecial(c.in);
+        if (c.out < 0) {
+            EXPECT_FALSE(key) << "glut key " << c.in;
+            continue;
+        }
+        ASSERT_TRUE(key) << "glut key " << c.in;
+        EXPECT_EQ(key->length, 2);
+        EXPECT_EQ(key->bytes[0], 0);
+        EXPECT_EQ(key->bytes[1], c.out) << "glut key " << c.in;
+    }
+}
+
+class HexFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zel-glyphs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string write(const std::string& text) {
+        const auto path = dir_ / "font.hex";
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(HexFile, GlyphsGoToTheirCodePage437Bytes) {
+    const std::string path = write(
+        "0041:0000000018242442427E424242420000\n"
+        "2500:000000000000000000FF000000000000\r\n"                                    // box: C4
+        "263A:00000000000007E0081010082004244224422004200427E413C8081007E000000000\n"  // wide
+        "00E9:0C10000000003C42427E4040423C0000\n"  // e acute: 82
+        "zzzz:0000000018242442427E424242420000\n"
+        "0042:00000000\n");
+    GlyphSet glyphs;
+    ASSERT_TRUE(loadUnifontGlyphs(path, glyphs));
+    const Glyph a = {0x00, 0x00, 0x00, 0x00, 0x18, 0x24, 0x24, 0x42,
+                     0x42, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x00, 0x00};
+    EXPECT_EQ(glyphs['A'], a);
+    Glyph line{};
+    line[9] = 0xFF;
+    EXPECT_EQ(glyphs[0xC4], line);
+    EXPECT_EQ(glyphs[0x82][0], 0x0C);
+    EXPECT_EQ(glyphs[0x82][13], 0x3C);
+    // Left blank: a wide glyph, a short entry, code points the file does not have.
+    EXPECT_EQ(glyphs[1], Glyph{});
+    EXPECT_EQ(glyphs['B'], Glyph{});
+    EXPECT_EQ(glyphs['C'], Glyph{});
+}
+
+TEST_F(HexFile, MissingOrUselessFontIsRefused) {
+    GlyphSet glyphs;
+    EXPECT_FALSE(loadUnifontGlyphs((dir_ / "nothing.hex").string(), glyphs));
+    EXPECT_FALSE(loadUnifontGlyphs(write("4E00:" + std::string(64, 'F') + "\n"), glyphs));
+}
+
+TEST(UnifontGlyphs, EveryCodePage437ByteHasInk) {
+    GlyphSet glyphs;
+    if (!loadUnifontGlyphs(ZEL_FONT_HEX, glyphs)) GTEST_SKIP() << ZEL_FONT_HEX << " is missing";
+    for (int b = 0; b < 256; ++b) {
+        const bool blank = b == 0 || b == ' ' || b == 255;  // blank and no-break space
+        EXPECT_EQ(glyphs[b] == Glyph{}, blank) << "byte " << b;
+    }
+    // The double-line corners of the box drawing reach the cell's edges, so boxes join.
+    EXPECT_NE(glyphs[0xCD][7] | glyphs[0xCD][8] | glyphs[0xCD][9], 0);
+    EXPECT_NE(glyphs[0xBA][15], 0);
+    EXPECT_NE(glyphs[0xBA][0], 0);
+}
+
+// A glyph set where every byte is a different pattern is too much; one checkerboard glyph
+// for 'X' and a solid one for 0xDB tell cells and colours apart.
+GlyphSet testGlyphs() {
+    GlyphSet g{};
+    for (int r = 0; r < CELL_HEIGHT; ++r) {
+        g['X'][r] = (r % 2) ? 0x55 : 0xAA;
+        g[0xDB][r] = 0xFF;
+    }
+    return g;
+}
+
+Rgb pixel(const std::vector<std::uint8_t>& rgb, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * WINDOW_WIDTH + x) * 3;
+    return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+ScreenImage blackOnWhite() {
+    ScreenImage image;
+    image.palette[1] = Rgb{255, 255, 255};
+    for (Cell& c : image.cells) c = Cell{' ', 0, 1};
+    return image;
+}
+
+TEST(ComposeFrame, CellsLandOnTheirPixelsInTheirColours) {
+    const GlyphSet glyphs = testGlyphs();
+    ScreenImage image = blackOnWhite();
+    image.at(1, 1) = Cell{'X', 0, 1};
+    image.at(25, 80) = Cell{'X', 4, 2};
+    image.at(4, 26) = Cell{0xDB, 0, 1};
+    std::vector<std::uint8_t> rgb;
+    composeFrame(image, true, nullptr, glyphs, rgb);
+    ASSERT_EQ(rgb.size(), 640u * 400u * 3u);
+    const Rgb black{0, 0, 0}, white{255, 255, 255};
+    // The checkerboard of (1, 1): ink where the glyph's bit is set, paper elsewhere.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_TRUE(same(pixel(rgb, x, y), (x + y) % 2 == 0 ? black : white)) << x << "," << y;
+    EXPECT_TRUE(same(pixel(rgb, 8, 0), white));  // (1, 2) is blank
+    // (25, 80): the last cell, palette colours 4 on 2.
+    const Rgb red = image.palette[4], green = image.palette[2];
+    EXPECT_TRUE(same(pixel(rgb, 632, 384), red));
+    EXPECT_TRUE(same(pixel(rgb, 633, 384), green));
+    EXPECT_TRUE(same(pixel(rgb, 639, 399), red));
+    // (4, 26) covers x 200..207, y 48..63 and nothing more.
+    EXPECT_TRUE(same(pixel(rgb, 200, 48), black));
+    EXPECT_TRUE(same(pixel(rgb, 207, 63), black));
+    EXPECT_TRUE(same(pixel(rgb, 199, 48), white));
+    EXPECT_TRUE(same(pixel(rgb, 208, 63), white));
+    EXPECT_TRUE(same(pixel(rgb, 200, 47), white));
+    EXPECT_TRUE(same(pixel(rgb, 200, 64), white));
+}
+
+TEST(ComposeFrame, EntryCursorSwapsTheCellColoursWhileOn) {
+    const GlyphSet glyphs = testGlyphs();
+    ScreenImage image = blackOnWhite();
+    image.at(3, 10) = Cell{'X', 0, 1};
+    image.cursorRow = 3;
+    image.cursorColumn = 10;
+    const int x = 9 * 8, y = 2 * 16;  // the glyph's first pixel is ink
+    struct Case {
+        bool visible, on;
+        bool swapped;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        image.cursorVisible = c.visible;
+        std::vector<std::uint8_t> rgb;
+        composeFrame(image, c.on, nullptr, glyphs, rgb);
+        const Rgb ink = c.swapped ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+        const Rgb paper = c.swapped ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+        EXPECT_TRUE(same(pixel(rgb, x, y), ink)) << c.visible << c.on;
+        EXPECT_TRUE(same(pixel(rgb, x + 1, y), paper)) << c.visible << c.on;
+        EXPECT_TRUE(same(pixel(rgb, x + 8, y), Rgb{255, 255, 255}));  // the next cell stays
+    }
+}
+
+TEST(Dialog, TextSplitsAtLineBreaksAndLongLinesWrap) {
+    const Dialog d =
+        makeDialog("Unhandled Error #53", "Line: 80 (in main module)\nFile not found\nContinue?",
+                   {"Yes", "No"});
+    ASSERT_EQ(d.lines.size(), 3u);
+    EXPECT_EQ(d.lines[0], "Line: 80 (in main module)");
+    EXPECT_EQ(d.lines[1], "File not found");
+    EXPECT_EQ(d.lines[2], "Continue?");
+
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
+    words.pop_back();
+    const Dialog wide = makeDialog("c", words, {"OK"});
+    ASSERT_GT(wide.lines.size(), 1u);
+    std::string joined;
+    for (const std::string& line : wide.lines) {
+        EXPECT_LE(line.size(), 74u);
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, words);
+}
+
+TEST(Dialog, LayoutIsCentredAndButtonsAreHitWhereDrawn) {
+    const Dialog d =
+        makeDialog("Unhandled Error #53", "Line: 80 (in main module)\nFile not found\nContinue?",
+                   {"Yes", "No"});
+    const DialogLayout l = layoutDialog(d);
+    EXPECT_GE(l.top, 1);
+    EXPECT_LE(l.top + l.height - 1, SCREEN_ROWS);
+    EXPECT_LE(std::abs((l.left - 1) - (SCREEN_COLUMNS - (l.left + l.width - 1))), 1);  // centred
+    EXPECT_GT(l.buttonRow, l.firstLineRow + 2);  // below the three lines
+    ASSERT_EQ(l.buttonColumns.size(), 2u);
+    // "[ Yes ]" and "[ No ]", side by side, inside the frame.
+    EXPECT_EQ(l.buttonWidths[0], 7);
+    EXPECT_EQ(l.buttonWidths[1], 6);
+    EXPECT_GT(l.buttonColumns[0], l.left);
+    EXPECT_LT(l.buttonColumns[1] + l.buttonWidths[1] - 1, l.left + l.width - 1);
+    EXPECT_GT(l.buttonColumns[1], l.buttonColumns[0] + l.buttonWidths[0]);
+
+    EXPECT_EQ(dialogButtonAt(l, l.buttonRow, l.buttonColumns[0]), 0);
+    EXPECT_EQ(dialogButtonAt(l, l.buttonRow, l.buttonColumns[0] + 6), 0);
+    EXPECT_EQ(dialogButtonAt(l, l.buttonRow, l.buttonColumns[0] + 7), -1);  // the gap
+    EXPECT_EQ(dialogButtonAt(l, l.buttonRow, l.buttonColumns[1] + 2), 1);
+    EXPECT_EQ(dialogButtonAt(l, l.buttonRow - 1, l.buttonColumns[1] + 2), -1);
+
+    // Painted where the layout says: the button's face is white, the dialog's is not.
+    GlyphSet glyphs{};
+    ScreenImage image = blackOnWhite();
+    std::vector<std::uint8_t> rgb;
+    composeFrame(image, false, &d, glyphs, rgb);
+    const int y = (l.buttonRow - 1) * 16;
+    EXPECT_TRUE(same(pixel(rgb, (l.buttonColumns[0] - 1) * 8, y), Rgb{255, 255, 255}));
+    EXPECT_FALSE(same(pixel(rgb, (l.buttonColumns[0] - 2) * 8, y), Rgb{255, 255, 255}));
+    EXPECT_TRUE(same(pixel(rgb, (l.left - 2) * 8, y), Rgb{255, 255, 255}));  // outside
+}
+
+}  // namespace
+}  // namespace zel
