@@ -54,24 +54,28 @@ TEST(ConsoleThreads, KeysScreenAndCloseCrossThreads) {
     std::thread logic([&] { status = runProgram(program); });
 
     // Restart the program many times from the other thread, reading the screen meanwhile.
-    int menus = 0;
+    auto menuShown = [&] {
+        SharedScreen& shared = program.console.shared();
+        shared.dirty.store(false);
+        std::lock_guard lock(shared.mutex);
+        return shared.image.at(4, 26).ch == '1' && shared.image.at(4, 29).ch == 'C';
+    };
     for (int i = 0; i < 40; ++i) {
         while (!platform.press(program.console.keys(), Key::character('0')))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        SharedScreen& shared = program.console.shared();
-        if (shared.dirty.exchange(false)) {
-            std::lock_guard lock(shared.mutex);
-            menus += shared.image.at(4, 26).ch == '1';
-        }
+        menuShown();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // Let the last restart reach its menu, then close the window.
-    for (int i = 0; i < 2000 && !program.console.keys().empty(); ++i)
+    // The last restart reaches its menu and waits there; then the window is closed.
+    bool menu = false;
+    for (int i = 0; i < 5000 && !menu; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        menu = program.console.keys().empty() && menuShown();
+    }
     platform.close();
     logic.join();
     EXPECT_EQ(status.load(), 0);
-    EXPECT_GT(menus, 0);
+    EXPECT_TRUE(menu);
 }
 
 }  // namespace
