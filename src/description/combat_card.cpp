@@ -1,0 +1,223 @@
+// The combat card: the three boxes at the top of every record and creature sheet with
+// what a player needs at the table.
+#include <algorithm>
+#include <cmath>
+
+#include "box_text.h"
+#include "core/errors.h"
+#include "core/print.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "description.h"
+
+namespace zel {
+
+namespace {
+
+const int CATALOGUE_ROWS = 300;
+
+// Catalogue row i, or nothing when the tables are smaller than the catalogue's capacity.
+const SkillDefinition* catalogueRow(const Program& p, int i) {
+    const auto& rows = p.s.catalogue.rows;
+    return i < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(i)] : nullptr;
+}
+
+float skillLevel(const Program& p, int i) {
+    const auto& levels = p.s.character.skillLevels;
+    return i < static_cast<int>(levels.size()) ? levels[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+void line(Program& p, const std::vector<PrintItem>& items) { print(p, items); }
+
+void textLine(Program& p, std::string_view utf8) { print(p, {T(cp437FromUtf8(utf8))}); }
+
+PrintItem box(std::string_view utf8, std::vector<float> values) {
+    return Using(cp437FromUtf8(utf8), std::move(values));
+}
+
+// The six cells of the characteristic row: modifiers, plain values or targets, as the
+// rule options ask.
+void printCharacteristicCells(Program& p, std::vector<PrintItem>& items) {
+    const RuleOptions& o = p.s.options;
+    const auto& c = p.s.character.characteristics;
+    for (int k = 0; k < 6; ++k) {
+        const float v = c[static_cast<std::size_t>(k)].value;
+        if (o.taskModifiersOff == 0 && o.characteristicTargets == 0 &&
+            o.combatCardAdjustments == 0) {
+            // Worked out afresh from the value, so a creature's mental cells show theirs too.
+            const float m = computeCharacteristicModifier(p, v);
+            if (m == 0)
+                items.push_back(T(cp437FromUtf8("│   ")));
+            else if (m < 9.5f)
+                items.push_back(box("│+# ", {m}));
+            else
+                items.push_back(box("│## ", {m}));
+        } else if (o.combatCardAdjustments == 0) {
+            items.push_back(box("│## ", {v}));
+        } else {
+            items.push_back(box("│##+", {10 - roundDown(v / 2)}));
+        }
+    }
+}
+
+}  // namespace
+
+void printCombatCard(Program& p) {
+    Character& ch = p.s.character;
+    CombatProfile& cp = p.s.combat;
+    auto& c = ch.characteristics;
+    const RuleOptions& o = p.s.options;
+
+    // Characteristics from the profile digits.
+    for (int k = 0; k < 6; ++k) {
+        std::string digit = takeMiddle(ch.profile, static_cast<float>(k + 1), 1);
+        Characteristic& cell = c[static_cast<std::size_t>(k)];
+        cell.value = decodeProfileDigit(p, digit);
+        cell.modifier = computeCharacteristicModifier(p, cell.value);
+    }
+    if (p.s.menu.creatureMode == 1) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
+
+    // Best ranged and melee skill: strictly higher levels only, so the first in
+    // catalogue order wins a tie.
+    for (int i = 1; i <= CATALOGUE_ROWS; ++i) {
+        const SkillDefinition* row = catalogueRow(p, i);
+        if (!row) break;
+        const float level = skillLevel(p, i);
+        if (row->ranged == 1 && level > cp.bestRangedLevel && level > 0) {
+            cp.bestRangedLevel = level;
+            cp.bestRangedSkill = takeLeft(row->name, cp.skillNameWidth);
+        }
+        if (row->melee == 1 && level > cp.bestMeleeLevel && level > 0) {
+            cp.bestMeleeLevel = level;
+            cp.bestMeleeSkill = takeLeft(row->name, cp.skillNameWidth);
+        }
+    }
+
+    // Dodge and the special skills; an untrained one falls back on
+    // Jack-of-all-Trades.
+    cp.dodge = c[DEX].modifier;
+    float tacticsLevel = 0, leaderLevel = 0, zeroGLevel = 0, heavyWeaponsLevel = 0;
+    for (int i = 1; i <= CATALOGUE_ROWS; ++i) {
+        const SkillDefinition* row = catalogueRow(p, i);
+        if (!row) break;
+        const float level = skillLevel(p, i);
+        if (row->name == "ATHLETICS (DEXTERITY)") {
+            if (level > cp.dodge) cp.dodge = level;
+            continue;
+        }
+        float* target = row->name == "TACTICS"         ? &tacticsLevel
+                        : row->name == "MEDIC"         ? &ch.medicLevel
+                        : row->name == "LEADER"        ? &leaderLevel
+                        : row->name == "ZERO-G"        ? &zeroGLevel
+                        : row->name == "HEAVY WEAPONS" ? &heavyWeaponsLevel
+                                                       : nullptr;
+        if (!target) continue;
+        *target = level;
+        if (*target == 0) *target = ch.jackOfAllTrades - 3;
+    }
+
+    // Target numbers.
+    const float heavyWeaponsTarget =
+        8 - heavyWeaponsLevel - std::max(c[DEX].modifier, c[INT].modifier);
+    const float zeroGTarget = 8 - zeroGLevel - c[DEX].modifier;
+    const float tacticsTarget = 8 - tacticsLevel - c[INT].modifier;
+    const float medicTarget = 8 - ch.medicLevel - c[EDU].modifier;
+    ch.medicLevel = medicTarget;
+    const float leaderTarget = 8 - leaderLevel - std::max(c[INT].modifier, c[SOC].modifier);
+    float rangedTarget = 8 - cp.bestRangedLevel - c[DEX].modifier;
+    float meleeTarget = 8 - cp.bestMeleeLevel - std::max(c[STR].modifier, c[DEX].modifier);
+    if (o.combatCardAdjustments == 1) {
+        if (c[STR].value > 8) meleeTarget -= 1;
+        if (c[STR].value < 5) meleeTarget += 1;
+        if (c[DEX].value > 8) rangedTarget -= 1;
+        if (c[DEX].value < 5) rangedTarget += 1;
+    }
+    cp.bestRangedLevel = rangedTarget;
+    cp.bestMeleeLevel = meleeTarget;
+
+    // Melee bonus.
+    float meleeBonus = c[STR].modifier;
+    if (ch.raceName == "Aslan") meleeBonus += 2;
+    if (ch.raceName == "Vargr") meleeBonus += 1;
+
+    // Wound bands.
+    const float str = c[STR].value, dex = c[DEX].value, end = c[END].value;
+    cp.higherStrDex = std::max(str, dex);
+    cp.lowerStrDex = std::min(str, dex);
+
+    // Hit locations: the total split in fifths, rounded up.
+    cp.hitTotal = roundDown(str + end + dex);
+    cp.locationUnit = roundDown(cp.hitTotal / 5 + 0.9999f);
+    const float unit = cp.locationUnit;
+    cp.legHits = unit;
+    cp.abdomenHits = unit + 1;
+    cp.chestHits = unit + 2;
+    cp.armHits = unit > 1 ? unit - 1 : unit;
+    cp.headHits = unit + 1;
+
+    // Title, centred in 31 columns.
+    const std::string title = takeLeft(ch.title, 31);
+    const float length = static_cast<float>(title.size());
+    const float titleLeft = roundDown((31 - length) / 2);
+    const float titleRight = 31 - length - titleLeft;
+
+    // The main box.
+    line(p, {});
+    textLine(p, "┌───────────────────────────────┐");
+    line(p, {T(BOX_BAR), Skip(titleLeft), T(title), Skip(titleRight), T(BOX_BAR)});
+    textLine(p, "├───┬───┬───┬───┬───┬───┬───┬───┤");
+    line(p, {box("│STR│DEX│END│INT│EDU│SOC│M##│A##│", {cp.speed, cp.armour})});
+    textLine(p, "├───┼───┼───┼───┼───┼───┼───┴───┤");
+    std::vector<PrintItem> cells;
+    printCharacteristicCells(p, cells);
+    cells.push_back(T(cp437FromUtf8("│ MINOR │")));
+    line(p, cells);
+    line(p, {box("├───┴───┴───┼───┴───┴───┤  <##  │", {end})});
+    line(p, {meleeBonus == 0 ? T(cp437FromUtf8("│MELEE   ")) : box("│MELEE## ", {meleeBonus}),
+             box("##+│TACTICS###+│WOUNDED│", {meleeTarget, tacticsTarget})});
+    line(p, {box("│DODGE   +# │LEADER ###+│## -###│",
+                 {cp.dodge, leaderTarget, end + 1, end + cp.higherStrDex})});
+    line(p, {box("│RANGED ###+│MEDIC  ###+│SERIOUS│", {rangedTarget, medicTarget})});
+    const float seriousFrom = end + cp.higherStrDex + 1;
+    line(p, {box("│HEAVY  ###+│ZERO-G ###+", {heavyWeaponsTarget, zeroGTarget}),
+             seriousFrom < 100 ? box("│## ", {seriousFrom}) : box("│###", {seriousFrom}), T("-"),
+             box("###│", {end + cp.higherStrDex + cp.lowerStrDex})});
+    if (p.s.menu.perryRhodanMode == 1) {
+        const RaceRow& race = tableAt(p, p.s.races.rows, ch.raceIndex);
+        line(p,
+             {box("│ACTION #.# │SIZE ##.##m│ToHit+#│", {ch.actionRating, race.size, race.toHit})});
+    }
+    textLine(p, "└───────────┴───────────┴───────┘");
+
+    // The location box: the hit-location roll beside a figure carrying the hit values.
+    // Arm values of 10 and more put their tens beside the figure's arms.
+    const float armBand = cp.armHits >= 20 ? 20 : cp.armHits >= 10 ? 10 : 0;
+    const char* const legRow = armBand == 20   ? "│  #+#  Right Leg   │2│ ##  │2│ │"
+                               : armBand == 10 ? "│  #+#  Right Leg   │1│ ##  │1│ │"
+                                               : "│  #+#  Right Leg   │ │ ##  │ │ │";
+    textLine(p, "┌───────────────────────────────┐");
+    textLine(p, "│                      ┌───┐    │");
+    line(p, {box("│ ##d6  LOCATION     R │## │ L  │", {2, cp.headHits})});
+    line(p, {box("│  #    Head        ┌─┬┴───┴┬─┐ │", {2})});
+    line(p, {box(legRow, {3, 4, cp.chestHits})});
+    line(p, {box("│  #    Right Arm   │#├─────┤#│ │",
+                 {5, cp.armHits - armBand, cp.armHits - armBand})});
+    line(p, {box("│  #    Upper Torso │ │ ##  │ │ │", {6, cp.abdomenHits})});
+    line(p, {box("│  #    Lower Torso └┬┤     ├┬┘ │", {7})});
+    line(p, {box("│  #    Upper Torso  │└──┬──┘│  │", {8})});
+    line(p, {box("│  #    Left Arm     │   │   │  │", {9})});
+    line(p, {box("│ ##+## Left Leg     │## │## │  │", {10, 11, cp.legHits, cp.legHits})});
+    line(p, {box("│ ##    Head         │   │   │  │", {12})});
+    textLine(p, "│                    └───┴───┘  │");
+    textLine(p, "└───────────────────────────────┘");
+
+    // The damage box.
+    textLine(p, "┌─────────┬─────────────────────┐");
+    textLine(p, "│DAM <  # │ SCRATCH -1  on any  │");
+    textLine(p, "│DAM >  # │ WOUNDED -2 dice roll│");
+    textLine(p, "│DAM > 2x#│ MAIMED     NO ACTION│");
+    textLine(p, "│DAM > 3x#│ DESTROYED  IN SHOCK!│");
+    textLine(p, "└─────────┴─────────────────────┘");
+}
+
+}  // namespace zel

@@ -1,0 +1,223 @@
+// The first half of the record sheet: the combat card, the title line, the profile box,
+// the hits ruler, the wound bars, the damage table and the hits summary.
+#include <algorithm>
+#include <cmath>
+
+#include "box_text.h"
+#include "core/console/format.h"
+#include "core/errors.h"
+#include "core/print.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "description.h"
+
+namespace zel {
+
+namespace {
+
+void textLine(Program& p, std::string_view utf8) { print(p, {T(cp437FromUtf8(utf8))}); }
+
+PrintItem box(std::string_view utf8, std::vector<float> values) {
+    return Using(cp437FromUtf8(utf8), std::move(values));
+}
+
+// Under the second-edition modifiers the speed follows DEX (or, for Perry Rhodan, the
+// race); otherwise it stays what the caller or the record gave.
+void applySpeedRule(Program& p) {
+    CombatProfile& cp = p.s.combat;
+    if (p.s.options.secondEditionModifiers != 1) return;
+    cp.speed = 6 + computeCharacteristicModifier(p, p.s.character.characteristics[DEX].value);
+    if (p.s.menu.perryRhodanMode == 1) cp.speed = p.s.character.raceSpeed;
+}
+
+void printProfileBox(Program& p) {
+    const bool creature = p.s.menu.creatureMode == 1;
+    const RuleOptions& o = p.s.options;
+    const Character& ch = p.s.character;
+    const auto& c = ch.characteristics;
+    // A creature's last two cells hold its instinct and pack.
+    const float values[6] = {c[STR].value,
+                             c[DEX].value,
+                             c[END].value,
+                             c[INT].value,
+                             creature ? ch.instinct : c[EDU].value,
+                             creature ? ch.pack : c[SOC].value};
+
+    textLine(p, "┌───────────┬───────────┬───────────┬───────────┬───────────┬───────────┐");
+    if (creature)
+        textLine(p, "│    STR    │    DEX    │    END    │    INT    │    INS    │    PCK    │");
+    else
+        print(p, {T(cp437FromUtf8("│    STR    │    DEX    │    END    │    INT    │    EDU    │")),
+                  T(cp437FromUtf8(ch.raceName == "Vargr" ? "    CHA    │" : "    SOC    │"))});
+    textLine(p, "├───────────┼───────────┼───────────┼───────────┼───────────┼───────────┤");
+    print(p, {box(creature
+                      ? "│    ##     │    ##     │    ##     │    ##     │    ##     │    ##     │"
+                      : "│   ###     │    ##     │    ##     │    ##     │    ##     │    ##     │",
+                  {values, values + 6})});
+
+    const bool noRow =
+        (o.taskModifiersOff == 1 && o.combatCardAdjustments == 0) || o.characteristicTargets == 1;
+    if (!noRow) {
+        textLine(p, "├───────────┼───────────┼───────────┼───────────┼───────────┼───────────┤");
+        std::vector<PrintItem> row;
+        if (o.combatCardAdjustments != 0) {
+            for (float v : values) row.push_back(box("│    ##+    ", {10 - roundDown(v / 2)}));
+            row.push_back(T(BOX_BAR));
+        } else {
+            for (int k = 0; k < 6; ++k) {
+                const float m = computeCharacteristicModifier(p, values[k]);
+                const bool last = k == 5;
+                if (m == 0)
+                    row.push_back(T(cp437FromUtf8(last ? "│           │" : "│           ")));
+                else if (k == 0 || k == 2)
+                    row.push_back(box("│   +##     ", {m}));
+                else
+                    row.push_back(box(last ? "│    +#     │" : "│    +#     ", {m}));
+            }
+        }
+        print(p, row);
+    }
+    textLine(p, "└───────────┴───────────┴───────────┴───────────┴───────────┴───────────┘");
+}
+
+// The hits ruler counts down from the hits to 0, marking where the character is driven
+// off and where he falls unconscious.
+void printHitsRuler(Program& p, float hits) {
+    const float width = 71;
+    std::string gap;
+    for (float divisor : {2.0f, 3.0f, 4.0f, 5.0f})
+        if (hits < width / divisor) gap += ' ';
+    const float driveOffPoint = roundDown(hits / 2);
+    const float unconsciousPoint = static_cast<float>(roundToShort(p, hits / 10));
+
+    std::string tens, units, ticks, letters;
+    for (float i = hits; i >= 0; i -= 1) {
+        const float n = std::fabs(i);
+        tens += (n / 10 == std::floor(n / 10) ? takeMiddle(formatNumber(n), 2, 1) : " ") + gap;
+        units += takeRight(formatNumber(i), 1) + gap;
+        ticks += (i == driveOffPoint || i == unconsciousPoint ? BOX_BAR : " ") + gap;
+        letters += std::string(i == unconsciousPoint ? "U" : i == driveOffPoint ? "D" : " ") + gap;
+    }
+    textLine(p, "┌───────────────────────────────────────────────────────────────────────┐");
+    printCentredInBox(p, tens, width);
+    printCentredInBox(p, units, width);
+    printCentredInBox(p, ticks, width);
+    printCentredInBox(p, letters, width);
+    textLine(p, "└───────────────────────────────────────────────────────────────────────┘");
+}
+
+// The rating bars hand the row's value itself to printRatingBar, which caps it at 59 for
+// what follows; only the armour goes as a copy.
+void printWoundBars(Program& p) {
+    Character& ch = p.s.character;
+    CombatProfile& cp = p.s.combat;
+    auto& c = ch.characteristics;
+    const char* const separator =
+        "├───────────┼───────────────────────────────────────────────────────────┤";
+    cp.higherStrDex = std::max(c[STR].value, c[DEX].value);
+    cp.lowerStrDex = std::min(c[STR].value, c[DEX].value);
+    textLine(p, "┌───────────┬───────────────────────────────────────────────────────────┐");
+    if (cp.armour != 0) {
+        print(p, {box("│ARMOR   ## │", {cp.armour})}, false);
+        float armour = cp.armour;
+        printRatingBar(p, armour);
+        textLine(p, separator);
+    }
+    print(p, {box("│MINOR   ## │", {c[END].value})}, false);
+    printRatingBar(p, c[END].value);
+    textLine(p, separator);
+    print(p, {box("│WOUNDED ## │", {cp.higherStrDex})}, false);
+    printRatingBar(p, cp.higherStrDex);
+    textLine(p, separator);
+    print(p, {box("│SERIOUS ## │", {cp.lowerStrDex})}, false);
+    printRatingBar(p, cp.lowerStrDex);
+    textLine(p, "└───────────┴───────────────────────────────────────────────────────────┘");
+}
+
+void printDamageTable(Program& p) {
+    const Character& ch = p.s.character;
+    const auto& c = ch.characteristics;
+    const float end = c[END].value, speed = p.s.combat.speed;
+    const float hitModifier = ch.raceHitModifier;
+    const char* const separator =
+        "├───────────┼──────────────┼──────────────┼──────────────┼──────────────┤";
+    textLine(p, "┌───────────┬──────────────┬──────────────┬──────────────┬──────────────┐");
+    print(p, {box("│  DAMAGE   │ 1 = HEAD [+#]│ 2 = ARMS [+#]│ 3-5 = TORSO  │ 6 = LEGS [+#]│",
+                  {hitModifier - 3, hitModifier - 2, hitModifier - 1})});
+    textLine(p, separator);
+    print(p, {box("│<## Minor  │      ---     │      ---     │      ---     │  Speed ## m  │",
+                  {roundDown(end / 2) + 1, speed})});
+    textLine(p, separator);
+    textLine(p, "│           │    DM-1      │     DM-1     │  DM-1 on all │  DM-1 on all │");
+    print(p, {box("│>## MAJOR  │              │on all actions│ phys. checks │  move checks │",
+                  {roundDown(end / 2)})});
+    print(p, {box("│           │on all checks │involving arms│  Speed ## m  │  Speed ## m  │",
+                  {roundDown(speed / 6 * 5), roundDown(speed / 6 * 4)})});
+    textLine(p, separator);
+    textLine(p, "│           │    DM-2      │     DM-2     │  DM-2 on all │ Leg disabled │");
+    print(p, {box("│>## SEVERE │              │on all actions│ phys. checks │              │",
+                  {end})});
+    textLine(p, "│           │on all checks │involving arms│  Speed  1 m  │  Speed  1 m  │");
+    textLine(p, separator);
+    textLine(p, "│           │              │ Arm crippled!│              │ Leg crippled!│");
+    print(p, {box("│### to###  │", {2 * end, end + c[STR].value + c[DEX].value}),
+              T(cp437FromUtf8(" UNCONSCIOUS! │              │Incapacitated!│              │"))});
+    textLine(p, "│           │              │  No Action!  │              │  No Movement!│");
+    textLine(p, "└───────────┴──────────────┴──────────────┴──────────────┴──────────────┘");
+}
+
+float totalHits(const Program& p) {
+    const auto& c = p.s.character.characteristics;
+    return c[STR].value + c[END].value + c[DEX].value;
+}
+
+}  // namespace
+
+void printCharacterSheet(Program& p) {
+    Character& ch = p.s.character;
+    applySpeedRule(p);
+    p.s.combat.hits = totalHits(p);
+    p.console.clearScreen();
+    printCombatCard(p);
+    for (int i = 0; i < 29; ++i) print(p, {});
+
+    // The profile again, from the values the card decoded.
+    ch.profile.clear();
+    for (Characteristic& cell : ch.characteristics) ch.profile += encodeProfileDigit(p, cell.value);
+
+    std::vector<PrintItem> titleLine;
+    if (!ch.title.empty()) titleLine.push_back(T(ch.title + " - "));
+    if (ch.rank > 0) titleLine.push_back(T(tableAt(p, p.s.rankTitles.title, ch.rank) + " "));
+    titleLine.push_back(T(ch.profile));
+    print(p, titleLine);
+    print(p, {});
+    printSheetBody(p);
+    // The body hands back only in creature mode, which never reaches this sheet; should it
+    // happen, the sheet still gets its end and the program its restart.
+    printSheetTail(p);
+}
+
+void printSheetBody(Program& p) {
+    CombatProfile& cp = p.s.combat;
+    applySpeedRule(p);
+    cp.hits = totalHits(p);
+    cp.hitsSummary = "Hits" + formatNumber(cp.hits) + ", Speed" + formatNumber(cp.speed) +
+                     "m, Driven Off" + formatNumber(roundDown(cp.hits / 2)) + ", Unconscious" +
+                     formatInteger(roundToShort(p, cp.hits / 10));
+    printProfileBox(p);
+
+    // A speed nobody set defaults here, after the card and the summary have shown it.
+    if (cp.speed == 0)
+        cp.speed = 6 + computeCharacteristicModifier(p, p.s.character.characteristics[DEX].value);
+
+    printHitsRuler(p, cp.hits);
+    printWoundBars(p);
+    printDamageTable(p);
+    print(p, {});
+    print(p, {T(cp.hitsSummary)});
+    print(p, {});
+    if (p.s.menu.creatureMode == 1) return;
+    printSheetDescription(p);
+}
+
+}  // namespace zel
