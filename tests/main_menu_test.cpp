@@ -41,10 +41,10 @@ TEST_F(MainMenu, RowsColumnsAndColours) {
 }
 
 TEST_F(MainMenu, KeysThatRestartShowTheSameMenuAgain) {
-    // "0", a letter, "Q", "q", an arrow key, and (for now) the tools still to be built.
-    zel::testing::Run run("0xQq{Up}{F1}2346789");
+    // "0", a letter, "Q", "q", an arrow key, a function key.
+    zel::testing::Run run("0xQq{Up}{F1}");
     EXPECT_EQ(run.go(), 0);
-    ASSERT_EQ(run.platform.screens().size(), 14u);
+    ASSERT_EQ(run.platform.screens().size(), 7u);
     for (const auto& screen : run.platform.screens()) EXPECT_EQ(screen, menuRows());
     // Nothing is read twice after all those restarts.
     EXPECT_EQ(run.program.s.races.count, 23);
