@@ -1,13 +1,12 @@
 // The character record: written at the end of every sheet, read back by the database.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "combat/character_record.h"
 #include "core/files.h"
-#include "scenario.h"
+#include "loaded_program.h"
 
 namespace zel {
 namespace {
@@ -18,31 +17,10 @@ const char* const NOTICE =
     "Coded character data for use in the Database: Just copy the following text into ZEL RPG "
     "Character.DAT (overwrite text) and test the character in combat. (0 in the database)";
 
-struct Record : ::testing::Test {
-    testing::TempWorkDir dir;
-    std::unique_ptr<testing::Run> run;
-    Program* program = nullptr;
-
-    void SetUp() override {
-        dir.writeDefaultOptions();
-        run = std::make_unique<testing::Run>("");
-        run->go();
-        program = &run->program;
-    }
-    Program& p() { return *program; }
-
-    void setLevel(const std::string& name, float level) {
-        const auto& rows = p().s.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) {
-                p().s.character.skillLevels[i] = level;
-                return;
-            }
-        ADD_FAILURE() << "no catalogue skill " << name;
-    }
+struct Record : testing::LoadedProgram {
     // The example character: a fast NPC soldier.
     void setExampleCharacter() {
-        Character& c = p().s.character;
+        Character& c = p.s.character;
         c.title = "Ally, Human, Soldier, Elite";
         c.profile = "9A8777";
         c.sex = "";
@@ -50,37 +28,19 @@ struct Record : ::testing::Test {
         setLevel("DRIVE", 1);
         setLevel("GUN COMBAT", 3);
         setLevel("MEDIC", 2);
-        p().s.combat.speed = 8;
+        p.s.combat.speed = 8;
     }
     std::string writtenFile() {
-        openFile(p(), "sheet.doc", FileMode::Output);
-        p().s.report.channel = 1;
-        writeCharacterRecord(p());
-        closeFile(p(), 1);
-        p().s.report.channel = 0;
-        return dir.read("sheet.doc");
+        return intoFile([&] { writeCharacterRecord(p); });
     }
-    static Lines lines(const std::string& bytes) {
-        Lines out;
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            const std::size_t end = bytes.find("\r\n", start);
-            if (end == std::string::npos) {
-                out.push_back(bytes.substr(start) + "<no line end>");
-                break;
-            }
-            out.push_back(bytes.substr(start, end - start));
-            start = end + 2;
-        }
-        return out;
-    }
+    static Lines lines(const std::string& bytes) { return reportLines(bytes); }
     // What the user copies from the sheet into the own record file.
     void copyRecordToOwnFile(const std::string& sheet) {
         const std::size_t start = sheet.find("CT,");
         ASSERT_NE(start, std::string::npos);
         dir.write("ZEL RPG Character.DAT", sheet.substr(start));
     }
-    std::size_t dialogs() const { return run->platform.dialogs().size(); }
+    std::size_t dialogs() const { return platform.dialogs().size(); }
 };
 
 TEST_F(Record, WorkedExampleIsWrittenLineForLine) {
@@ -93,14 +53,14 @@ TEST_F(Record, WorkedExampleIsWrittenLineForLine) {
                             "MEDIC-2", "SPEED, 8 ",
                             "END,0"};
     EXPECT_EQ(lines(writtenFile()), expected);
-    EXPECT_EQ(p().s.character.sex, "M");
+    EXPECT_EQ(p.s.character.sex, "M");
 }
 
 TEST_F(Record, WorkedExampleReadsBack) {
     setExampleCharacter();
     copyRecordToOwnFile(writtenFile());
     const std::size_t before = dialogs();
-    const CharacterRecord r = readCharacterRecord(p(), "ZEL RPG Character.DAT");
+    const CharacterRecord r = readCharacterRecord(p, "ZEL RPG Character.DAT");
     EXPECT_EQ(dialogs(), before);
     EXPECT_EQ(r.tag, "CT");
     EXPECT_EQ(r.ruleOption, 0);
@@ -117,7 +77,7 @@ TEST_F(Record, WorkedExampleReadsBack) {
         EXPECT_EQ(r.skills[k].name, expected[k].name);
         EXPECT_EQ(r.skills[k].level, expected[k].level) << expected[k].name;
     }
-    EXPECT_FALSE(p().file.open);
+    EXPECT_FALSE(p.file.open);
 }
 
 TEST_F(Record, LevelsSurviveWriteAndReadBack) {
@@ -139,13 +99,13 @@ TEST_F(Record, LevelsSurviveWriteAndReadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        p().s.character.skillLevels.assign(p().s.character.skillLevels.size(), 0.0f);
+        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
         setLevel(c.name, c.level);
         setLevel("WING", 3);  // the last catalogue skill: must not be swallowed as a level
         const std::string sheet = writtenFile();
         EXPECT_NE(sheet.find("\r\n" + std::string(c.line) + "\r\n"), std::string::npos);
         copyRecordToOwnFile(sheet);
-        const CharacterRecord r = readCharacterRecord(p(), "ZEL RPG Character.DAT");
+        const CharacterRecord r = readCharacterRecord(p, "ZEL RPG Character.DAT");
         ASSERT_EQ(r.skills.size(), 3u);
         EXPECT_EQ(r.skills[0].name, c.name);
         EXPECT_EQ(r.skills[0].level, c.readBack);
@@ -176,26 +136,26 @@ TEST_F(Record, TypeLetterArmourAndSpeedLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.race) + " '" + c.sex + "'");
-        p().s.character.sex = c.sex;
-        p().s.character.raceName = c.race;
-        p().s.combat.armour = c.armour;
-        p().s.combat.speed = c.speed;
+        p.s.character.sex = c.sex;
+        p.s.character.raceName = c.race;
+        p.s.combat.armour = c.armour;
+        p.s.combat.speed = c.speed;
         const Lines all = lines(writtenFile());
         ASSERT_GE(all.size(), 7u);
         EXPECT_EQ(Lines(all.begin() + 7, all.end()), c.tail);
-        EXPECT_EQ(p().s.character.sex, c.sexAfter);
-        EXPECT_EQ(p().s.combat.armour, c.armourAfter);
+        EXPECT_EQ(p.s.character.sex, c.sexAfter);
+        EXPECT_EQ(p.s.combat.armour, c.armourAfter);
     }
 }
 
 TEST_F(Record, RuleOptionIsWrittenAsANumberItem) {
-    p().s.options.taskModifiersOff = 1;
+    p.s.options.taskModifiersOff = 1;
     EXPECT_EQ(lines(writtenFile())[4], "CT, 1 ");
 }
 
 TEST_F(Record, ProfileIsWrittenAsItStands) {
-    p().s.character.profile = "9A8777";
-    p().s.character.characteristics[STR].value = 2;  // not rebuilt from the values
+    p.s.character.profile = "9A8777";
+    p.s.character.characteristics[STR].value = 2;  // not rebuilt from the values
     EXPECT_EQ(lines(writtenFile())[6], "9A8777");
 }
 
@@ -217,7 +177,7 @@ TEST_F(Record, BothItemFormsAndTheEndMarks) {
               "IGNORED-1\r\n");
     Lines seen;
     const CharacterRecord r =
-        readCharacterRecord(p(), "r.DAT", [&](const std::string& item) { seen.push_back(item); });
+        readCharacterRecord(p, "r.DAT", [&](const std::string& item) { seen.push_back(item); });
     EXPECT_EQ(r.tag, "CT");
     EXPECT_EQ(r.ruleOption, 1);
     EXPECT_EQ(r.title, "Ally, Human, Soldier, Elite");
@@ -252,7 +212,7 @@ TEST_F(Record, EndMarkForms) {
     for (const Case& c : cases) {
         dir.write("r.DAT", std::string("CT, 0 \r\nT\r\n777777\r\nM\r\n") + c.tail);
         const std::size_t before = dialogs();
-        const CharacterRecord r = readCharacterRecord(p(), "r.DAT");
+        const CharacterRecord r = readCharacterRecord(p, "r.DAT");
         EXPECT_TRUE(r.ended) << c.tail;
         EXPECT_EQ(r.skills.size(), c.skills) << c.tail;
         EXPECT_EQ(dialogs(), before) << c.tail;
@@ -271,7 +231,7 @@ TEST_F(Record, AtMostOneHundredSkillItems) {
         text += "END,0\r\n";
         dir.write("r.DAT", text);
         const std::size_t before = dialogs();
-        const CharacterRecord r = readCharacterRecord(p(), "r.DAT");
+        const CharacterRecord r = readCharacterRecord(p, "r.DAT");
         EXPECT_EQ(r.ended, c.ended) << c.items;
         EXPECT_EQ(r.skills.size(), c.kept) << c.items;
         EXPECT_EQ(dialogs(), before) << c.items;
@@ -283,18 +243,18 @@ TEST_F(Record, RecordWithoutEndMarkFailsOnceAtTheEndOfTheFile) {
     for (int k = 0; k < 30; ++k) text += "ADMIN-1\r\n";
     dir.write("r.DAT", text);
     const std::size_t before = dialogs();
-    const CharacterRecord r = readCharacterRecord(p(), "r.DAT");
+    const CharacterRecord r = readCharacterRecord(p, "r.DAT");
     ASSERT_EQ(dialogs(), before + 1);
-    EXPECT_EQ(run->platform.dialogs().back().rfind("Unhandled Error #62|", 0), 0u);
+    EXPECT_EQ(platform.dialogs().back().rfind("Unhandled Error #62|", 0), 0u);
     EXPECT_FALSE(r.ended);
     EXPECT_EQ(r.skills.size(), 30u);
-    EXPECT_FALSE(p().file.open);
+    EXPECT_FALSE(p.file.open);
 }
 
 TEST_F(Record, NameWithoutItsLevelItemFailsOnce) {
     dir.write("r.DAT", "CT, 0 \r\nT\r\n777777\r\nM\r\nADMIN-1\r\nHandgun\r\n");
     const std::size_t before = dialogs();
-    const CharacterRecord r = readCharacterRecord(p(), "r.DAT");
+    const CharacterRecord r = readCharacterRecord(p, "r.DAT");
     EXPECT_EQ(dialogs(), before + 1);
     EXPECT_FALSE(r.ended);
     ASSERT_EQ(r.skills.size(), 1u);
@@ -303,8 +263,8 @@ TEST_F(Record, NameWithoutItsLevelItemFailsOnce) {
 
 TEST_F(Record, MissingFileRaisesFileNotFoundAndTheReadsFail) {
     const std::size_t before = dialogs();
-    const CharacterRecord r = readCharacterRecord(p(), "35.DAT");
-    const auto& shown = run->platform.dialogs();
+    const CharacterRecord r = readCharacterRecord(p, "35.DAT");
+    const auto& shown = platform.dialogs();
     ASSERT_GT(shown.size(), before);
     EXPECT_EQ(shown[before].rfind("Unhandled Error #53|", 0), 0u);
     // The five header reads fail on their own; the skill list stops at its first failure.
@@ -315,13 +275,13 @@ TEST_F(Record, MissingFileRaisesFileNotFoundAndTheReadsFail) {
 
 TEST_F(Record, HeaderOfATemplate) {
     dir.write("7.DAT", "CT, 1 \n\tMarine, Sergeant  \nA98C77\nM\nRIFLE-3\nEND,0\n");
-    const CharacterRecord r = readRecordHeader(p(), "7.DAT");
+    const CharacterRecord r = readRecordHeader(p, "7.DAT");
     EXPECT_EQ(r.tag, "CT");
     EXPECT_EQ(r.ruleOption, 1);
     EXPECT_EQ(r.title, "Marine, Sergeant");
     EXPECT_EQ(r.profile, "A98C77");
     EXPECT_EQ(r.typeLetter, "");
-    EXPECT_FALSE(p().file.open);
+    EXPECT_FALSE(p.file.open);
 }
 
 TEST_F(Record, WhichItemsCarryTheirOwnLevel) {

@@ -2,28 +2,12 @@
 
 #include "core/files.h"
 #include "core/shared_routines.h"
-#include "scenario.h"
+#include "loaded_program.h"
 
 namespace zel {
 namespace {
 
-struct Shared : ::testing::Test {
-    testing::TempWorkDir dir;
-    HeadlessPlatform platform{{}};
-    Program p{platform};
-    void SetUp() override { platform.attach(p.console); }
-
-    // Runs `write` with the report file open and returns the file's bytes.
-    template <class F>
-    std::string intoFile(F write) {
-        openFile(p, "out.txt", FileMode::Output);
-        p.s.report.channel = 1;
-        write();
-        closeFile(p);
-        p.s.report.channel = 0;
-        return dir.read("out.txt");
-    }
-};
+struct Shared : testing::LoadedProgram {};
 
 TEST_F(Shared, CharacteristicModifier) {
     for (float v : {0.0f, 2.0f, 9.0f, 30.0f}) EXPECT_EQ(computeCharacteristicModifier(p, v), 0);

@@ -1,12 +1,11 @@
 // The GURPS, RuneQuest and TNE/DC/T2K blocks and the values they are derived from.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
-#include "scenario.h"
+#include "loaded_program.h"
 #include "skills/skills.h"
 
 namespace zel {
@@ -14,61 +13,28 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Conversion : ::testing::Test {
-    testing::TempWorkDir dir;
-    std::unique_ptr<testing::Run> run;
-    Program* program = nullptr;
-
-    void SetUp() override {
-        dir.writeDefaultOptions();
-        run = std::make_unique<testing::Run>("");
-        run->go();
-        program = &run->program;
-        for (auto& c : p().s.character.characteristics) c.value = 7;
-        p().s.character.title = "Test";
-        p().s.character.profile = "777777";
+struct Conversion : testing::LoadedProgram {
+    Conversion() {
+        for (auto& c : p.s.character.characteristics) c.value = 7;
+        p.s.character.title = "Test";
+        p.s.character.profile = "777777";
     }
-    Program& p() { return *program; }
 
     void setValues(float str, float dex, float end, float intel) {
-        auto& c = p().s.character.characteristics;
+        auto& c = p.s.character.characteristics;
         c[STR].value = str;
         c[DEX].value = dex;
         c[END].value = end;
         c[INT].value = intel;
     }
-    void setLevel(const std::string& name, float level) {
-        const auto& rows = p().s.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) {
-                p().s.character.skillLevels[i] = level;
-                return;
-            }
-        ADD_FAILURE() << "no catalogue skill " << name;
-    }
 
     Lines convert(ConversionSystem system) {
-        RoutineArgs& a = p().s.routineArgs;
+        RoutineArgs& a = p.s.routineArgs;
         a.convertGurps = system == ConversionSystem::Gurps;
         a.convertRuneQuest = system == ConversionSystem::RuneQuest;
         a.convertTne = system == ConversionSystem::Tne;
-        openFile(p(), "out.txt", FileMode::Output);
-        p().s.report.channel = 1;
-        printRuleConversion(p());
-        closeFile(p(), 1);
+        const Lines lines = reportLines(intoFile([&] { printRuleConversion(p); }));
         a = RoutineArgs{};
-        const std::string bytes = dir.read("out.txt");
-        Lines lines;
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            const std::size_t end = bytes.find("\r\n", start);
-            if (end == std::string::npos) {
-                lines.push_back(bytes.substr(start) + "<no line end>");
-                break;
-            }
-            lines.push_back(bytes.substr(start, end - start));
-            start = end + 2;
-        }
         return lines;
     }
 };
@@ -83,8 +49,8 @@ TEST_F(Conversion, GurpsBlockForAverageCharacteristics) {
                             "Speed  5.00  Dodge    8",
                             ""};
     EXPECT_EQ(convert(ConversionSystem::Gurps), expected);
-    EXPECT_EQ(p().s.combat.speed, 5);
-    EXPECT_EQ(p().s.combat.dodge, 8);
+    EXPECT_EQ(p.s.combat.speed, 5);
+    EXPECT_EQ(p.s.combat.dodge, 8);
 }
 
 TEST_F(Conversion, RuneQuestBlockForAverageCharacteristics) {
@@ -107,8 +73,8 @@ TEST_F(Conversion, RuneQuestBlockForAverageCharacteristics) {
                             "",
                             ""};
     EXPECT_EQ(convert(ConversionSystem::RuneQuest), expected);
-    EXPECT_EQ(p().s.combat.hitTotal, 23);
-    EXPECT_EQ(p().s.combat.speed, 5);
+    EXPECT_EQ(p.s.combat.hitTotal, 23);
+    EXPECT_EQ(p.s.combat.speed, 5);
 }
 
 TEST_F(Conversion, TneBlockForAverageCharacteristicsEndsWithTheRecord) {
@@ -137,7 +103,7 @@ TEST_F(Conversion, TneBlockForAverageCharacteristicsEndsWithTheRecord) {
         "", "", lines[block.size() + 2], "", "CT, 0 ", "Test", "777777", "M", "SPEED, 5 ", "END,0"};
     EXPECT_EQ(Lines(lines.begin() + static_cast<long>(block.size()), lines.end()), record);
     EXPECT_EQ(lines[block.size() + 2].rfind("Coded character data for use in the Database", 0), 0u);
-    EXPECT_EQ(p().s.physique.load, 30);
+    EXPECT_EQ(p.s.physique.load, 30);
 }
 
 TEST_F(Conversion, ThrustAndSwingByStrength) {
@@ -152,8 +118,8 @@ TEST_F(Conversion, ThrustAndSwingByStrength) {
     };
     for (const Case& c : cases) {
         // STR halfway between the values that give this ST.
-        p().s.character.characteristics[STR].value = (c.st + 0.5f) / 1.5f;
-        const ConversionStats s = deriveConversionStats(p());
+        p.s.character.characteristics[STR].value = (c.st + 0.5f) / 1.5f;
+        const ConversionStats s = deriveConversionStats(p);
         ASSERT_EQ(s.st, c.st);
         EXPECT_EQ(s.thrustDice, c.thrustDice) << c.st;
         EXPECT_EQ(s.thrustAdds, c.thrustAdds) << c.st;
@@ -205,8 +171,8 @@ TEST_F(Conversion, HitLocationsFromHitPoints) {
     };
     for (const Case& c : cases) {
         setValues(c.str, 7, c.end, 7);
-        deriveConversionStats(p());
-        const CombatProfile& k = p().s.combat;
+        deriveConversionStats(p);
+        const CombatProfile& k = p.s.combat;
         EXPECT_EQ(k.hitTotal, c.hp) << c.str << "/" << c.end;
         EXPECT_EQ(k.locationUnit, c.unit) << c.hp;
         EXPECT_EQ(k.legHits, c.leg) << c.hp;
@@ -220,15 +186,15 @@ TEST_F(Conversion, HitLocationsFromHitPoints) {
 TEST_F(Conversion, ActionAndHealRoundHalfToEvenStrikeRoundsInTheTemplate) {
     // DEX 10 and INT 10: dx + iq = 30, action 2.5 -> 2. END 6: ht 9, heal 1.5 -> 2.
     setValues(7, 10, 6, 10);
-    ConversionStats s = deriveConversionStats(p());
+    ConversionStats s = deriveConversionStats(p);
     EXPECT_EQ(s.action, 2);
     EXPECT_EQ(s.heal, 2);
     // END 10: ht 15, heal 2.5 -> 2.
     setValues(7, 10, 10, 10);
-    EXPECT_EQ(deriveConversionStats(p()).heal, 2);
+    EXPECT_EQ(deriveConversionStats(p).heal, 2);
     // DEX 7 (dx 10) and INT 7.4 (iq 11): strike 10.5, printed 11.
     setValues(7, 7, 7, 7.4f);
-    s = deriveConversionStats(p());
+    s = deriveConversionStats(p);
     EXPECT_EQ(s.strike, 10.5f);
     EXPECT_EQ(convert(ConversionSystem::RuneQuest)[5], "Action  2  Heal  2  Strike 11");
 }
@@ -247,19 +213,19 @@ TEST_F(Conversion, UnarmedDamageFromTheBestMeleeSkill) {
         {"RIFLE", 3, "Load 30kg     Throw 20m     UCDR  0", 0},
     };
     for (const Case& c : cases) {
-        p().s.character.skillLevels.assign(p().s.character.skillLevels.size(), 0.0f);
+        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
         if (c.skill) setLevel(c.skill, c.level);
         const Lines lines = convert(ConversionSystem::Tne);
         ASSERT_GE(lines.size(), 6u);
         EXPECT_EQ(lines[5], c.line) << (c.skill ? c.skill : "none");
-        EXPECT_EQ(p().s.combat.bestMeleeLevel, c.best);
+        EXPECT_EQ(p.s.combat.bestMeleeLevel, c.best);
     }
     // The highest of several melee skills counts.
     setLevel("BRAWLING", 1);
     setLevel("DAGGER", 3);
     setLevel("CUDGEL", 2);
     convert(ConversionSystem::Tne);
-    EXPECT_EQ(p().s.combat.bestMeleeLevel, 3);
+    EXPECT_EQ(p.s.combat.bestMeleeLevel, 3);
 }
 
 TEST_F(Conversion, EveryPassLeavesTheGurpsSpeedAndClearsTheScreen) {
@@ -267,24 +233,24 @@ TEST_F(Conversion, EveryPassLeavesTheGurpsSpeedAndClearsTheScreen) {
     const ConversionSystem passes[] = {ConversionSystem::Gurps, ConversionSystem::RuneQuest,
                                        ConversionSystem::Tne};
     for (ConversionSystem system : passes) {
-        p().console.printText("left on the screen", true);
-        p().s.combat.speed = 0;
+        p.console.printText("left on the screen", true);
+        p.s.combat.speed = 0;
         convert(system);
-        EXPECT_EQ(p().s.combat.speed, 6.25f);
-        EXPECT_EQ(p().s.combat.dodge, 9);
-        EXPECT_EQ(p().console.rowText(1), std::string(80, ' '));
+        EXPECT_EQ(p.s.combat.speed, 6.25f);
+        EXPECT_EQ(p.s.combat.dodge, 9);
+        EXPECT_EQ(p.console.rowText(1), std::string(80, ' '));
     }
 }
 
 TEST_F(Conversion, RuneQuestFlagIsTestedFirst) {
-    p().s.routineArgs.convertRuneQuest = 1;
-    p().s.routineArgs.convertTne = 1;
-    EXPECT_EQ(conversionSystem(p().s.routineArgs), ConversionSystem::RuneQuest);
-    p().s.routineArgs.convertRuneQuest = 0;
-    p().s.routineArgs.convertGurps = 1;
-    EXPECT_EQ(conversionSystem(p().s.routineArgs), ConversionSystem::Tne);
-    p().s.routineArgs = RoutineArgs{};
-    EXPECT_EQ(conversionSystem(p().s.routineArgs), ConversionSystem::Gurps);
+    p.s.routineArgs.convertRuneQuest = 1;
+    p.s.routineArgs.convertTne = 1;
+    EXPECT_EQ(conversionSystem(p.s.routineArgs), ConversionSystem::RuneQuest);
+    p.s.routineArgs.convertRuneQuest = 0;
+    p.s.routineArgs.convertGurps = 1;
+    EXPECT_EQ(conversionSystem(p.s.routineArgs), ConversionSystem::Tne);
+    p.s.routineArgs = RoutineArgs{};
+    EXPECT_EQ(conversionSystem(p.s.routineArgs), ConversionSystem::Gurps);
 }
 
 }  // namespace

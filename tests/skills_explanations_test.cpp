@@ -2,12 +2,11 @@
 // grades, TIMEFRAMES and the creature and characteristic-target variants.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
-#include "scenario.h"
+#include "loaded_program.h"
 #include "skills/skills.h"
 
 namespace zel {
@@ -16,64 +15,34 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A started program (all tables loaded) whose skill section goes into a report file.
-struct Explanations : ::testing::Test {
-    testing::TempWorkDir dir;
-    std::unique_ptr<testing::Run> run;
-    Program* program = nullptr;
-
-    void SetUp() override {
-        dir.writeDefaultOptions();
-        run = std::make_unique<testing::Run>("");
-        run->go();
-        program = &run->program;
-        for (auto& c : p().s.character.characteristics) c.value = 7;
+struct Explanations : testing::LoadedProgram {
+    Explanations() {
+        for (auto& c : p.s.character.characteristics) c.value = 7;
     }
-    Program& p() { return *program; }
 
     int skill(const std::string& name) {
-        const auto& rows = p().s.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) return static_cast<int>(i);
-        ADD_FAILURE() << "no catalogue skill " << name;
-        return 0;
-    }
-    void setLevel(const std::string& name, float level) {
-        p().s.character.skillLevels[static_cast<std::size_t>(skill(name))] = level;
+        const int i = skillIndex(name);
+        if (i == 0) ADD_FAILURE() << "no catalogue skill " << name;
+        return i;
     }
     const SkillTask& task(const std::string& name, int t) {
-        return p().s.catalogue.tasks[static_cast<std::size_t>(skill(name))][t];
+        return p.s.catalogue.tasks[static_cast<std::size_t>(skill(name))][t];
     }
     const std::string& description(const std::string& name) {
-        return p().s.catalogue.rows[static_cast<std::size_t>(skill(name))].description;
+        return p.s.catalogue.rows[static_cast<std::size_t>(skill(name))].description;
     }
 
     // Every line of the file; each must end with CR LF unless it is the unfinished last.
     template <class F>
     Lines report(F write) {
-        openFile(p(), "out.txt", FileMode::Output);
-        p().s.report.channel = 1;
-        write();
-        closeFile(p(), 1);
-        const std::string bytes = dir.read("out.txt");
-        Lines lines;
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            const std::size_t end = bytes.find("\r\n", start);
-            if (end == std::string::npos) {
-                lines.push_back(bytes.substr(start) + "<no line end>");
-                break;
-            }
-            lines.push_back(bytes.substr(start, end - start));
-            start = end + 2;
-        }
-        return lines;
+        return reportLines(intoFile(write));
     }
     Lines explanations() {
-        return report([&] { printSkillExplanations(p()); });
+        return report([&] { printSkillExplanations(p); });
     }
     std::vector<std::string> listedNames() {
         std::vector<std::string> names;
-        for (int i : scanListedSkills(p())) names.push_back(p().s.catalogue.rows[i].name);
+        for (int i : scanListedSkills(p)) names.push_back(p.s.catalogue.rows[i].name);
         return names;
     }
 };
@@ -156,7 +125,7 @@ TEST_F(Explanations, EffectGradesByTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);
-        p().s.character.skillLevels.assign(p().s.character.skillLevels.size(), 0.0f);
+        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
         setLevel(c.skill, c.level);
         Lines expected = {c.heading, description(c.skill), "", task(c.skill, 1).title,
                           "",        c.taskLine,           ""};
@@ -174,7 +143,7 @@ TEST_F(Explanations, TaskLineOfTheWorkedExample) {
     TaskCheck check;
     check.target = 8;
     check.totalModifier = 1;
-    const Lines lines = report([&] { printTaskLine(p(), t, check); });
+    const Lines lines = report([&] { printTaskLine(p, t, check); });
     EXPECT_EQ(lines, Lines{" 8+ AVG+1, 1D6 x 10 Minutes"});
 }
 
@@ -197,7 +166,7 @@ TEST_F(Explanations, TaskLineFieldsAndUnits) {
         TaskCheck check;
         check.target = c.target;
         check.totalModifier = c.total;
-        EXPECT_EQ(report([&] { printTaskLine(p(), t, check); }), Lines{c.line}) << c.line;
+        EXPECT_EQ(report([&] { printTaskLine(p, t, check); }), Lines{c.line}) << c.line;
     }
 }
 
@@ -228,7 +197,7 @@ TEST_F(Explanations, EffectAndTimeFrameCells) {
                    {-2, true, "-2100%"}, {19, true, "19  0%"}, {13, true, "13  0%"},
                    {12, true, "12  3%"}};
     for (const Cell& c : effects)
-        EXPECT_EQ(report([&] { printEffectCell(p(), c.value, c.chance); }),
+        EXPECT_EQ(report([&] { printEffectCell(p, c.value, c.chance); }),
                   Lines{std::string(c.text) + "<no line end>"})
             << c.value;
     struct Frame {
@@ -237,7 +206,7 @@ TEST_F(Explanations, EffectAndTimeFrameCells) {
     } frames[] = {
         {13, "   -   "}, {12, "  12+  "}, {3, "   3+  "}, {2, "   +   "}, {-4, "   +   "}};
     for (const Frame& f : frames)
-        EXPECT_EQ(report([&] { printTimeFrameCell(p(), f.value); }),
+        EXPECT_EQ(report([&] { printTimeFrameCell(p, f.value); }),
                   Lines{std::string(f.text) + "<no line end>"})
             << f.value;
 }
@@ -296,7 +265,7 @@ TEST_F(Explanations, ListingOrder) {
          {"MEDIC"}},
     };
     for (const Case& c : cases) {
-        p().s.character.skillLevels.assign(p().s.character.skillLevels.size(), 0.0f);
+        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
         for (const auto& [name, level] : c.levels) setLevel(name, level);
         EXPECT_EQ(listedNames(), c.order) << c.why;
     }
@@ -315,8 +284,8 @@ TEST_F(Explanations, SkillWithoutTasksHasHeadingDescriptionAndOneEmptyLine) {
 
 TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
     // ADVOCATE: "AVG 1D 10S EDU EDU; AVG 1D 10S INT INT". EDU 12 would give +2.
-    p().s.options.secondEditionModifiers = 1;
-    p().s.character.characteristics[EDU].value = 12;
+    p.s.options.secondEditionModifiers = 1;
+    p.s.character.characteristics[EDU].value = 12;
     setLevel("ADVOCATE", 1);
 
     const Lines person = explanations();
@@ -324,7 +293,7 @@ TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
     EXPECT_EQ(person[3], task("ADVOCATE", 1).title);
     EXPECT_EQ(person[5], " 5+ AVG+3, 1D6 x 10 Seconds");
 
-    p().s.menu.creatureMode = 1;
+    p.s.menu.creatureMode = 1;
     const Lines creature = explanations();
     const Lines expectedStart = {"ADVOCATE-1", description("ADVOCATE"), "", "",
                                  " 7+ AVG+1, 1D6 x 10 Seconds"};
@@ -336,9 +305,9 @@ TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
 }
 
 TEST_F(Explanations, PhysicalModifierCountsForACreature) {
-    p().s.options.secondEditionModifiers = 1;
-    p().s.menu.creatureMode = 1;
-    p().s.character.characteristics[DEX].value = 12;  // +2
+    p.s.options.secondEditionModifiers = 1;
+    p.s.menu.creatureMode = 1;
+    p.s.character.characteristics[DEX].value = 12;  // +2
     setLevel("DAGGER", 1);
     const Lines lines = explanations();
     ASSERT_GE(lines.size(), 5u);
@@ -346,8 +315,8 @@ TEST_F(Explanations, PhysicalModifierCountsForACreature) {
 }
 
 TEST_F(Explanations, CharacteristicTargetsReplaceGradesAndTimeFrames) {
-    p().s.options.characteristicTargets = 1;
-    p().s.character.characteristics[DEX].value = 8;
+    p.s.options.characteristicTargets = 1;
+    p.s.character.characteristics[DEX].value = 8;
     setLevel("DAGGER", 1);
     const Lines expected = {
         "DAGGER-1", description("DAGGER"), "", task("DAGGER", 1).title, "", " 2D < 9 ", "", "", ""};
@@ -356,9 +325,9 @@ TEST_F(Explanations, CharacteristicTargetsReplaceGradesAndTimeFrames) {
 
 TEST_F(Explanations, TaskCheckTakesTheBetterModifierTiesKeepTheFirst) {
     // BLADE-CBT's task is controlled by STR, then DEX.
-    p().s.options.secondEditionModifiers = 1;
+    p.s.options.secondEditionModifiers = 1;
     const int blade = skill("BLADE-CBT");
-    p().s.character.skillLevels[static_cast<std::size_t>(blade)] = 1;
+    p.s.character.skillLevels[static_cast<std::size_t>(blade)] = 1;
     struct Case {
         float str, dex;
         float modifier, value, target;
@@ -369,31 +338,31 @@ TEST_F(Explanations, TaskCheckTakesTheBetterModifierTiesKeepTheFirst) {
         {2, 2, -2, 2, 9},   // both poor
     };
     for (const Case& c : cases) {
-        p().s.character.characteristics[STR].value = c.str;
-        p().s.character.characteristics[DEX].value = c.dex;
-        const TaskCheck check = computeTaskCheck(p(), blade, 1, 8);
+        p.s.character.characteristics[STR].value = c.str;
+        p.s.character.characteristics[DEX].value = c.dex;
+        const TaskCheck check = computeTaskCheck(p, blade, 1, 8);
         EXPECT_EQ(check.bestModifier, c.modifier) << c.str << "/" << c.dex;
         EXPECT_EQ(check.bestValue, c.value) << c.str << "/" << c.dex;
         EXPECT_EQ(check.target, c.target) << c.str << "/" << c.dex;
         EXPECT_EQ(check.totalModifier, 1 + c.modifier) << c.str << "/" << c.dex;
     }
     // The task-modifier option takes the modifier away but keeps the winner's value.
-    p().s.options.taskModifiersOff = 1;
-    p().s.character.characteristics[STR].value = 5;
-    p().s.character.characteristics[DEX].value = 12;
-    const TaskCheck off = computeTaskCheck(p(), blade, 1, 8);
+    p.s.options.taskModifiersOff = 1;
+    p.s.character.characteristics[STR].value = 5;
+    p.s.character.characteristics[DEX].value = 12;
+    const TaskCheck off = computeTaskCheck(p, blade, 1, 8);
     EXPECT_EQ(off.bestModifier, 0);
     EXPECT_EQ(off.bestValue, 12);
     EXPECT_EQ(off.target, 7);
 }
 
 TEST_F(Explanations, CharacteristicTargetOnlyInTheExplanations) {
-    p().s.options.characteristicTargets = 1;
-    p().s.character.characteristics[DEX].value = 8;
+    p.s.options.characteristicTargets = 1;
+    p.s.character.characteristics[DEX].value = 8;
     const int dagger = skill("DAGGER");
-    p().s.character.skillLevels[static_cast<std::size_t>(dagger)] = 1;
-    EXPECT_EQ(computeTaskCheck(p(), dagger, 1, 8, TargetRule::Explanation).target, 9);
-    EXPECT_EQ(computeTaskCheck(p(), dagger, 1, 8, TargetRule::Conversion).target, 7);
+    p.s.character.skillLevels[static_cast<std::size_t>(dagger)] = 1;
+    EXPECT_EQ(computeTaskCheck(p, dagger, 1, 8, TargetRule::Explanation).target, 9);
+    EXPECT_EQ(computeTaskCheck(p, dagger, 1, 8, TargetRule::Conversion).target, 7);
 }
 
 }  // namespace

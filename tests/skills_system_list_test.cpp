@@ -1,12 +1,11 @@
 // The skill lines after each conversion block and the target table they are looked up in.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
-#include "scenario.h"
+#include "loaded_program.h"
 #include "skills/skills.h"
 
 namespace zel {
@@ -14,57 +13,24 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct SystemList : ::testing::Test {
-    testing::TempWorkDir dir;
-    std::unique_ptr<testing::Run> run;
-    Program* program = nullptr;
-
-    void SetUp() override {
-        dir.writeDefaultOptions();
-        run = std::make_unique<testing::Run>("");
-        run->go();
-        program = &run->program;
-        for (auto& c : p().s.character.characteristics) c.value = 7;
+struct SystemList : testing::LoadedProgram {
+    SystemList() {
+        for (auto& c : p.s.character.characteristics) c.value = 7;
     }
-    Program& p() { return *program; }
 
-    void setLevel(const std::string& name, float level) {
-        const auto& rows = p().s.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) {
-                p().s.character.skillLevels[i] = level;
-                return;
-            }
-        ADD_FAILURE() << "no catalogue skill " << name;
-    }
     void clearLevels() {
-        p().s.character.skillLevels.assign(p().s.character.skillLevels.size(), 0.0f);
+        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
     }
 
     // The skill lines alone, as printSystemSkillList writes them for one system.
     Lines list(ConversionSystem system) {
-        RoutineArgs& a = p().s.routineArgs;
+        RoutineArgs& a = p.s.routineArgs;
         a = RoutineArgs{};
         a.convertGurps = system == ConversionSystem::Gurps;
         a.convertRuneQuest = system == ConversionSystem::RuneQuest;
         a.convertTne = system == ConversionSystem::Tne;
-        openFile(p(), "out.txt", FileMode::Output);
-        p().s.report.channel = 1;
-        printSystemSkillList(p());
-        closeFile(p(), 1);
+        Lines lines = reportLines(intoFile([&] { printSystemSkillList(p); }));
         a = RoutineArgs{};
-        const std::string bytes = dir.read("out.txt");
-        Lines lines;
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            const std::size_t end = bytes.find("\r\n", start);
-            if (end == std::string::npos) {
-                lines.push_back(bytes.substr(start) + "<no line end>");
-                break;
-            }
-            lines.push_back(bytes.substr(start, end - start));
-            start = end + 2;
-        }
         // In the TNE/DC/T2K pass the record follows: keep only the lines before it.
         if (system == ConversionSystem::Tne) {
             for (std::size_t i = 0; i + 2 < lines.size(); ++i)
@@ -99,8 +65,8 @@ TEST_F(SystemList, LevelTable) {
 
 TEST_F(SystemList, LineFormatsOfTheThreeSystems) {
     // AIRSHIP's first task is controlled by DEX twice: DEX 8 gives no modifier, target 6.
-    p().s.options.secondEditionModifiers = 1;
-    p().s.character.characteristics[DEX].value = 8;
+    p.s.options.secondEditionModifiers = 1;
+    p.s.character.characteristics[DEX].value = 8;
     setLevel("AIRSHIP", 2);
     EXPECT_EQ(list(ConversionSystem::Gurps), Lines{"AIRSHIP-12"});
     EXPECT_EQ(list(ConversionSystem::RuneQuest), Lines{padded("AIRSHIP") + " 75%"});
@@ -128,9 +94,9 @@ TEST_F(SystemList, TargetsAndTheirLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         clearLevels();
-        p().s.options.secondEditionModifiers = c.edition;
-        p().s.options.taskModifiersOff = c.modifiersOff;
-        p().s.character.characteristics[DEX].value = c.dex;
+        p.s.options.secondEditionModifiers = c.edition;
+        p.s.options.taskModifiersOff = c.modifiersOff;
+        p.s.character.characteristics[DEX].value = c.dex;
         setLevel("DAGGER", c.level);
         EXPECT_EQ(list(ConversionSystem::Gurps), Lines{c.gurps});
         EXPECT_EQ(list(ConversionSystem::RuneQuest), Lines{padded("DAGGER") + c.runeQuest});
@@ -150,12 +116,12 @@ TEST_F(SystemList, TneValueComesFromTheCharacteristicWhoseModifierWon) {
         {5, 12, 1, "10/12"},  // the option zeroes the modifier, DEX still gives the value
         {9, 11, 1, " 7/12"},  // and a tie still keeps STR
     };
-    p().s.options.secondEditionModifiers = 1;
+    p.s.options.secondEditionModifiers = 1;
     setLevel("BLADE-CBT", 1);
     for (const Case& c : cases) {
-        p().s.options.taskModifiersOff = c.modifiersOff;
-        p().s.character.characteristics[STR].value = c.str;
-        p().s.character.characteristics[DEX].value = c.dex;
+        p.s.options.taskModifiersOff = c.modifiersOff;
+        p.s.character.characteristics[STR].value = c.str;
+        p.s.character.characteristics[DEX].value = c.dex;
         EXPECT_EQ(list(ConversionSystem::Tne), Lines{padded("BLADE-CBT") + c.tne})
             << c.str << "/" << c.dex << "/" << c.modifiersOff;
     }
@@ -163,18 +129,18 @@ TEST_F(SystemList, TneValueComesFromTheCharacteristicWhoseModifierWon) {
 
 TEST_F(SystemList, OnlyTheFirstTaskCounts) {
     // ADVOCATE: "AVG EDU EDU; AVG INT INT". A poor EDU shows, a brilliant INT does not.
-    p().s.options.secondEditionModifiers = 1;
-    p().s.character.characteristics[EDU].value = 5;   // -1
-    p().s.character.characteristics[INT].value = 15;  // +3
+    p.s.options.secondEditionModifiers = 1;
+    p.s.character.characteristics[EDU].value = 5;   // -1
+    p.s.character.characteristics[INT].value = 15;  // +3
     setLevel("ADVOCATE", 1);
     EXPECT_EQ(list(ConversionSystem::Gurps), Lines{"ADVOCATE- 9"});
     EXPECT_EQ(list(ConversionSystem::Tne), Lines{padded("ADVOCATE") + " 3/ 8"});
 }
 
 TEST_F(SystemList, CreatureTakesNoModifierFromInstinctCells) {
-    p().s.options.secondEditionModifiers = 1;
-    p().s.menu.creatureMode = 1;
-    p().s.character.characteristics[INT].value = 15;
+    p.s.options.secondEditionModifiers = 1;
+    p.s.menu.creatureMode = 1;
+    p.s.character.characteristics[INT].value = 15;
     setLevel("ANIMAL (TRAINING)", 1);  // "FOR 1D 01D INT INT"; the difficulty plays no part
     EXPECT_EQ(list(ConversionSystem::Gurps), Lines{"ANIMAL (TRAINING)-11"});
 }
@@ -196,16 +162,12 @@ TEST_F(SystemList, SameSkillsInTheSameOrderAsTheExplanations) {
 }
 
 TEST_F(SystemList, TnePassWritesTheRecordWithTheUnlistedSkills) {
-    p().s.character.title = "Test";
-    p().s.character.profile = "777777";
+    p.s.character.title = "Test";
+    p.s.character.profile = "777777";
     setLevel("J-DRIVE", 2);
     setLevel("JACK-OF-ALL-TRADES", 1);
-    p().s.routineArgs.convertTne = 1;
-    openFile(p(), "out.txt", FileMode::Output);
-    p().s.report.channel = 1;
-    printSystemSkillList(p());
-    closeFile(p(), 1);
-    const std::string file = dir.read("out.txt");
+    p.s.routineArgs.convertTne = 1;
+    const std::string file = intoFile([&] { printSystemSkillList(p); });
     EXPECT_EQ(file.rfind("\r\n\r\nCoded character data", 0), 0u) << "no skill line before";
     EXPECT_NE(file.find("\r\nJ-DRIVE-2\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\nJACK-OF-ALL-TRADES-1\r\n"), std::string::npos);

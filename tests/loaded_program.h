@@ -1,0 +1,72 @@
+#pragma once
+// A started program (every table loaded, the shipped rule options read) on a platform that
+// still takes screen output, for tests of the routines that write screens and reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "scenario.h"
+
+namespace zel::testing {
+
+struct LoadedProgram : ::testing::Test {
+    TempWorkDir dir;
+    HeadlessPlatform platform{{}};
+    Program p{platform};
+
+    LoadedProgram() {
+        dir.writeDefaultOptions();
+        // Start-up once, to the main menu, for the tables and the rule options.
+        testing::Run start("");
+        start.go();
+        p.s = start.program.s;
+        platform.attach(p.console);
+    }
+
+    // Catalogue index of a skill by its (upper-case) name; 0 when the catalogue lacks it.
+    int skillIndex(const std::string& name) const {
+        const auto& rows = p.s.catalogue.rows;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (rows[i].name == name) return static_cast<int>(i);
+        return 0;
+    }
+    void setLevel(const std::string& name, float level) {
+        const int i = skillIndex(name);
+        if (i == 0) {
+            ADD_FAILURE() << "no catalogue skill " << name;
+            return;
+        }
+        p.s.character.skillLevels[static_cast<std::size_t>(i)] = level;
+    }
+
+    // Runs `write` with the report file open and returns the file's bytes.
+    template <class F>
+    std::string intoFile(F write) {
+        openFile(p, "x.doc", FileMode::Output);
+        p.s.report.channel = 1;
+        write();
+        closeFile(p);
+        p.s.report.channel = 0;
+        return dir.read("x.doc");
+    }
+
+    // A report's lines without their CR LF; an unfinished last line is marked.
+    static std::vector<std::string> reportLines(const std::string& bytes) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            const std::size_t end = bytes.find("\r\n", start);
+            if (end == std::string::npos) {
+                out.push_back(bytes.substr(start) + "<no line end>");
+                break;
+            }
+            out.push_back(bytes.substr(start, end - start));
+            start = end + 2;
+        }
+        return out;
+    }
+};
+
+}  // namespace zel::testing
