@@ -89,6 +89,22 @@ TEST(RaceRows, ExactScreenLines) {
     EXPECT_EQ(p.s.races.count, 23);
 }
 
+TEST(RaceRows, NegativeMassIsAnIllegalPowerNotGarbage) {
+    HeadlessPlatform platform({});
+    Program p(platform);
+    p.s.races.rows.assign(29, RaceRow{});
+    p.s.races.rows[0].mass = -10;
+    p.s.races.rows[0].gravity = 1;
+    deriveRaceValues(p, 0, 1);
+    const RaceRow& r = p.s.races.rows[0];
+    ASSERT_EQ(platform.dialogs().size(), 2u);
+    for (const std::string& d : platform.dialogs()) EXPECT_EQ(d.rfind("Unhandled Error #5|", 0), 0u);
+    EXPECT_EQ(r.armourBase, 0);
+    EXPECT_EQ(r.massFactor, 0);
+    EXPECT_FLOAT_EQ(r.strengthBonus, -4.88f);  // (0 x 1.22 - 1.22) x 4
+    EXPECT_EQ(r.enduranceBonus, -5);
+}
+
 TEST_F(Loaded, CatalogueRowsAndFlags) {
     const SkillCatalogue& c = s().catalogue;
     EXPECT_EQ(c.capacity, 300);

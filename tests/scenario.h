@@ -46,6 +46,14 @@ public:
     void writeDefaultOptions() const {
         write("VERSION.TXT", readSourceFile("data/workdir/VERSION.TXT"));
     }
+    // Every file that stands beside the program: the options, the templates, the own record.
+    void writeWorkdirFiles() const {
+        const std::filesystem::path source = std::filesystem::path(ZEL_SOURCE_DIR) / "data" / "workdir";
+        for (const auto& entry : std::filesystem::directory_iterator(source))
+            if (entry.is_regular_file())
+                write(entry.path().filename().string(),
+                      readSourceFile("data/workdir/" + entry.path().filename().string()));
+    }
 
     static std::string readSourceFile(const std::string& relative) {
         std::ifstream in(std::string(ZEL_SOURCE_DIR) + "/" + relative, std::ios::binary);

@@ -114,4 +114,54 @@ std::vector<bool> matchCatalogueSkills(Program& p, int count, CatalogueLevelUse 
     return matched;
 }
 
+bool isJackOfAllTradesName(const std::string& name) {
+    return name == "JACK-OF-ALL-TRADES" || name == "JOT" || name == "JACK-O-T" ||
+           name == "JACK OF ALL TRADES";
+}
+
+void normaliseRecordEntry(Program& p, SkillEntry& entry) {
+    Character& c = p.s.character;
+    entry.name = upperCase(entry.name);
+    // "MEDICAL", "MEDIC (FIRST AID)" and the like all mean the one skill that first aid
+    // is rolled with.
+    if (takeLeft(entry.name, 5) == "MEDIC" && entry.level > 0) {
+        c.medicLevel = entry.level;
+        entry.name = "Medic";
+    }
+    normaliseSkillEntry(p, entry, SkillNameUser::RecordLoader);
+    if (isJackOfAllTradesName(entry.name)) entry.name = "JOT";
+    if (entry.name == "JOT") {
+        c.jackOfAllTrades = entry.level;
+        if (c.jackOfAllTrades > 3) c.jackOfAllTrades = 3;
+    }
+    entry.name = upperCase(entry.name);
+}
+
+void dropDuplicateEntries(Program& p, int count) {
+    auto& entries = p.s.character.skillEntries;
+    count = std::clamp(count, 0, static_cast<int>(entries.size()) - 1);
+    for (int i = 1; i <= count; ++i)
+        for (int j = 1; j <= count; ++j) {
+            if (i == j) continue;
+            if (entries[i].name == entries[j].name && !(entries[j].level > entries[i].level)) {
+                entries[j].name.clear();
+                entries[j].level = -1;
+            }
+        }
+}
+
+void applyRecordEntries(Program& p, int count) {
+    Character& c = p.s.character;
+    count = std::clamp(count, 0, static_cast<int>(c.skillEntries.size()) - 1);
+    matchCatalogueSkills(p, count, CatalogueLevelUse::Set);
+    for (int k = 1; k <= count; ++k) {
+        const SkillEntry& entry = c.skillEntries[k];
+        if (!(entry.level > 0)) continue;
+        const std::string head = takeLeft(upperCase(entry.name), 5);
+        if (head == "ARMOR") p.s.combat.armour = entry.level;
+        if (head == "MEDIC") c.medicLevel = entry.level;
+        if (head == "SPEED") p.s.combat.speed = entry.level;
+    }
+}
+
 }  // namespace zel

@@ -64,4 +64,25 @@ void normaliseSkillEntry(Program& p, SkillEntry& entry, SkillNameUser user);
 // its name reached a catalogue skill.
 std::vector<bool> matchCatalogueSkills(Program& p, int count, CatalogueLevelUse use);
 
+// --- The record loader's own steps ------------------------------------------------------
+
+// Whether a record names Jack-of-all-Trades by one of the ways it is written
+// ("JACK-OF-ALL-TRADES", "JOT", "JACK-O-T", "JACK OF ALL TRADES"), upper case.
+bool isJackOfAllTradesName(const std::string& name);
+
+// One record item, its name and level already split, into a skill entry: a name
+// beginning "MEDIC" with a level sets the Medic level and becomes "Medic"; then the common
+// sequence; then every Jack-of-all-Trades name becomes "JOT", whose level (at most 3) is
+// the character's Jack-of-all-Trades.
+void normaliseRecordEntry(Program& p, SkillEntry& entry);
+
+// Of entries 1..count with equal names only the highest level stays (of equal levels the
+// first); every other one is emptied, with the level -1.
+void dropDuplicateEntries(Program& p, int count);
+
+// The levels of entries 1..count go to the catalogue skills of the same names (set), and
+// an entry whose name begins "ARMOR", "MEDIC" or "SPEED" with a level above 0 gives the
+// armour, the Medic level or the speed: the last such entry wins.
+void applyRecordEntries(Program& p, int count);
+
 }  // namespace zel

@@ -4,16 +4,18 @@
 
 #include "print.h"
 #include "rules_data.h"
+#include "text_ops.h"
 
 namespace zel {
 
 void deriveRaceValues(Program& p, int i, float deriveOnly) {
     RaceRow& r = p.s.races.rows[i];
     const float w = r.mass * r.gravity;
-    float armour = static_cast<float>((std::pow(static_cast<double>(w) * 4.0, 0.21) - 4.0) * 1.5);
+    // A negative mass (the statter takes it as typed) makes both powers runtime error 5.
+    float armour = static_cast<float>((raisePower(p, static_cast<double>(w) * 4.0, 0.21) - 4.0) * 1.5);
     if (armour < 0) armour = 0;
     r.armourBase = armour;
-    r.massFactor = static_cast<float>(std::pow(static_cast<double>(w / 80.0f), 0.6000000238418579));
+    r.massFactor = static_cast<float>(raisePower(p, static_cast<double>(w / 80.0f), 0.6000000238418579));
     float t = r.massFactor * 1.22f - 1.22f;
     if (t < 0) t = t * 4;
     r.strengthBonus = t;

@@ -1,0 +1,136 @@
+// The character database: it lists the template records and the user's own record, reads
+// the chosen one into the character in work and hands it to the record sheet or to the
+// combat simulator.
+#include "character_loader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "character_record.h"
+#include "combat.h"
+#include "core/console/format.h"
+#include "core/print.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "core/tools.h"
+#include "description/description.h"
+#include "skill_names.h"
+
+namespace zel {
+
+namespace {
+
+// The titles are cut so that two templates fit on one row.
+constexpr std::size_t LISTED_TITLE_WIDTH = 19;
+
+std::string templateFileName(int n) { return std::to_string(n) + ".DAT"; }
+
+// The answer names a record in the working directory. Typed text must not lead the
+// reader out of it, so a path separator in the answer stands for itself and the file
+// is simply not found.
+std::string recordFileName(const std::string& answer) {
+    std::string name = answer + ".DAT";
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == '\0') c = '_';
+    return name;
+}
+
+}  // namespace
+
+void printTemplateList(Program& p) {
+    p.console.clearScreen();
+    if (p.s.menu.combatSimulator == 1)
+        print(p, {Skip(11), T(" Z E L  R P G   C o m b a t   S I M U L A T O R")});
+    else
+        print(p, {Skip(12), T(" Z E L  R P G  S k i l l  E X P L A N A T O R")});
+    print(p, {});
+    print(p, {T("   0. Your own template")});
+    print(p, {});
+    for (int n = 1; n <= TEMPLATE_COUNT; ++n) {
+        const CharacterRecord header = readRecordHeader(p, templateFileName(n));
+        std::string title = header.title;
+        if (title.size() > LISTED_TITLE_WIDTH) title.resize(LISTED_TITLE_WIDTH);
+        print(p,
+              {Using("  ##. ", {static_cast<float>(n)}), T(title),
+               T(std::string(22 - title.size(), ' ')), T(header.profile), N(header.ruleOption),
+               T("   ")},
+              n % 2 == 0);
+    }
+}
+
+std::string chooseRecordFile(Program& p) {
+    while (true) {
+        printTemplateList(p);
+        print(p, {});
+        print(p, {T("  ")}, false);
+        const std::string answer = p.console.inputValue(InputKind::Text, true).text;
+        p.s.character.title = answer;
+        if (answer == "0" || answer.empty()) return OWN_RECORD_FILE;
+        const float value = parseNumber(answer);
+        if (value == 0 || value > TEMPLATE_COUNT) continue;
+        // The answer as typed: "07" opens "07.DAT".
+        return recordFileName(answer);
+    }
+}
+
+void readCharacter(Program& p, const std::string& fileName) {
+    Character& c = p.s.character;
+    p.s.menu.creatureMode = 0;
+    c.title = fileName;
+    // Every item shows on its own line the moment it is read, so a record that stops
+    // short can be seen where it stops.
+    const CharacterRecord record = readCharacterRecord(
+        p, fileName, [&p](const std::string& item) { print(p, {T(item)}); });
+
+    c.title = record.title;
+    c.profile = record.profile;
+    c.sex = record.typeLetter;
+    c.pronoun = record.typeLetter;
+    const bool creature = record.typeLetter == "A";
+    // A creature has instinct and pack in the places of EDU and SOC; a character sheet
+    // has no use for them.
+    if (creature) c.profile = takeLeft(c.profile, 4) + "00";
+    for (int k = 0; k < 6; ++k) {
+        std::string digit = takeMiddle(c.profile, static_cast<float>(k + 1), 1);
+        c.characteristics[k].value = decodeProfileDigit(p, digit);
+    }
+    if (!creature) {
+        c.pronoun = "He";
+        c.pronounLower = "he";
+        c.pronounPossessive = "His";
+        if (c.sex == "F" || c.sex == "f") {
+            c.pronoun = "She";
+            c.pronounLower = "she";
+            c.pronounPossessive = "Her";
+        }
+        if (p.s.options.combatCardAdjustments == 1) p.s.options.taskModifiersOff = 1;
+    }
+    c.jackOfAllTrades = 0;
+
+    const int slots = static_cast<int>(c.skillEntries.size()) - 1;
+    int count = record.ended ? static_cast<int>(record.skills.size()) : 0;
+    const int read = std::min(static_cast<int>(record.skills.size()), slots);
+    for (int i = 1; i <= read; ++i) {
+        SkillEntry& entry = c.skillEntries[i];
+        entry.name = record.skills[i - 1].name;
+        entry.level = record.skills[i - 1].level;
+        entry.group.clear();
+        normaliseRecordEntry(p, entry);
+        if (entry.name == "END") {
+            count = i - 1;
+            break;
+        }
+    }
+    // Without its end mark the record gives no entries: the list was never closed.
+    c.skillEntryCount = static_cast<float>(std::min(count, slots));
+    dropDuplicateEntries(p, static_cast<int>(c.skillEntryCount));
+    applyRecordEntries(p, static_cast<int>(c.skillEntryCount));
+}
+
+void loadCharacter(Program& p) {
+    readCharacter(p, chooseRecordFile(p));
+    if (p.s.menu.combatSimulator == 1) runCombatSimulator(p);
+    explainCharacter(p);
+}
+
+}  // namespace zel

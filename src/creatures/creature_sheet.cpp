@@ -1,0 +1,116 @@
+// The creature sheet: the animal in one paragraph on the screen, then its document with
+// the combat card, its origin, statistics, attack and flight numbers, skills and natural
+// weapon, the sheet body and the shared tail.
+#include <cmath>
+
+#include "core/console/format.h"
+#include "core/files.h"
+#include "core/print.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "creatures.h"
+#include "description/description.h"
+
+namespace zel {
+
+namespace {
+
+void printJustifiedCopy(Program& p, std::string text) { printJustified(p, text); }
+
+void printOriginLine(Program& p) {
+    const AnimalState& a = p.s.animal;
+    const float mode = p.s.menu.menuChoice;
+    const std::string herd =
+        formatNumber(a.numberAppearing) + " x " + a.movementWord + " " + a.behaviour;
+    if (mode < 7)
+        print(p, {T(a.worldText + ", " + a.terrainName + "," + herd)});
+    else if (mode == 7)
+        printJustifiedCopy(p, herd);
+}
+
+void printSkillLine(Program& p) {
+    const BehaviourProfile& b = p.s.behaviour;
+    // Negated, so that the field's sign shows as a hyphen before the level (also for 0).
+    std::vector<PrintItem> line = {Using("Athletics+# ", {-b.athletics})};
+    if (b.recon > 0) line.push_back(Using("Recon+# ", {-b.recon}));
+    if (b.survival > 0) line.push_back(Using("Survival+# ", {-b.survival}));
+    print(p, line);
+}
+
+// The weapon line stays open: the sheet tail's first line break ends it.
+void printWeaponLine(Program& p) {
+    AnimalState& a = p.s.animal;
+    std::vector<PrintItem> line = {T(a.weaponText), Using("##D6", {a.damageDice})};
+    if (a.damagePips != 0) line.push_back(Using("+#", {a.damagePips}));
+    const float dexModifier =
+        computeCharacteristicModifier(p, p.s.character.characteristics[DEX].value);
+    a.attackTarget = 8 - dexModifier - p.s.behaviour.melee;
+    const float close = a.attackTarget - a.closeModifier;
+    if (a.closeModifier != NO_BAND && close > -9) line.push_back(Using(", Close##+", {close}));
+    line.push_back(Using(", Extended##+", {a.attackTarget - a.extendedModifier}));
+    const float shortTarget = a.attackTarget - a.shortModifier;
+    if (shortTarget > 0 && shortTarget < 13) line.push_back(Using(", Short##+", {shortTarget}));
+    const float mediumTarget = a.attackTarget - a.mediumModifier;
+    if (mediumTarget > 0 && mediumTarget < 13) line.push_back(Using(", Medium##+", {mediumTarget}));
+    print(p, line, false);
+}
+
+}  // namespace
+
+std::string creatureSheetFileName(const std::string& behaviour, const std::string& profile) {
+    return sheetFileName(behaviour + ",", profile);
+}
+
+std::string composeCreatureParagraph(Program& p) {
+    AnimalState& a = p.s.animal;
+    CombatProfile& cp = p.s.combat;
+    Character& ch = p.s.character;
+    const auto& c = ch.characteristics;
+    const float dexModifier = computeCharacteristicModifier(p, c[DEX].value);
+    if (p.s.options.secondEditionModifiers == 1) cp.speed = dexModifier + 6;
+    cp.hits = c[STR].value + c[END].value + c[DEX].value;
+    a.description += " Hits" + formatNumber(cp.hits) + ", Speed" + formatNumber(cp.speed) +
+                     "m, Driven Off" + formatNumber(std::floor(cp.hits * 0.5f)) + ", Unconscious" +
+                     formatInteger(roundToShort(p, cp.hits / 10));
+    return a.speedWord + " " + a.dietWord + ", the size of a " + a.sizeName + "," + a.armourText +
+           "and armed with " + a.weaponText + ". " + a.description;
+}
+
+void writeCreatureSheet(Program& p) {
+    AnimalState& a = p.s.animal;
+    Character& ch = p.s.character;
+    CombatProfile& cp = p.s.combat;
+
+    p.console.clearScreen();
+    const std::string paragraph = composeCreatureParagraph(p);
+    printJustifiedCopy(p, paragraph);
+    ch.sex = "A";
+
+    openFile(p, creatureSheetFileName(a.behaviour, ch.profile), FileMode::Output);
+    p.s.report.channel = 1;
+    p.console.clearScreen();
+
+    printCombatCard(p);
+    for (int i = 0; i < 29; ++i) print(p, {});
+    printOriginLine(p);
+    print(p, {});
+    printJustifiedCopy(p, paragraph);
+    print(p, {});
+    print(p, {T(ch.profile + ","), N(a.weight), T("kg, Speed:"), N(cp.speed), T(", Armor :"),
+              N(cp.armour)});
+    print(p, {});
+
+    p.s.menu.creatureMode = 1;
+    printSheetBody(p);
+
+    print(p, {});
+    print(p, {Using("Attack ##+/Flight##", {p.s.behaviour.attackValue, p.s.behaviour.flightValue}),
+              T("-")});
+    print(p, {});
+    printSkillLine(p);
+    print(p, {});
+    printWeaponLine(p);
+    printSheetTail(p);
+}
+
+}  // namespace zel
