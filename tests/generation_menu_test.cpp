@@ -149,9 +149,10 @@ TEST(GenerationMenu, ZeroOrANonDigitKeyStartsOver) {
 
 TEST(GenerationMenu, PointBuyLeavesAtOnceWithoutTheProfileScreen) {
     Road road("13");
-    ASSERT_EQ(road.go(), Road::End::Restarted);
+    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
     EXPECT_EQ(road.state().menu.menuChoice, 9);
-    EXPECT_EQ(road.screen()[0], at(23, "Z E L  R P G  Character Generation"));
+    // The first screen of the point buy, with no profile screen before it.
+    EXPECT_EQ(road.screen()[0], at(16, "  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15"));
     EXPECT_EQ(road.character().pronoun, "");
 }
 
@@ -479,18 +480,20 @@ TEST(FastNpc, FinishAtTheKindPromptSkipsPackageAndFinishingStep) {
 
 TEST(FastNpc, TheMarineCareerTakesOverAfterTheSexStep) {
     Road road("12777777{Enter}1M");
-    ASSERT_EQ(road.go(), Road::End::Restarted);
+    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
     EXPECT_EQ(road.character().sex, "M");
     EXPECT_EQ(road.values(), (std::vector<float>{7, 7, 7, 7, 7, 7}));
-    EXPECT_EQ(road.screen()[21], at(1, ""));
+    // The career has played its two training years and waits in the third.
+    EXPECT_EQ(road.character().serviceYears, 3);
+    EXPECT_EQ(road.character().serviceHistory[1], "Basic Training, Gun Combat");
 }
 
 TEST(FastNpc, ThePackagesTakeOverAfterTheRelationStep) {
     Road road("14777777{Enter}1ME");
-    ASSERT_EQ(road.go(), Road::End::Restarted);
+    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
     EXPECT_EQ(road.character().relation, "Enemy");
     EXPECT_EQ(road.character().affinity, 0);
-    EXPECT_EQ(road.screen()[21], at(22, RELATION_PROMPT));
+    EXPECT_EQ(road.screen()[0], at(20, " H O M E W O R L D"));
     EXPECT_EQ(road.character().title, "");
 }
 

@@ -1,11 +1,11 @@
-// Where the generation front end hands a character to the career generators. Until those
-// generators are in place, choosing one starts the program over.
+// Where the generation front end hands a character to the career generators.
+#include "careers/careers.h"
 #include "generation.h"
 
 namespace zel {
 
-void handOverToPointBuy(Program& p) { restartProgram(p); }
-void handOverToMarineCareer(Program& p) { restartProgram(p); }
-void handOverToCareerPackages(Program& p) { restartProgram(p); }
+void handOverToPointBuy(Program& p) { runPointBuy(p); }
+void handOverToMarineCareer(Program& p) { runMarineCareer(p); }
+void handOverToCareerPackages(Program& p) { runHomeworldAndCareer(p); }
 
 }  // namespace zel

@@ -1,0 +1,299 @@
+// The classic marine career, year by year: basic and advanced training, then every year
+// a unit and either a special-duty course or an assignment with its survival, decoration,
+// promotion and skill rolls. From the third year on the user may end the career after
+// each year; a failed survival roll ends the run instead.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "careers.h"
+#include "core/console/format.h"
+#include "core/errors.h"
+#include "core/main_menu.h"
+#include "core/print.h"
+#include "core/random.h"
+#include "core/shared_routines.h"
+#include "core/text_ops.h"
+#include "generation/generation.h"
+
+namespace zel {
+
+namespace {
+
+struct Assignment {
+    const char* code;
+    const char* displayName;
+    const char* historyName;
+    float survival, decoration, promotion, skill;
+    bool enlistedOnly;
+    bool combat;  // only combat assignments give the Purple Heart
+};
+
+const Assignment ASSIGNMENTS[] = {
+    {"Raid", "Raid", "Raid", 6, 5, 6, 5, false, true},
+    {"Ctr Ins", "Counter Insurgency", "Counter Insurgency", 5, 9, 9, 8, false, true},
+    {"Intl Sec", "Internal Security", "Internal Security", 4, 12, 6, 99, true, false},
+    {"Shp Trp", "Shp Trp", "Ships Troops", 4, 12, 6, 6, true, false},
+    {"Garr", "Garrison Duty", "Garrison Duty", 0, 99, 7, 99, true, false},
+    {"Trng", "Training Assignment", "Training Assignment", 0, 99, 6, 7, true, false},
+    {"Pol Act", "Police Action", "Police Action", 5, 8, 8, 7, false, true},
+};
+
+// The assignment of each 2D6 result from 2 to 12.
+const std::array<int, 11> ASSIGNMENT_BY_ROLL = {0, 0, 1, 2, 3, 4, 3, 5, 1, 6, 6};
+
+const Assignment* assignmentOf(const std::string& code) {
+    for (const Assignment& a : ASSIGNMENTS)
+        if (code == a.code) return &a;
+    return nullptr;
+}
+
+const std::string& rankTitle(Program& p) {
+    return tableAt(p, p.s.rankTitles.title, p.s.character.rank);
+}
+
+std::string& thisYearsHistory(Program& p) {
+    return tableAt(p, p.s.character.serviceHistory, p.s.character.serviceYears);
+}
+
+void printHistory(Program& p, const char* ageTemplate) {
+    const Character& c = p.s.character;
+    for (float y = 1; y <= c.serviceYears; ++y)
+        print(p, {Using(ageTemplate, {y + 17}), T(" "),
+                  T(tableAt(p, p.s.character.serviceHistory, y))});
+}
+
+[[noreturn]] void dieInService(Program& p, float roll) {
+    p.console.clearScreen();
+    print(p,
+          {T(" You rolled a"), N(roll), T("but needed a"), N(p.s.marine.survivalTarget), T("+.")});
+    print(p, {});
+    print(p, {T(" Your character died in character generation, get yourself a T-shirt.")});
+    print(p, {});
+    printHistory(p, "##.");
+    print(p, {});
+    printCareerSkills(p);
+    waitForKey(p);
+    restartProgram(p);
+}
+
+}  // namespace
+
+float rollOneDie(Program& p) { return roundDown(6 * drawRandom(p)) + 1; }
+
+float rollTwoDice(Program& p) {
+    const float first = roundDown(6 * drawRandom(p));
+    const float second = roundDown(6 * drawRandom(p));
+    return first + second + 2;
+}
+
+void runMarineCareer(Program& p) {
+    Character& c = p.s.character;
+    MarineCareerState& m = p.s.marine;
+    c.serviceYears = 0;
+    while (true) {
+        startServiceYear(p);
+        // The two training years run without a screen of their own.
+        if (c.serviceYears <= 2) continue;
+        rollUnit(p);
+        if (m.unit == "Special") {
+            m.assignment = "Special";
+            runSpecialDuty(p);
+        } else {
+            rollAssignment(p);
+            showServiceRecord(p);
+            rollSurvival(p);
+            rollDecoration(p);
+            rollPromotion(p);
+            rollSkillGain(p);
+        }
+        endServiceYear(p);
+    }
+}
+
+void startServiceYear(Program& p) {
+    Character& c = p.s.character;
+    MarineCareerState& m = p.s.marine;
+    c.serviceYears += 1;
+    c.profile = "";
+    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+    if (c.serviceYears >= 3) {
+        p.console.clearScreen();
+        print(p, {N(c.serviceYears + 18), T(", "), T(rankTitle(p)), T(" "), T(c.profile)});
+        print(p, {});
+    }
+    // Officers roll for promotion once per four-year term.
+    if (std::fmod(c.serviceYears, 4.0f) == 0) m.promotionRolledThisTerm = 0;
+    if (c.serviceYears == 1) {
+        thisYearsHistory(p) = "Basic Training, Gun Combat";
+        c.skillEntries[1].name = "Gun Combat";
+        c.skillEntries[1].level = 1;
+        c.careerSkillCount = 1;
+    } else if (c.serviceYears == 2) {
+        thisYearsHistory(p) = "Advanced Training";
+        rollOnTable(p, MarineTable::AdvancedTraining);
+        gainSkill(p);
+    }
+}
+
+void rollUnit(Program& p) {
+    MarineCareerState& m = p.s.marine;
+    m.tableModifier = 0;
+    if (p.s.character.characteristics[EDU].value > 7) m.tableModifier = 3;
+    if (p.s.character.rank > 10) m.tableModifier = -1;
+    m.roll = rollOneDie(p) + m.tableModifier;
+    assignUnit(p);
+}
+
+void assignUnit(Program& p) {
+    MarineCareerState& m = p.s.marine;
+    if (m.roll < 4)
+        m.unit = "Command";
+    else if (m.roll < 6)
+        m.unit = "Staff";
+    else
+        m.unit = "Special";
+    // Enlisted marines below rank 10 serve in the line, not in a command or staff post.
+    if (p.s.character.rank < 10 && m.roll < 6) m.unit = "Unit";
+}
+
+void rollAssignment(Program& p) { setAssignment(p, rollTwoDice(p)); }
+
+void setAssignment(Program& p, float roll) {
+    MarineCareerState& m = p.s.marine;
+    m.roll = roll;
+    // Two dice give 2 to 12; nothing else names an assignment.
+    if (roll < 2 || roll > 12 || roll != std::floor(roll)) {
+        raiseError(p, 9);
+        return;
+    }
+    const Assignment& a = ASSIGNMENTS[ASSIGNMENT_BY_ROLL[static_cast<std::size_t>(roll) - 2]];
+    m.assignment = a.code;
+    m.dutyText = a.displayName;
+    m.survivalTarget = a.survival;
+    m.decorationTarget = a.decoration;
+    m.promotionTarget = a.promotion;
+    m.skillTarget = a.skill;
+    m.promotionEnlistedOnly = a.enlistedOnly ? 1 : 0;
+    if (m.promotionRolledThisTerm == 1) m.promotionTarget = 99;
+    thisYearsHistory(p) = a.historyName;
+}
+
+void showServiceRecord(Program& p) {
+    const Character& c = p.s.character;
+    p.console.clearScreen();
+    print(p, {T(" "), T(c.profile), T(" "), T(rankTitle(p))});
+    print(p, {});
+    printHistory(p, " ##.");
+}
+
+void rollSurvival(Program& p) { settleSurvival(p, rollTwoDice(p) + p.s.marine.survivalBonus); }
+
+void settleSurvival(Program& p, float roll) {
+    MarineCareerState& m = p.s.marine;
+    m.roll = roll;
+    if (roll < m.survivalTarget) dieInService(p, roll);
+    const Assignment* a = assignmentOf(m.assignment);
+    if (a && a->combat && roll == m.survivalTarget) {
+        print(p, {T(" Your character is wounded and recieves a Purple Heart!")});
+        thisYearsHistory(p) += ", PH";
+    }
+}
+
+void rollDecoration(Program& p) { settleDecoration(p, rollTwoDice(p)); }
+
+void settleDecoration(Program& p, float roll) {
+    Character& c = p.s.character;
+    MarineCareerState& m = p.s.marine;
+    m.roll = roll;
+    if (roll < m.decorationTarget) return;
+    if (roll >= m.decorationTarget + 6) {
+        print(p, {T(" SEH Starburst for extreme heroism")});
+        c.starburstCount += 1;
+        thisYearsHistory(p) += ", SEH";
+    } else if (roll >= m.decorationTarget + 3) {
+        print(p, {T(" MCG Medal of cospicious gallantry")});
+        c.gallantryMedalCount += 1;
+        thisYearsHistory(p) += ", MCG";
+    } else {
+        print(p, {T(" MCUF Meritorious conduct under Fire")});
+        c.meritoriousConductCount += 1;
+        thisYearsHistory(p) += ", MCUF";
+    }
+}
+
+void rollPromotion(Program& p) { settlePromotion(p, rollTwoDice(p)); }
+
+void settlePromotion(Program& p, float roll) {
+    Character& c = p.s.character;
+    MarineCareerState& m = p.s.marine;
+    m.roll = roll;
+    if (c.rank > 10 && m.promotionEnlistedOnly == 1) return;
+    if (c.characteristics[EDU].value > 6) m.roll += 1;
+    if (m.roll >= m.promotionTarget) {
+        c.rank += 1;
+        const std::string title = rankTitle(p);
+        print(p, {});
+        print(p, {T(" PROMOTED to "), T(title)});
+        thisYearsHistory(p) += ", " + title;
+        print(p, {});
+    }
+    if (c.rank > 10) m.promotionRolledThisTerm = 1;
+}
+
+void rollSkillGain(Program& p) {
+    MarineCareerState& m = p.s.marine;
+    m.roll = rollTwoDice(p);
+    if (m.roll < m.skillTarget) return;
+    chooseSkillArea(p);
+}
+
+void chooseSkillArea(Program& p) {
+    const MarineCareerState& m = p.s.marine;
+    const float rank = p.s.character.rank;
+    struct Area {
+        const char* key;
+        MarineTable table;
+    };
+    static const Area AREAS[] = {{"L", MarineTable::MarineLife}, {"M", MarineTable::Mos},
+                                 {"C", MarineTable::Command},    {"S", MarineTable::Staff},
+                                 {"N", MarineTable::Nco},        {"T", MarineTable::ShipsTroops}};
+    while (true) {
+        print(p, {});
+        print(p, {T(" Choose a skill area")});
+        print(p, {});
+        std::string options = " Marine (L)ife, (M)OS";
+        if (m.unit == "Command") options += ", (C)ommand";
+        if (m.unit == "Staff") options += ", (S)taff";
+        if (rank > 2 && rank < 10) options += ", (N)CO";
+        if (m.assignment == "Shp Trp") options += ", Ships (T)roops";
+        print(p, {T(options + ".")});
+        waitForKey(p);
+        // Every area's key is taken, shown or not.
+        for (const Area& area : AREAS) {
+            if (p.s.menu.lastKey != area.key) continue;
+            rollOnTable(p, area.table);
+            gainSkill(p);
+            return;
+        }
+    }
+}
+
+void endServiceYear(Program& p) {
+    Character& c = p.s.character;
+    const MarineCareerState& m = p.s.marine;
+    if (c.serviceYears == 2) return;
+    print(p, {});
+    print(p, {T(" "), T(m.unit), T(" assignment, "), T(m.dutyText)});
+    print(p, {});
+    print(p, {T(" End of year: ")}, false);
+    printCareerSkills(p);
+    print(p, {});
+    print(p, {T(" Press X to end career.")});
+    waitForKey(p);
+    if (p.s.menu.lastKey != "X") return;
+    c.title = rankTitle(p);
+    finishCharacter(p);
+}
+
+}  // namespace zel

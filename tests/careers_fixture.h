@@ -1,0 +1,132 @@
+#pragma once
+// A started program (tables loaded, rule options read) on which the career generators'
+// routines run one by one, with scripted keys, in a fresh working directory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/console/headless_platform.h"
+#include "core/console/signals.h"
+#include "core/files.h"
+#include "scenario.h"
+
+namespace zel::testing {
+
+struct CareerBench : ::testing::Test {
+    enum class End { Returned, Restarted, Ended };
+
+    TempWorkDir dir;
+    std::unique_ptr<HeadlessPlatform> platform;
+    std::unique_ptr<Program> program;
+
+    CareerBench() {
+        dir.writeDefaultOptions();
+        // Start-up once, to the main menu, for the tables and the rule options.
+        testing::Run start("");
+        start.go();
+        attach("", start.program.s);
+    }
+
+    Program& p() { return *program; }
+    Character& character() { return program->s.character; }
+
+    // The keys the next routines read; the program state carries over, the screen does not.
+    void keys(const std::string& script) {
+        const State kept = program->s;
+        attach(script, kept);
+    }
+
+    // Runs a step and tells how it ended: it returned, it started the program over, or the
+    // run ended (endProgram, or the keys ran out).
+    template <class F>
+    End run(F step) {
+        try {
+            step();
+            return End::Returned;
+        } catch (const RestartRun&) {
+            // As the restart does: the report file is closed with everything written, and
+            // printing goes to the screen again. The rest of the state stays for the test.
+            closeFile(*program);
+            program->s.report.channel = 0;
+            return End::Restarted;
+        } catch (const EndRun&) {
+            closeFile(*program);
+            return End::Ended;
+        }
+    }
+
+    // Screen row r (1-based) as it stands now, 80 code page 437 bytes.
+    std::string row(int r) { return program->console.rowText(r); }
+    // Row r without its trailing blanks.
+    std::string text(int r) {
+        std::string t = row(r);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    }
+
+    int skillIndex(const std::string& name) const {
+        const auto& rows = program->s.catalogue.rows;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (rows[i].name == name) return static_cast<int>(i);
+        return 0;
+    }
+    float levelOf(const std::string& name) {
+        const int i = skillIndex(name);
+        if (i == 0) ADD_FAILURE() << "no catalogue skill " << name;
+        return i == 0 ? -1 : program->s.character.skillLevels.at(static_cast<std::size_t>(i));
+    }
+    void setValues(float str, float dex, float end, float intel, float edu, float soc) {
+        const float v[6] = {str, dex, end, intel, edu, soc};
+        for (int k = 0; k < 6; ++k) program->s.character.characteristics[k].value = v[k];
+    }
+    std::vector<float> values() const {
+        std::vector<float> v;
+        for (const Characteristic& c : program->s.character.characteristics) v.push_back(c.value);
+        return v;
+    }
+
+  private:
+    void attach(const std::string& script, const State& state) {
+        auto next = std::make_unique<HeadlessPlatform>(*parseKeyScript(script));
+        auto nextProgram = std::make_unique<Program>(*next);
+        nextProgram->s = state;
+        next->attach(nextProgram->console);
+        program = std::move(nextProgram);
+        platform = std::move(next);
+    }
+};
+
+// One road through the program from start-up with scripted keys and a fixed clock. It stops
+// where the program would start over or end, and keeps the state as it was then.
+struct CareerRoad {
+    enum class End { Restarted, Ended };
+
+    explicit CareerRoad(const std::string& keys, double timer = 0) : run(keys, timer) {}
+    End go() {
+        try {
+            startProgram(run.program);
+        } catch (const RestartRun&) {
+            end = End::Restarted;
+        } catch (const EndRun&) {
+            end = End::Ended;
+        }
+        closeFile(run.program);
+        run.platform.finish();
+        return end;
+    }
+    std::size_t screens() const { return run.platform.screens().size(); }
+    // Row r of screen n without its trailing blanks.
+    std::string text(std::size_t screen, int r) const {
+        std::string t = run.row(screen, r);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    }
+    std::string lastText(int r) const { return text(screens() - 1, r); }
+    const Character& character() const { return run.program.s.character; }
+
+    Run run;
+    End end = End::Ended;
+};
+
+}  // namespace zel::testing
