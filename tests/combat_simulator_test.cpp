@@ -14,24 +14,14 @@
 #include "core/console/cp437.h"
 #include "core/random.h"
 #include "description/box_text.h"
-#include "scenario.h"
+#include "loaded_program.h"
 
 namespace zel {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testing::startedState;
 
-// The tables of a started program, made once.
-const State& startedState() {
-    static const State state = [] {
-        testing::TempWorkDir dir;
-        dir.writeDefaultOptions();
-        testing::Run start("");
-        start.go();
-        return start.program.s;
-    }();
-    return state;
-}
+using Lines = std::vector<std::string>;
 
 // A started program on a platform with the given keys; its character is "Tester" with
 // STR 7, DEX 8, END 9, INT 10, EDU 11, SOC 12 and no skills.

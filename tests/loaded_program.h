@@ -11,6 +11,18 @@
 
 namespace zel::testing {
 
+// The state of a program started with the shipped rule options, made once.
+inline const State& startedState() {
+    static const State state = [] {
+        TempWorkDir dir;
+        dir.writeDefaultOptions();
+        testing::Run start("");
+        start.go();
+        return start.program.s;
+    }();
+    return state;
+}
+
 struct LoadedProgram : ::testing::Test {
     TempWorkDir dir;
     HeadlessPlatform platform{{}};
@@ -18,10 +30,7 @@ struct LoadedProgram : ::testing::Test {
 
     LoadedProgram() {
         dir.writeDefaultOptions();
-        // Start-up once, to the main menu, for the tables and the rule options.
-        testing::Run start("");
-        start.go();
-        p.s = start.program.s;
+        p.s = startedState();
         platform.attach(p.console);
     }
 

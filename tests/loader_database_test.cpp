@@ -11,24 +11,14 @@
 #include "combat/character_record.h"
 #include "core/console/cp437.h"
 #include "description/description.h"
-#include "scenario.h"
+#include "loaded_program.h"
 
 namespace zel {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testing::startedState;
 
-// The tables of a started program, made once.
-const State& startedState() {
-    static const State state = [] {
-        testing::TempWorkDir dir;
-        dir.writeDefaultOptions();
-        testing::Run start("");
-        start.go();
-        return start.program.s;
-    }();
-    return state;
-}
+using Lines = std::vector<std::string>;
 
 // A started program on a platform whose window is still open.
 struct Live {

@@ -95,14 +95,7 @@ void readCharacter(Program& p, const std::string& fileName) {
         c.characteristics[k].value = decodeProfileDigit(p, digit);
     }
     if (!creature) {
-        c.pronoun = "He";
-        c.pronounLower = "he";
-        c.pronounPossessive = "His";
-        if (c.sex == "F" || c.sex == "f") {
-            c.pronoun = "She";
-            c.pronounLower = "she";
-            c.pronounPossessive = "Her";
-        }
+        setPronouns(p);
         if (p.s.options.combatCardAdjustments == 1) p.s.options.taskModifiersOff = 1;
     }
     c.jackOfAllTrades = 0;
