@@ -155,6 +155,21 @@ TEST(CombatScreen, FirstScreenOfACharacterWithoutCombatSkills) {
     EXPECT_EQ(live.p.s.character.medicLevel, -3);
 }
 
+TEST(CombatScreen, CreatureShowsNoRangedSkillAndNoFirstAid) {
+    Live live;
+    live.p.s.character.sex = "A";
+    live.p.s.character.pronoun = "A";
+    live.setLevel("STINGER", 2);
+    setUpCombat(live.p);
+    drawCombatScreen(live.p);
+    // The first aid target 11 would show for anyone else.
+    EXPECT_EQ(live.cs().firstAidTarget, 11);
+    EXPECT_EQ(live.row(5), row80(std::string(29, ' ') +
+                                 "│   7   │   8   │   9   │  10   │  11   │  12   │"));
+    EXPECT_EQ(live.row(7), row80(std::string(29, ' ') + repeat("│       ", 5) + "│       │"));
+    EXPECT_EQ(live.p.s.combat.bestRangedLevel, 0);
+}
+
 TEST(CombatScreen, BestSkillsAreTheHighestAndOfEqualOnesTheFirstInTheCatalogue) {
     struct Case {
         std::vector<std::pair<const char*, float>> levels;
