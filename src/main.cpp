@@ -11,7 +11,7 @@ int main() {
     auto glyphs = std::make_unique<zel::GlyphSet>();
     if (!zel::loadUnifontGlyphs(ZEL_FONT_HEX, *glyphs)) {
         zel::WindowPlatform platform(*glyphs);
-        platform.showFatal("Critical Error",
+        platform.showFatal("Critical Error #4",
                            std::string("The font file ") + ZEL_FONT_HEX + " could not be read.");
         return 1;
     }

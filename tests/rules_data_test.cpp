@@ -199,6 +199,7 @@ TEST_F(Loaded, SynonymListsOddsAndRanks) {
     EXPECT_FLOAT_EQ(s().PI, 3.1415927f);
     EXPECT_EQ(s().terrains.count, 23);
     EXPECT_EQ(s().terrains.rows.size(), 24u);
+    EXPECT_EQ(s().terrains.order.size(), 24u);
 }
 
 // The reader on a small block of its own.

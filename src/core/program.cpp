@@ -49,6 +49,7 @@ void startProgram(Program& p) {
     p.s.catalogue.capacity = 300;
     p.s.terrains.count = 23;
     p.s.terrains.rows.assign(24, TerrainRow{});
+    p.s.terrains.order.assign(24, 0.0f);
     p.s.catalogue.rows.assign(301, SkillDefinition{});
     p.s.character.skillLevels.assign(301, 0.0f);
     p.s.catalogue.tasks.assign(301, std::array<SkillTask, 11>{});

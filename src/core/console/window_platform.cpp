@@ -335,7 +335,7 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
     window_ = glutCreateWindow("Untitled");
     const GLenum glew = glewInit();
     if (glew != GLEW_OK) {
-        showFatal("Critical Error", std::string("OpenGL could not be set up: ") +
+        showFatal("Critical Error #2", std::string("OpenGL could not be set up: ") +
                                         reinterpret_cast<const char*>(glewGetErrorString(glew)));
         return 1;
     }
@@ -364,10 +364,10 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
             // A window closed during a dialog ends the run from inside the dialog.
             status = end.status;
         } catch (const std::exception& e) {
-            std::cerr << "Critical Error\n" << e.what() << "\n";
+            std::cerr << "Critical Error #3\n" << e.what() << "\n";
         } catch (...) {
             // Whatever it was, the window must still learn that the logic is gone.
-            std::cerr << "Critical Error\n";
+            std::cerr << "Critical Error #3\n";
         }
         std::lock_guard lock(mutex_);
         status_ = status;
