@@ -19,16 +19,12 @@
 namespace zel {
 namespace {
 
-using testing::startedState;
-
 using Lines = std::vector<std::string>;
 
 // A started program on a platform with the given keys; its character is "Tester" with
 // STR 7, DEX 8, END 9, INT 10, EDU 11, SOC 12 and no skills.
-struct Live {
-    explicit Live(const std::string& keys = "") : platform(*parseKeyScript(keys)), p(platform) {
-        platform.attach(p.console);
-        p.s = startedState();
+struct Live : testing::StartedProgram {
+    explicit Live(const std::string& keys = "") : StartedProgram(keys) {
         Character& c = p.s.character;
         c.title = "Tester";
         c.sex = "M";
@@ -39,15 +35,7 @@ struct Live {
         const float v[6] = {str, dex, end, intel, edu, soc};
         for (int k = 0; k < 6; ++k) p.s.character.characteristics[k].value = v[k];
     }
-    void setLevel(const std::string& name, float level) {
-        const auto& rows = p.s.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) {
-                p.s.character.skillLevels[i] = level;
-                return;
-            }
-        ADD_FAILURE() << "no catalogue skill " << name;
-    }
+    void setLevel(const std::string& name, float level) { testing::setSkillLevel(p, name, level); }
     float value(int characteristic) const { return p.s.character.characteristics[characteristic].value; }
     // Runs the simulator until the keys run out.
     void play() {
@@ -62,8 +50,6 @@ struct Live {
     // Row r of recorded screen s, as UTF-8.
     std::string row(std::size_t s, int r) const { return cp437ToUtf8(platform.screens().at(s).at(r - 1)); }
 
-    HeadlessPlatform platform;
-    Program p;
     CombatState& cs() { return p.s.combatState; }
 };
 

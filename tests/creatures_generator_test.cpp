@@ -800,8 +800,9 @@ TEST_F(Creatures, NumberAppearingByPack) {
         EXPECT_EQ(pr.s.seed, seedAfter(seed, c.draws)) << c.pack;
         EXPECT_GE(n, c.lowest) << c.pack;
         EXPECT_LE(n, c.highest) << c.pack;
-        if (c.pack > 0 && c.pack < 3)
+        if (c.pack > 0 && c.pack < 3) {
             EXPECT_EQ(n, std::floor(3 * drawsFrom(seed, 1)[0]) + 1) << c.pack;
+        }
     }
 }
 
@@ -817,8 +818,9 @@ TEST_F(Creatures, SkillsWithoutPointsStillTrainAthletics) {
     EXPECT_FLOAT_EQ(ch.skillEntries[1].level, 0.2f);
     float trained = 0;
     for (std::size_t i = 1; i < pr.s.catalogue.rows.size(); ++i) {
-        if (pr.s.catalogue.rows[i].name == "ATHLETICS (DEXTERITY)")
+        if (pr.s.catalogue.rows[i].name == "ATHLETICS (DEXTERITY)") {
             EXPECT_FLOAT_EQ(ch.skillLevels[i], 0.2f);
+        }
         trained += ch.skillLevels[i] > 0 ? 1 : 0;
     }
     EXPECT_EQ(trained, 1);
@@ -847,8 +849,9 @@ TEST_F(Creatures, SkillPointsRaiseTheBehavioursSkills) {
         EXPECT_EQ(ch.skillEntries[k + 1].name, want[k].first);
         EXPECT_EQ(ch.skillEntries[k + 1].level, want[k].second);
         for (std::size_t i = 1; i < pr.s.catalogue.rows.size(); ++i)
-            if (pr.s.catalogue.rows[i].name == want[k].first)
+            if (pr.s.catalogue.rows[i].name == want[k].first) {
                 EXPECT_EQ(ch.skillLevels[i], want[k].second) << want[k].first;
+            }
     }
 }
 

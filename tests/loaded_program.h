@@ -23,6 +23,28 @@ inline const State& startedState() {
     return state;
 }
 
+// Sets the character's level of a catalogue skill named exactly so (upper case).
+inline void setSkillLevel(Program& p, const std::string& name, float level) {
+    const auto& rows = p.s.catalogue.rows;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].name == name) {
+            p.s.character.skillLevels[i] = level;
+            return;
+        }
+    ADD_FAILURE() << "no catalogue skill " << name;
+}
+
+// A started program on a platform that takes the given keys and whose window is open.
+struct StartedProgram {
+    explicit StartedProgram(const std::string& keys = "")
+        : platform(*parseKeyScript(keys)), p(platform) {
+        platform.attach(p.console);
+        p.s = startedState();
+    }
+    HeadlessPlatform platform;
+    Program p;
+};
+
 struct LoadedProgram : ::testing::Test {
     TempWorkDir dir;
     HeadlessPlatform platform{{}};
@@ -41,14 +63,7 @@ struct LoadedProgram : ::testing::Test {
             if (rows[i].name == name) return static_cast<int>(i);
         return 0;
     }
-    void setLevel(const std::string& name, float level) {
-        const int i = skillIndex(name);
-        if (i == 0) {
-            ADD_FAILURE() << "no catalogue skill " << name;
-            return;
-        }
-        p.s.character.skillLevels[static_cast<std::size_t>(i)] = level;
-    }
+    void setLevel(const std::string& name, float level) { setSkillLevel(p, name, level); }
 
     // Runs `write` with the report file open and returns the file's bytes.
     template <class F>

@@ -16,19 +16,9 @@
 namespace zel {
 namespace {
 
-using testing::startedState;
-
 using Lines = std::vector<std::string>;
 
-// A started program on a platform whose window is still open.
-struct Live {
-    explicit Live(const std::string& keys = "") : platform(*parseKeyScript(keys)), p(platform) {
-        platform.attach(p.console);
-        p.s = startedState();
-    }
-    HeadlessPlatform platform;
-    Program p;
-};
+using Live = testing::StartedProgram;
 
 // A row of 80 columns holding `text` from column 1.
 std::string row80(const std::string& text) {

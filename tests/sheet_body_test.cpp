@@ -344,8 +344,9 @@ TEST_F(Body, EveryBoxLineIsSeventyThreeColumns) {
         setValues(hits, 0, 0, 7, 7, 7);
         const auto out = body();
         for (const auto& l : out)
-            if (!l.empty() && !l.starts_with("Hits"))
+            if (!l.empty() && !l.starts_with("Hits")) {
                 EXPECT_EQ(glyphs(l), 73u) << hits << ": " << l;
+            }
     }
 }
 
