@@ -105,7 +105,9 @@ struct CareerRoad {
     explicit CareerRoad(const std::string& keys, double timer = 0) : run(keys, timer) {}
     End go() {
         try {
-            startProgram(run.program);
+            runRound(run.program);
+            // The tool has finished: the run loop would start over here.
+            end = End::Restarted;
         } catch (const RestartRun&) {
             end = End::Restarted;
         } catch (const EndRun&) {

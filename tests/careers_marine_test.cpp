@@ -14,6 +14,7 @@
 #include "core/print.h"
 #include "core/random.h"
 #include "description/description.h"
+#include "generation/generation.h"
 
 namespace zel {
 namespace {
@@ -175,7 +176,9 @@ TEST_F(Marine, ExactSurvivalOnACombatAssignmentGivesThePurpleHeart) {
         p().console.clearScreen();
         setAssignment(p(), rollFor(c.code));
         const std::string history = character().serviceHistory[3];
-        ASSERT_EQ(run([&] { settleSurvival(p(), c.roll); }), End::Returned) << c.code;
+        bool survived = false;
+        ASSERT_EQ(run([&] { survived = settleSurvival(p(), c.roll); }), End::Returned) << c.code;
+        EXPECT_TRUE(survived) << c.code;
         EXPECT_EQ(character().serviceHistory[3], c.wounded ? history + ", PH" : history) << c.code;
         EXPECT_EQ(text(1),
                   c.wounded ? " Your character is wounded and recieves a Purple Heart!" : "")
@@ -183,11 +186,14 @@ TEST_F(Marine, ExactSurvivalOnACombatAssignmentGivesThePurpleHeart) {
     }
 }
 
-TEST_F(Marine, AFailedSurvivalRollShowsTheRecordAndStartsOver) {
+TEST_F(Marine, AFailedSurvivalRollShowsTheRecordAndEndsTheCareerAfterAKey) {
     thirdYear();
     setAssignment(p(), rollFor("Ctr Ins"));
     keys("a");
-    EXPECT_EQ(run([&] { settleSurvival(p(), 3); }), End::Restarted);
+    bool survived = true;
+    EXPECT_EQ(run([&] { survived = settleSurvival(p(), 3); }), End::Returned);
+    EXPECT_FALSE(survived);
+    EXPECT_EQ(platform->keysLeft(), 0u);
     EXPECT_EQ(text(1), " You rolled a 3 but needed a 5 +.");
     EXPECT_EQ(text(2), "");
     EXPECT_EQ(text(3), " Your character died in character generation, get yourself a T-shirt.");
@@ -209,7 +215,9 @@ TEST_F(Marine, TheMosBonusRaisesEverySurvivalRoll) {
     const float dice = rollTwoDice(p());
     p().s.seed = seed;
     m().survivalTarget = dice + 1;
-    EXPECT_EQ(run([&] { rollSurvival(p()); }), End::Returned);
+    bool survived = false;
+    EXPECT_EQ(run([&] { survived = rollSurvival(p()); }), End::Returned);
+    EXPECT_TRUE(survived);
     EXPECT_EQ(m().roll, dice + 1);
 }
 
@@ -385,7 +393,9 @@ TEST_F(Marine, EndOfYearShowsTheYearAndTheSkillsAndGoesOnUnlessX) {
     m().unit = "Unit";
     keys("{Enter}");
     p().console.clearScreen();
-    ASSERT_EQ(run([&] { endServiceYear(p()); }), End::Returned);
+    bool ended = true;
+    ASSERT_EQ(run([&] { ended = endServiceYear(p()); }), End::Returned);
+    EXPECT_FALSE(ended);
     EXPECT_EQ(text(1), "");
     EXPECT_EQ(text(2), " Unit assignment, Shp Trp");
     EXPECT_EQ(text(3), "");
@@ -409,10 +419,12 @@ TEST_F(Marine, XEndsTheCareerWithTheRankTitleAsTitle) {
         setAssignment(p(), rollFor("Garr"));
         m().unit = "Unit";
         keys("x");
-        ASSERT_EQ(run([&] { endServiceYear(p()); }), End::Restarted) << c.rank;
+        bool ended = false;
+        ASSERT_EQ(run([&] { ended = endServiceYear(p()); }), End::Returned) << c.rank;
+        EXPECT_TRUE(ended) << c.rank;
+        // The finishing step puts the race in front of the rank title.
+        finishCharacter(p());
         EXPECT_EQ(character().title, c.title);
-        EXPECT_TRUE(std::filesystem::exists(dir.path() / sheetFileName(c.title, "777777")))
-            << c.title;
     }
 }
 

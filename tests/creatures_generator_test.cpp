@@ -871,7 +871,7 @@ struct Animal : Creatures {
 TEST_F(Animal, FlyerSizeIsCutToSeven) {
     Program& pr = grazer("F");
     pr.s.animal.sizeModifier = 10;  // 12 at least
-    rollAnimalValues(pr);
+    rollAnimalStatistics(pr);
     const AnimalState& a = pr.s.animal;
     const auto& c = pr.s.character.characteristics;
     EXPECT_EQ(a.sizeRoll, 7);
@@ -891,7 +891,7 @@ TEST_F(Animal, SwimmerOfSizeThreeRollsInTableOrder) {
     const std::uint32_t seed =
         seedWhere(3, [](const std::vector<float>& d) { return die(d[1]) + die(d[2]) == 3; });
     pr.s.seed = seed;
-    rollAnimalValues(pr);
+    rollAnimalStatistics(pr);
     const AnimalState& a = pr.s.animal;
     const auto& c = pr.s.character.characteristics;
     const std::vector<float> d = drawsFrom(seed, 8);
@@ -913,7 +913,7 @@ TEST_F(Animal, SwimmerOfSizeThreeRollsInTableOrder) {
 TEST_F(Animal, SizeRollsBeyondTheTable) {
     Program& small = grazer();
     small.s.animal.sizeModifier = -20;
-    rollAnimalValues(small);
+    rollAnimalStatistics(small);
     EXPECT_EQ(small.s.animal.sizeRoll, 1);
     EXPECT_EQ(small.s.animal.sizeName, "Weasel");
     EXPECT_EQ(small.s.animal.weight, 1);
@@ -922,7 +922,7 @@ TEST_F(Animal, SizeRollsBeyondTheTable) {
 
     Program& falcon = grazer("F");
     falcon.s.animal.sizeModifier = -20;
-    rollAnimalValues(falcon);
+    rollAnimalStatistics(falcon);
     EXPECT_EQ(falcon.s.animal.sizeName, "Falcon");
     EXPECT_EQ(falcon.s.animal.weight, 1);  // 0.5 kg always ends as 1
 
@@ -937,7 +937,7 @@ TEST_F(Animal, SizeRollsBeyondTheTable) {
         return sum >= 40;
     });
     big.s.seed = seed;
-    rollAnimalValues(big);
+    rollAnimalStatistics(big);
     const auto& c = big.s.character.characteristics;
     const std::vector<float> d = drawsFrom(seed, 17);
     float strength = 0;
@@ -960,7 +960,7 @@ TEST_F(Animal, FilterWithANegativeRollHasTheMinimumSpeed) {
     pr.s.animal.movementLetter = "W";
     applyBehaviourProfile(pr);
     pr.s.seed = seedWhere(1, [](const std::vector<float>& d) { return 6 * d[0] + 1 - 5 < -0.5f; });
-    rollAnimalValues(pr);
+    rollAnimalStatistics(pr);
     EXPECT_EQ(pr.s.animal.speedRoll, 0);
     EXPECT_EQ(pr.s.combat.speed, 6);
     EXPECT_EQ(pr.s.animal.speedWord, "A");
@@ -968,7 +968,7 @@ TEST_F(Animal, FilterWithANegativeRollHasTheMinimumSpeed) {
 
 TEST_F(Animal, ProfileDigitsAndPack) {
     Program& pr = grazer();
-    rollAnimalValues(pr);
+    rollAnimalStatistics(pr);
     const Character& ch = pr.s.character;
     const auto& c = ch.characteristics;
     ASSERT_EQ(ch.profile.size(), 6u);
@@ -991,7 +991,7 @@ TEST_F(Animal, ProfileDigitsAndPack) {
     // The Ruzezivodazu's animals come alone or in threes at most.
     Program& ruz = grazer();
     ruz.s.menu.menuChoice = 7;
-    rollAnimalValues(ruz);
+    rollAnimalStatistics(ruz);
     EXPECT_EQ(ruz.s.character.pack, 1);
     EXPECT_EQ(ruz.s.character.profile[5], '1');
     EXPECT_GE(ruz.s.animal.numberAppearing, 1);
@@ -1003,7 +1003,7 @@ TEST_F(Animal, ArmourAndWeaponFollowTheDietNumber) {
     // the hoof and horn rows; a flyer's armour roll is 2 lower.
     Program& pr = grazer();
     pr.s.animal.dietNumber = 1;
-    rollAnimalValues(pr);
+    rollAnimalStatistics(pr);
     const AnimalState& a = pr.s.animal;
     EXPECT_LE(a.weaponRoll, 6);
     EXPECT_GE(a.weaponRoll, -4);

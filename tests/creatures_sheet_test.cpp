@@ -74,13 +74,7 @@ struct CreatureSheet : testing::SheetFixture {
 
     // Writes the sheet to its end and returns its lines; `name` receives the file name.
     std::vector<std::string> write(std::string* name = nullptr) {
-        bool restarted = false;
-        try {
-            writeCreatureSheet(p);
-        } catch (const RestartRun&) {
-            restarted = true;
-        }
-        EXPECT_TRUE(restarted);
+        writeCreatureSheet(p);
         closeFile(p);
         std::vector<std::string> docs;
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))

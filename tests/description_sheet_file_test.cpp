@@ -41,7 +41,7 @@ TEST(SheetFileName, LongTitleGivesUpItsEnd) {
     EXPECT_EQ(sheetFileName(std::string(300, 'y'), "77"), std::string(248, 'y') + " 77.doc");
 }
 
-// explainCharacter from a finished character to the restart.
+// explainCharacter from a finished character to the end of its sheet.
 struct SheetFile : testing::SheetFixture {
     SheetFile() {
         Character& ch = p.s.character;
@@ -54,19 +54,20 @@ struct SheetFile : testing::SheetFixture {
         p.s.menu.menuChoice = 6;
         setValues(7, 7, 7, 7, 7, 7);
     }
-    // Runs the description and sheet; true when it ended in the restart.
+    // Runs the description and sheet; true when it came back at the sheet's end.
     bool explain() {
-        bool restarted = false;
+        bool returned = false;
         try {
             explainCharacter(p);
+            returned = true;
         } catch (const RestartRun&) {
-            restarted = true;
+            ADD_FAILURE() << "the sheet restarted the program";
         } catch (const EndRun& e) {
             ADD_FAILURE() << "the run ended: " << e.status << " errors " << p.errorCount;
             for (const auto& d : platform.dialogs()) ADD_FAILURE() << d;
         }
         closeFile(p);
-        return restarted;
+        return returned;
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;

@@ -51,7 +51,9 @@ class Road {
 
     End go() {
         try {
-            startProgram(run.program);
+            runRound(run.program);
+            // The tool has finished: the run loop would start over here.
+            end = End::Restarted;
         } catch (const RestartRun&) {
             end = End::Restarted;
         } catch (const EndRun&) {

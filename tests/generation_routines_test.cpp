@@ -310,7 +310,7 @@ TEST(CompleteCharacter, PrefixesTheTitle) {
         f.c.relation = k.relation;
         f.c.raceName = k.race;
         f.c.title = k.title;
-        completeCharacter(f.p);
+        finishCharacter(f.p);
         EXPECT_EQ(f.c.title, k.result);
     }
 }
@@ -332,7 +332,7 @@ TEST(CompleteCharacter, UnifiesJackOfAllTradesAndCapsItsLevelAtThree) {
     for (const auto& k : cases) {
         FinishFixture f;
         f.entry(4, k.name, k.level);
-        completeCharacter(f.p);
+        finishCharacter(f.p);
         EXPECT_EQ(f.c.skillEntries[4].name, k.entryName) << k.name;
         EXPECT_EQ(f.c.jackOfAllTrades, k.jack) << k.name;
         EXPECT_EQ(f.c.skillLevels[7], k.catalogueLevel) << k.name;
@@ -347,7 +347,7 @@ TEST(CompleteCharacter, CopiesEntryLevelsIntoTheCatalogueByName) {
     f.entry(5, "Admin", 3);  // the later slot wins, levels are not added
     f.entry(6, "Zero-G", 2);
     f.entry(7, "Basket Weaving", 2);
-    completeCharacter(f.p);
+    finishCharacter(f.p);
     EXPECT_EQ(f.c.skillLevels[3], 0.2f);
     EXPECT_EQ(f.c.skillLevels[12], 3);
     EXPECT_EQ(f.c.skillLevels[10], 4);
@@ -366,7 +366,7 @@ TEST(CompleteCharacter, HandlesAsManySlotsAsTheCareerCounted) {
         FinishFixture f;
         f.c.careerSkillCount = count;
         f.entry(12, "Medic", 2);
-        completeCharacter(f.p);
+        finishCharacter(f.p);
         EXPECT_EQ(f.c.skillLevels[10], count == 12 ? 2 : 0) << count;
         EXPECT_EQ(f.c.skillEntries[12].name, count == 12 ? "MEDIC" : "Medic") << count;
     }
@@ -376,7 +376,7 @@ TEST(CompleteCharacter, RebuildsTheProfileFromTheValues) {
     FinishFixture f;
     setValues(f.c, {7, 10, 9, 12, 9.5f, 8.5f});
     f.c.profile = "777777";
-    completeCharacter(f.p);
+    finishCharacter(f.p);
     EXPECT_EQ(f.c.profile, "7A9CA8");
     EXPECT_EQ(valuesOf(f.c), (std::vector<float>{7, 10, 9, 12, 10, 8}));
 }

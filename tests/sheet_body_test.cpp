@@ -14,21 +14,8 @@ std::size_t glyphs(const std::string& utf8) {
 struct Body : testing::SheetFixture {
     Body() { p.s.character.pronoun = "He"; }
 
-    // The sheet body's lines. A character's body carries on into the rest of the sheet,
-    // which ends in a restart; only the body's own lines (up to the hits summary and its
-    // empty line) are returned.
-    std::vector<std::string> body() {
-        auto out = lines(intoFile([&] {
-            try {
-                printSheetBody(p);
-            } catch (const RestartRun&) {
-            }
-        }));
-        const auto summary = std::find_if(
-            out.begin(), out.end(), [](const std::string& l) { return l.starts_with("Hits"); });
-        if (summary != out.end() && summary + 2 <= out.end()) out.erase(summary + 2, out.end());
-        return out;
-    }
+    // The sheet body's lines, up to the hits summary and its empty line.
+    std::vector<std::string> body() { return lines(intoFile([&] { printSheetBody(p); })); }
 
     // The four rows of the hits ruler for a number of hits (box bars included).
     std::vector<std::string> ruler(float hits) {
@@ -243,6 +230,7 @@ TEST_F(Body, UnconsciousPointRoundsHalvesToEven) {
                  {25, "Hits 25, Speed 0m, Driven Off 12, Unconscious 2"},
                  {35, "Hits 35, Speed 0m, Driven Off 17, Unconscious 4"}};
     for (const Case& c : cases) {
+        p.s.combat = {};
         setValues(c.hits, 0, 0, 7, 7, 7);
         body();
         EXPECT_EQ(p.s.combat.hitsSummary, c.summary);
@@ -353,12 +341,7 @@ TEST_F(Body, EveryBoxLineIsSeventyThreeColumns) {
 // The start of the sheet: card, 29 empty lines, the title line.
 struct SheetStart : Body {
     std::vector<std::string> start() {
-        auto out = lines(intoFile([&] {
-            try {
-                printCharacterSheet(p);
-            } catch (const RestartRun&) {
-            }
-        }));
+        auto out = lines(intoFile([&] { printCharacterSheet(p); }));
         out.resize(std::min<std::size_t>(out.size(), 33 + 29 + 3));
         return out;
     }

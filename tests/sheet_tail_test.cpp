@@ -43,13 +43,32 @@ struct Tail : testing::SheetFixture {
         composeDescription(p);
     }
 
-    std::vector<std::string> run(void (*from)(Program&)) {
-        return lines(intoFile([&] {
-            try {
-                from(p);
-            } catch (const RestartRun&) {
-            }
-        }));
+    // Writes with `write` into a report file and returns its lines.
+    template <class F>
+    std::vector<std::string> run(F write) {
+        return lines(intoFile([&] { write(p); }));
+    }
+    // What a full sheet writes after its body.
+    static void descriptionAndTail(Program& p) {
+        printSheetDescription(p);
+        printSheetTail(p);
+    }
+    static void tail(Program& p) { printSheetTail(p); }
+    static void conversionsOnly(Program& p) { printSheetTail(p, TailStep::Conversions); }
+
+    // The whole sheet through explainCharacter; returns its lines after the body's hits
+    // summary and the empty line below it.
+    std::vector<std::string> afterTheBody() {
+        p.s.character.profile = "777777";
+        explainCharacter(p);
+        closeFile(p);
+        p.s.report.channel = 0;
+        const auto out = lines(dir.read(" 777777.doc"));
+        const auto summary = std::find_if(out.begin(), out.end(), [](const std::string& l) {
+            return l.starts_with("Hits");
+        });
+        if (summary == out.end() || summary + 2 > out.end()) return {};
+        return std::vector<std::string>(summary + 2, out.end());
     }
     static std::size_t indexOf(const std::vector<std::string>& out, const std::string& line) {
         return static_cast<std::size_t>(std::find(out.begin(), out.end(), line) - out.begin());
@@ -58,7 +77,7 @@ struct Tail : testing::SheetFixture {
 
 TEST_F(Tail, FastNpcDescriptionUpToTheSkills) {
     p.s.seed = 327680;
-    const auto out = run(printSheetDescription);
+    const auto out = run(descriptionAndTail);
     ASSERT_GT(out.size(), 30u);
     EXPECT_EQ(out[0],
               "He is of average strength and has an average dexterity. He has an average endurance "
@@ -101,7 +120,7 @@ TEST_F(Tail, CharismaAndBenefitsRows) {
     setValues(7, 9, 7, 9, 7, 9);  // grace 9, charisma 9
     composeDescription(p);
     p.s.character.benefits = "  Benefits: Weapon, 10000 Cr.";
-    const auto out = run(printSheetDescription);
+    const auto out = run(descriptionAndTail);
     EXPECT_EQ(out.at(4), "SOCIAL    : Lower High Society");
     EXPECT_EQ(out.at(5), "");
     EXPECT_EQ(out.at(6), "CHARISMA  : He is very sympathetic.");
@@ -116,7 +135,7 @@ TEST_F(Tail, CharismaAndBenefitsRows) {
 TEST_F(Tail, InstinctRowWhenThereIsOne) {
     p.s.description.instinctText = "Hunts in packs.";
     p.s.description.charismaText = "";
-    const auto out = run(printSheetDescription);
+    const auto out = run(descriptionAndTail);
     EXPECT_EQ(out.at(4), "SOCIAL    : Middle Class");
     EXPECT_EQ(out.at(5), "");
     EXPECT_EQ(out.at(6), "INSTINCT  : Hunts in packs.");
@@ -143,7 +162,7 @@ TEST_F(Tail, EveryMotivationDrawRaisesItsCharacteristic) {
         if (DeckOracle::raised(card) >= 0) expected[DeckOracle::raised(card)] += 1;
 
     p.s.seed = start;
-    const auto out = run(printSheetDescription);
+    const auto out = run(descriptionAndTail);
     const auto& c = p.s.character.characteristics;
     for (int k = 0; k < 6; ++k) EXPECT_EQ(c[static_cast<std::size_t>(k)].value, expected[k]) << k;
     EXPECT_TRUE(out.at(6).starts_with(DeckOracle::label(cards[0]))) << out.at(6);
@@ -166,13 +185,12 @@ TEST_F(Tail, RaisedValuesReachTheConversions) {
     }
     ASSERT_NE(start, 0u);
     p.s.seed = start;
-    const auto raised = run(printSheetDescription);
+    const auto raised = run(descriptionAndTail);
     EXPECT_EQ(p.s.character.characteristics[STR].value, 9);
 
     // The same character without the raise, straight to the conversions.
-    p.s.menu.fullSheet = 0;
     setValues(7, 7, 7, 7, 7, 7);
-    const auto plain = run(printSheetDescription);
+    const auto plain = run(conversionsOnly);
     const auto gurps = [](const std::vector<std::string>& out) {
         for (const auto& l : out)
             if (l.starts_with("ST:")) return l;
@@ -184,7 +202,8 @@ TEST_F(Tail, RaisedValuesReachTheConversions) {
 
 TEST_F(Tail, ShortSheetGoesStraightToTheConversions) {
     p.s.menu.fullSheet = 0;
-    const auto out = run(printSheetDescription);
+    const auto out = afterTheBody();
+    ASSERT_FALSE(out.empty());
     EXPECT_EQ(indexOf(out, "S K I L L S"), out.size());
     for (const auto& l : out) EXPECT_FALSE(l.starts_with("SOCIAL")) << l;
     EXPECT_LT(indexOf(out, "G U R P S  Conversion"), out.size());
@@ -196,7 +215,7 @@ TEST_F(Tail, ShortSheetGoesStraightToTheConversions) {
 
 TEST_F(Tail, CreatureRecordGetsNoDescription) {
     p.s.character.pronoun = "A";
-    const auto out = run(printSheetDescription);
+    const auto out = afterTheBody();
     ASSERT_GE(out.size(), 4u);
     EXPECT_EQ(out[0], "");
     EXPECT_EQ(out[1], "");
@@ -221,7 +240,7 @@ TEST_F(Tail, MarineServiceHistoryAndDecorations) {
     for (int y = 1; y <= 6; ++y) ch.serviceHistory[static_cast<std::size_t>(y)] = history[y];
     ch.starburstCount = 1;
     ch.meritoriousConductCount = 2;
-    const auto out = run(printSheetTail);
+    const auto out = run(tail);
     const std::vector<std::string> expected = {
         "",
         "18. Basic Training, Gun Combat",
@@ -246,7 +265,7 @@ TEST_F(Tail, MarineServiceHistoryAndDecorations) {
 
 TEST_F(Tail, ServiceHistoryWithoutYearsLeavesTwoEmptyLines) {
     p.s.menu.menuChoice = 8;
-    const auto out = run(printSheetTail);
+    const auto out = run(tail);
     const std::vector<std::string> expected = {"", "", "", "", "S K I L L S", ""};
     ASSERT_GE(out.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + 6), expected);
@@ -257,25 +276,17 @@ TEST_F(Tail, GallantryMedalLine) {
     p.s.character.serviceYears = 1;
     p.s.character.serviceHistory[1] = "Basic Training, Gun Combat";
     p.s.character.gallantryMedalCount = 3;
-    const auto out = run(printSheetTail);
+    const auto out = run(tail);
     const std::vector<std::string> expected = {
         "", "18. Basic Training, Gun Combat", "", " Medal for conspicous Gallantry x 3 ", "", "", "S K I L L S"};
     ASSERT_GE(out.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + 7), expected);
 }
 
-TEST_F(Tail, TailEndsWithTheRecordAndARestart) {
+TEST_F(Tail, TailEndsWithTheRecord) {
     p.s.character.title = "Contact, Human, Civilian, Green";
     p.s.character.profile = "777777";
-    bool restarted = false;
-    const auto out = lines(intoFile([&] {
-        try {
-            printSheetTail(p);
-        } catch (const RestartRun&) {
-            restarted = true;
-        }
-    }));
-    EXPECT_TRUE(restarted);
+    const auto out = run(tail);
     const std::size_t gurps = indexOf(out, "G U R P S  Conversion");
     const std::size_t runeQuest = indexOf(out, "R U N E Q U E S T  Conversion");
     const std::size_t tne = indexOf(out, "TNE/DC/T2K Conversion");

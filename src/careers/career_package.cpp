@@ -12,7 +12,6 @@
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "description/description.h"
 
 namespace zel {
 
@@ -92,7 +91,6 @@ void runCareerStep(Program& p, PackageRun& run) {
     chooseSkillPair(p);
     chooseBenefit(p, run);
     closeBenefits(p, run);
-    explainCharacter(p);
 }
 
 void chooseCareer(Program& p, PackageRun& run) {

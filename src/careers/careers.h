@@ -1,7 +1,7 @@
 #pragma once
 // The career-based character generators: point buying, the classic marine career year by
-// year, and the homeworld and career packages. None of the three returns: each ends in the
-// record sheet, a restart or the end of the program.
+// year, and the homeworld and career packages. Each returns with the character ready for
+// the record sheet (the marine career says whether there is one).
 #include <array>
 #include <string>
 
@@ -22,7 +22,8 @@ struct PointBuy {
 };
 
 PointBuyCosts readPointBuyCosts(Program& p);
-[[noreturn]] void runPointBuy(Program& p);
+// Ends with the finishing step.
+void runPointBuy(Program& p);
 // One characteristic's screen; charges the pool and returns the bought value.
 float buyCharacteristic(Program& p, PointBuy& buy, const std::string& name, float currentValue);
 // Rebuilds the profile and shows it with the dice modifiers and the pool.
@@ -36,7 +37,9 @@ void printPointsLine(Program& p, const PointBuy& buy);
 
 // --- Marine career ------------------------------------------------------------------------
 
-[[noreturn]] void runMarineCareer(Program& p);
+// Year after year until the user ends the career (true: titled and finished) or the
+// marine dies in service (false: the death screen was shown and a key read).
+bool runMarineCareer(Program& p);
 
 float rollOneDie(Program& p);
 float rollTwoDice(Program& p);
@@ -46,18 +49,20 @@ void startServiceYear(Program& p);
 void rollUnit(Program& p);
 void rollAssignment(Program& p);
 void showServiceRecord(Program& p);
-void rollSurvival(Program& p);
+// False when the marine died (the death screen was shown and a key read).
+bool rollSurvival(Program& p);
 void rollDecoration(Program& p);
 void rollPromotion(Program& p);
 void rollSkillGain(Program& p);
 void chooseSkillArea(Program& p);
-void endServiceYear(Program& p);
+// True when the user ended the career here (the title is the rank title).
+bool endServiceYear(Program& p);
 
 // What each roll of the year leads to, for a roll already made (MarineCareerState.roll
 // for the unit; the argument for the others).
 void assignUnit(Program& p);
 void setAssignment(Program& p, float roll);
-void settleSurvival(Program& p, float roll);
+bool settleSurvival(Program& p, float roll);
 void settleDecoration(Program& p, float roll);
 void settlePromotion(Program& p, float roll);
 
@@ -100,7 +105,8 @@ struct PackageRun {
     float listed = 0;
 };
 
-[[noreturn]] void runHomeworldAndCareer(Program& p);
+// The homeworld and the career step; ends the program when a package skill is missing.
+void runHomeworldAndCareer(Program& p);
 // The six characteristic values := the digits of Character.profile.
 void decodeProfile(Program& p);
 void chooseHomeworld(Program& p, PackageRun& run);
@@ -111,7 +117,7 @@ void applyPackageModifiers(Program& p);
 void takePackageSkills(Program& p, bool withAthletics);
 // The homeworld part once the package is chosen.
 void takeHomeworldPackage(Program& p, PackageRun& run);
-[[noreturn]] void runCareerStep(Program& p, PackageRun& run);
+void runCareerStep(Program& p, PackageRun& run);
 void chooseCareer(Program& p, PackageRun& run);
 // The career package once it is chosen: modifiers, skills, benefit and credits.
 void takeCareerPackage(Program& p, PackageRun& run);

@@ -63,7 +63,7 @@ void printHistory(Program& p, const char* ageTemplate) {
                   T(tableAt(p, p.s.character.serviceHistory, y))});
 }
 
-[[noreturn]] void dieInService(Program& p, float roll) {
+void dieInService(Program& p, float roll) {
     p.console.clearScreen();
     print(p,
           {T(" You rolled a"), N(roll), T("but needed a"), N(p.s.marine.survivalTarget), T("+.")});
@@ -74,7 +74,6 @@ void printHistory(Program& p, const char* ageTemplate) {
     print(p, {});
     printCareerSkills(p);
     waitForKey(p);
-    restartProgram(p);
 }
 
 }  // namespace
@@ -87,7 +86,7 @@ float rollTwoDice(Program& p) {
     return first + second + 2;
 }
 
-void runMarineCareer(Program& p) {
+bool runMarineCareer(Program& p) {
     Character& c = p.s.character;
     MarineCareerState& m = p.s.marine;
     c.serviceYears = 0;
@@ -102,13 +101,15 @@ void runMarineCareer(Program& p) {
         } else {
             rollAssignment(p);
             showServiceRecord(p);
-            rollSurvival(p);
+            if (!rollSurvival(p)) return false;
             rollDecoration(p);
             rollPromotion(p);
             rollSkillGain(p);
         }
-        endServiceYear(p);
+        if (endServiceYear(p)) break;
     }
+    finishCharacter(p);
+    return true;
 }
 
 void startServiceYear(Program& p) {
@@ -187,17 +188,21 @@ void showServiceRecord(Program& p) {
     printHistory(p, " ##.");
 }
 
-void rollSurvival(Program& p) { settleSurvival(p, rollTwoDice(p) + p.s.marine.survivalBonus); }
+bool rollSurvival(Program& p) { return settleSurvival(p, rollTwoDice(p) + p.s.marine.survivalBonus); }
 
-void settleSurvival(Program& p, float roll) {
+bool settleSurvival(Program& p, float roll) {
     MarineCareerState& m = p.s.marine;
     m.roll = roll;
-    if (roll < m.survivalTarget) dieInService(p, roll);
+    if (roll < m.survivalTarget) {
+        dieInService(p, roll);
+        return false;
+    }
     const Assignment* a = assignmentOf(m.assignment);
     if (a && a->combat && roll == m.survivalTarget) {
         print(p, {T(" Your character is wounded and recieves a Purple Heart!")});
         thisYearsHistory(p) += ", PH";
     }
+    return true;
 }
 
 void rollDecoration(Program& p) { settleDecoration(p, rollTwoDice(p)); }
@@ -279,10 +284,10 @@ void chooseSkillArea(Program& p) {
     }
 }
 
-void endServiceYear(Program& p) {
+bool endServiceYear(Program& p) {
     Character& c = p.s.character;
     const MarineCareerState& m = p.s.marine;
-    if (c.serviceYears == 2) return;
+    if (c.serviceYears == 2) return false;
     print(p, {});
     print(p, {T(" "), T(m.unit), T(" assignment, "), T(m.dutyText)});
     print(p, {});
@@ -291,9 +296,9 @@ void endServiceYear(Program& p) {
     print(p, {});
     print(p, {T(" Press X to end career.")});
     waitForKey(p);
-    if (p.s.menu.lastKey != "X") return;
+    if (p.s.menu.lastKey != "X") return false;
     c.title = rankTitle(p);
-    finishCharacter(p);
+    return true;
 }
 
 }  // namespace zel

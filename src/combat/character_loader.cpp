@@ -122,8 +122,10 @@ void readCharacter(Program& p, const std::string& fileName) {
 
 void loadCharacter(Program& p) {
     readCharacter(p, chooseRecordFile(p));
-    if (p.s.menu.combatSimulator == 1) runCombatSimulator(p);
-    explainCharacter(p);
+    if (p.s.menu.combatSimulator == 1)
+        runCombatSimulator(p);
+    else
+        explainCharacter(p);
 }
 
 }  // namespace zel

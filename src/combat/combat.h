@@ -8,8 +8,9 @@
 
 namespace zel {
 
-// Set-up and the turn loop; ends only by restart ("Q") or by the death of the character.
-[[noreturn]] void runCombatSimulator(Program& p);
+// Set-up and the turn loop. The fight has no end of its own: it is left only through "Q"
+// at a key wait or through the death of the character, which ends the program.
+void runCombatSimulator(Program& p);
 
 // --- Set-up and the turn screen ---------------------------------------------------------
 

@@ -30,18 +30,23 @@ void showMainMenu(Program& p) {
     }
     waitForKey(p);
     m.menuChoice = parseNumber(m.lastKey);
-    if (m.menuChoice == 0) restartProgram(p);
+}
+
+// The one place where the core knows the tools: the main menu's choice, dispatched.
+void runChosenTool(Program& p) {
+    MenuState& m = p.s.menu;
+    if (m.menuChoice == 0) return;
     m.creatureMode = 0;
-    if (m.menuChoice == 6) showStatterMenu(p);
+    if (m.menuChoice == 6) return showStatterMenu(p);
     if (m.menuChoice == 5) {
         m.menuChoice = 1;
         m.perryRhodanMode = 1;
     }
-    if (m.menuChoice == 1) showGenerationMenu(p);
+    if (m.menuChoice == 1) return showGenerationMenu(p);
     if (m.menuChoice == 3) {
         p.console.clearScreen();
         m.creatureMode = 1;
-        showUtilitiesMenu(p);
+        return showUtilitiesMenu(p);
     }
     m.fullSheet = 1;
     if (m.menuChoice == 4) m.combatSimulator = 1;

@@ -26,9 +26,9 @@ void resetProgram(Program& p) {
 int runProgram(Program& p) {
     while (true) {
         try {
-            startProgram(p);
+            runRound(p);
         } catch (const RestartRun&) {
-            resetProgram(p);
+            // The tool in progress is abandoned; the round ends as if it had finished.
         } catch (const EndRun& end) {
             closeFile(p);
             return end.status;
@@ -37,7 +37,14 @@ int runProgram(Program& p) {
             p.platform.showFatal("Critical Error #1", "Out of memory");
             return 1;
         }
+        resetProgram(p);
     }
+}
+
+void runRound(Program& p) {
+    startProgram(p);
+    showMainMenu(p);
+    runChosenTool(p);
 }
 
 void startProgram(Program& p) {
@@ -60,7 +67,6 @@ void startProgram(Program& p) {
     loadSkillCatalogue(p);
     buildDiceOdds(p);
     buildRankTitles(p);
-    showMainMenu(p);
 }
 
 void restartProgram(Program&) { throw RestartRun{}; }

@@ -1,6 +1,6 @@
 #pragma once
 // The program: its console, its state and its one report file, and the run loop that
-// starts it, restarts it and ends it.
+// starts it, restarts it when a tool has finished and ends it.
 #include <cstdio>
 #include <string>
 
@@ -40,9 +40,18 @@ struct Program {
 };
 
 // Runs the program until it ends; returns the exit status (0, or 3 after a No answer).
+// Each round is start-up, main menu and the chosen tool; when the tool returns, the
+// state is reset and the next round begins.
 int runProgram(Program& p);
 
-[[noreturn]] void startProgram(Program& p);
+// One round of the run: the start-up sequence, the main menu and the tool it chooses.
+// Returns when that tool has finished.
+void runRound(Program& p);
+// The start-up sequence up to the main menu.
+void startProgram(Program& p);
+
+// The two ways out from deep inside a step: a restart ("Q" at a key wait) abandons the
+// tool in progress and the run loop starts over; the end closes the run.
 [[noreturn]] void restartProgram(Program& p);
 [[noreturn]] void endProgram(Program& p);
 

@@ -1,13 +1,13 @@
 #pragma once
-// The tools the main menu hands over to. None of them returns: each ends by restarting
-// or ending the program.
+// The tools the main menu hands over to. Each returns when its road has finished, and
+// the run loop then starts the program over.
 #include "program.h"
 
 namespace zel {
 
-[[noreturn]] void showGenerationMenu(Program& p);
-[[noreturn]] void loadCharacter(Program& p);
-[[noreturn]] void showUtilitiesMenu(Program& p);
-[[noreturn]] void showStatterMenu(Program& p);
+void showGenerationMenu(Program& p);
+void loadCharacter(Program& p);
+void showUtilitiesMenu(Program& p);
+void showStatterMenu(Program& p);
 
 }  // namespace zel

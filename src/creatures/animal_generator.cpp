@@ -91,7 +91,7 @@ void showUtilitiesMenu(Program& p) {
     print(p, {});
     waitForKey(p);
     m.menuChoice = parseNumber(m.lastKey);
-    if (m.menuChoice == 0) restartProgram(p);
+    if (m.menuChoice == 0) return;
     if (m.menuChoice == 1) m.menuChoice = 3;
     if (m.menuChoice == 2) m.menuChoice = RUZEZIVODAZU;
     runAnimalGenerator(p);
@@ -280,6 +280,7 @@ void runAnimalGenerator(Program& p) {
     applyBehaviourProfile(p);
     if (ruzezivodazu) askSpeedClass(p);
     rollAnimalStatistics(p);
+    writeCreatureSheet(p);
 }
 
 }  // namespace zel

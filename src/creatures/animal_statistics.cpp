@@ -109,7 +109,7 @@ std::string weaponForDiet(float dietNumber, const std::string& weaponText) {
     return weaponText;
 }
 
-void rollAnimalValues(Program& p) {
+void rollAnimalStatistics(Program& p) {
     AnimalState& a = p.s.animal;
     const BehaviourProfile& b = p.s.behaviour;
     Character& ch = p.s.character;
@@ -194,11 +194,6 @@ void rollAnimalValues(Program& p) {
     a.mediumModifier = bands.medium;
 
     rollAnimalSkills(p);
-}
-
-void rollAnimalStatistics(Program& p) {
-    rollAnimalValues(p);
-    writeCreatureSheet(p);
 }
 
 }  // namespace zel

@@ -8,7 +8,6 @@
 #include "core/print.h"
 #include "core/race_table.h"
 #include "core/text_ops.h"
-#include "core/tools.h"
 #include "creatures.h"
 
 namespace zel {
@@ -40,7 +39,7 @@ BonusDice bonusDice(Program& p, float strengthBonus) {
     return d;
 }
 
-void runCreatureStatter(Program& p) {
+bool runCreatureStatter(Program& p) {
     RaceRow& row = tableAt(p, p.s.races.rows, STATTER_ROW);
     CombatProfile& cp = p.s.combat;
 
@@ -52,13 +51,13 @@ void runCreatureStatter(Program& p) {
     if (row.mass == 0) {
         print(p, {});
         const float height = askNumber(p, "   Height            in m ");
-        if (height == 0) showStatterMenu(p);
+        if (height == 0) return false;
         print(p, {});
         const float width = askNumber(p, "   Width (Shoulders) in m ");
-        if (width == 0) showStatterMenu(p);
+        if (width == 0) return false;
         print(p, {});
         const float depth = askNumber(p, "   Depth (Ribcage)   in m ");
-        if (depth == 0) showStatterMenu(p);
+        if (depth == 0) return false;
         // Half a box of the body's measurements, at a little under water's density.
         const float box = depth * width * height;
         row.mass = static_cast<float>(static_cast<double>(box) * 990.099 * 0.5);
@@ -105,7 +104,7 @@ void runCreatureStatter(Program& p) {
     print(p, {});
     print(p, {T("  " + cp.hitsSummary)});
     waitForKey(p);
-    restartProgram(p);
+    return true;
 }
 
 }  // namespace zel

@@ -11,8 +11,8 @@ namespace zel {
 
 // --- Displacement-ton calculator ---
 
-// Loops between its menu and its answers until a 0 key (or "Q") restarts the program.
-[[noreturn]] void runDisplacementCalculator(Program& p);
+// Loops between its menu and its answers until a 0 key ends it.
+void runDisplacementCalculator(Program& p);
 
 // Volumes in displacement tons (14 cubic metres each) from measurements in metres.
 float sphereVolume(float pi, float diameter);
@@ -25,9 +25,10 @@ float roundDisplacement(Program& p, float volume);
 
 // --- Creature statter ---
 
-// Rates a creature from weight (or body measurements), gravity and speed on the screen,
-// then restarts the program after a key. A 0 measurement goes back to the STATTER menu.
-[[noreturn]] void runCreatureStatter(Program& p);
+// Rates a creature from weight (or body measurements), gravity and speed on the screen and
+// waits for a key; returns true then. A 0 measurement returns false at once: the STATTER
+// menu comes again.
+bool runCreatureStatter(Program& p);
 
 // The strength and endurance bonus as dice to roll: the bonus rounded to hundredths,
 // the number of dice (its whole part is printed) and the adds.
@@ -38,13 +39,11 @@ BonusDice bonusDice(Program& p, float strengthBonus);
 
 // --- Animal generator ---
 
-// The generator from its title on; reads the mode from MenuState.menuChoice (7 is the
-// Ruzezivodazu). Ends in the creature sheet and the restart.
-[[noreturn]] void runAnimalGenerator(Program& p);
-// The statistics, then the creature sheet.
-[[noreturn]] void rollAnimalStatistics(Program& p);
-// The creature sheet document; ends through the sheet tail in the restart.
-[[noreturn]] void writeCreatureSheet(Program& p);
+// The generator from its title on: the questions, the statistics and the creature sheet.
+// Reads the mode from MenuState.menuChoice (7 is the Ruzezivodazu).
+void runAnimalGenerator(Program& p);
+// The creature sheet document, ending in the sheet tail.
+void writeCreatureSheet(Program& p);
 
 // Steps of the generator, each usable on its own.
 // Reads the 23 terrains from the rules data and sorts them into list order.
@@ -62,8 +61,8 @@ void askDietAndBehaviour(Program& p);
 // Title, description and the behaviour profile of the behaviour, the Killer's coin and
 // the flyers' and swimmers' speed rules.
 void applyBehaviourProfile(Program& p);
-// Steps of rollAnimalStatistics up to the skill levels, without the sheet.
-void rollAnimalValues(Program& p);
+// The statistics: size, characteristics, speed, numbers, armour, weapon and skills.
+void rollAnimalStatistics(Program& p);
 // How many appear, rolled for the pack value.
 float rollNumberAppearing(Program& p, float pack);
 // Skill points from the instinct, spent on the behaviour's skills; the skill entries and

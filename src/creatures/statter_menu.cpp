@@ -65,19 +65,22 @@ float roundDisplacement(Program& p, float volume) {
 
 void showStatterMenu(Program& p) {
     const float indent = p.s.menu.indent;
-    p.console.clearScreen();
-    print(p, {Skip(indent), T("Z E L  R P G  -  S T A T T E R")});
-    print(p, {});
-    print(p, {});
-    print(p, {Skip(indent), T("1. Creature Statter")});
-    print(p, {});
-    print(p, {});
-    print(p, {Skip(indent), T("2. DTON Calculator")});
-    waitForKey(p);
-    const float choice = parseNumber(p.s.menu.lastKey);
-    if (choice == 0) restartProgram(p);
-    if (choice == 1) runCreatureStatter(p);
-    runDisplacementCalculator(p);
+    // The creature statter comes back here after a 0 measurement, as often as the user likes.
+    while (true) {
+        p.console.clearScreen();
+        print(p, {Skip(indent), T("Z E L  R P G  -  S T A T T E R")});
+        print(p, {});
+        print(p, {});
+        print(p, {Skip(indent), T("1. Creature Statter")});
+        print(p, {});
+        print(p, {});
+        print(p, {Skip(indent), T("2. DTON Calculator")});
+        waitForKey(p);
+        const float choice = parseNumber(p.s.menu.lastKey);
+        if (choice == 0) return;
+        if (choice != 1) return runDisplacementCalculator(p);
+        if (runCreatureStatter(p)) return;
+    }
 }
 
 void runDisplacementCalculator(Program& p) {
@@ -87,7 +90,7 @@ void runDisplacementCalculator(Program& p) {
         printCalculatorMenu(p);
         waitForKey(p);
         const float shape = parseNumber(p.s.menu.lastKey);
-        if (shape == 0) restartProgram(p);
+        if (shape == 0) return;
         print(p, {});
         float volume = 0;
         if (shape == 1) {

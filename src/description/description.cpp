@@ -324,7 +324,15 @@ void explainCharacter(Program& p) {
     printScreen(p, {});
     p.s.report.channel = 1;
     openFile(p, sheetFileName(ch.title, ch.profile), FileMode::Output);
+
     printCharacterSheet(p);
+    // Every road to this sheet sets the full sheet; a short one would have only the
+    // conversions after the body.
+    if (p.s.menu.fullSheet == 0) return printSheetTail(p, TailStep::Conversions);
+    // A creature record from the database gets no description, cards, scales or history.
+    if (ch.pronoun == "A") return printSheetTail(p, TailStep::SkillsHeading);
+    printSheetDescription(p);
+    printSheetTail(p);
 }
 
 }  // namespace zel

@@ -192,9 +192,6 @@ void printCharacterSheet(Program& p) {
     print(p, titleLine);
     print(p, {});
     printSheetBody(p);
-    // The body hands back only in creature mode, which never reaches this sheet; should it
-    // happen, the sheet still gets its end and the program its restart.
-    printSheetTail(p);
 }
 
 void printSheetBody(Program& p) {
@@ -216,8 +213,6 @@ void printSheetBody(Program& p) {
     print(p, {});
     print(p, {T(cp.hitsSummary)});
     print(p, {});
-    if (p.s.menu.creatureMode == 1) return;
-    printSheetDescription(p);
 }
 
 }  // namespace zel

@@ -1,6 +1,5 @@
 // The second half of the record sheet: the character in words, the motivation cards, the
-// relationship scales, the service history, the skills and the conversions; then the
-// program starts over.
+// relationship scales, the service history, the skills and the conversions.
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/print.h"
@@ -13,10 +12,6 @@
 namespace zel {
 
 namespace {
-
-// Where the tail is entered: a creature record skips the service history, a short sheet
-// goes straight to the conversions.
-enum class TailStep { ServiceHistory, SkillsHeading, Conversions };
 
 void printJustifiedCopy(Program& p, std::string text) { printJustified(p, text); }
 
@@ -36,7 +31,9 @@ void printServiceHistory(Program& p) {
         if (d.count > 0) print(p, {T(d.text), N(d.count)});
 }
 
-[[noreturn]] void runTail(Program& p, TailStep from) {
+}  // namespace
+
+void printSheetTail(Program& p, TailStep from) {
     if (from == TailStep::ServiceHistory && p.s.menu.menuChoice == 8) printServiceHistory(p);
     if (from != TailStep::Conversions) {
         print(p, {});
@@ -51,17 +48,11 @@ void printServiceHistory(Program& p) {
         printRuleConversion(p);
         *flag = 0;
     }
-    restartProgram(p);
 }
-
-}  // namespace
 
 void printSheetDescription(Program& p) {
     Character& ch = p.s.character;
     CharacterDescription& d = p.s.description;
-    if (p.s.menu.fullSheet == 0) runTail(p, TailStep::Conversions);
-    if (ch.pronoun == "A") runTail(p, TailStep::SkillsHeading);
-
     computePhysique(p);
     const Physique& ph = p.s.physique;
     d.weightText = ch.pronoun + " weighs" + formatNumber(roundDown(ph.weight)) + " kg. Body" +
@@ -116,9 +107,6 @@ void printSheetDescription(Program& p) {
         printJustified(p, *s.text);
         print(p, {});
     }
-    printSheetTail(p);
 }
-
-void printSheetTail(Program& p) { runTail(p, TailStep::ServiceHistory); }
 
 }  // namespace zel

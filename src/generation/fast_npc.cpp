@@ -9,7 +9,6 @@
 #include "core/random.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "description/description.h"
 #include "generation.h"
 
 namespace zel {
@@ -143,7 +142,6 @@ void askSex(Program& p) {
         std::string digit = takeMiddle(c.profile, static_cast<float>(i + 1), 1);
         c.characteristics[i].value = decodeProfileDigit(p, digit);
     }
-    if (p.s.menu.menuChoice == 8) handOverToMarineCareer(p);
 }
 
 void chooseRelation(Program& p) {
@@ -176,14 +174,13 @@ void chooseRelation(Program& p) {
         c.enmity = roundDown(6 * d1 + 6 * d2) + 2;
         c.affinity = 0;
     }
-    if (p.s.menu.menuChoice == 10) handOverToCareerPackages(p);
 }
 
 void chooseNpcKind(Program& p) {
     printPrompt(p, 22, 22, " (C)ombat or (N)on-combat NPC or (F)inish?    ");
     waitForKey(p);
     const std::string kind = p.s.menu.lastKey;
-    if (kind == "F") explainCharacter(p);
+    if (kind == "F") return;
     chooseExperience(p);
     applyNpcPackage(p, kind);
     finishCharacter(p);

@@ -1,12 +1,11 @@
 // The common end of the fast NPC, point-buy and marine generators: the title gets its
 // prefixes, the free skill entries become catalogue levels, and the profile is rebuilt
-// from the final characteristic values.
+// from the final characteristic values, ready for the record sheet.
 #include <string>
 
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/shared_routines.h"
-#include "description/description.h"
 #include "generation.h"
 
 namespace zel {
@@ -24,7 +23,7 @@ bool isJackOfAllTrades(const std::string& name) {
 
 }  // namespace
 
-void completeCharacter(Program& p) {
+void finishCharacter(Program& p) {
     Character& c = p.s.character;
     if (!c.raceName.empty()) c.title = c.raceName + ", " + c.title;
     if (p.s.menu.menuChoice == 6) c.title = c.relation + ", " + c.title;
@@ -55,11 +54,6 @@ void completeCharacter(Program& p) {
 
     c.profile = "";
     for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
-}
-
-void finishCharacter(Program& p) {
-    completeCharacter(p);
-    explainCharacter(p);
 }
 
 }  // namespace zel

@@ -24,7 +24,9 @@ void applyRacialModifiers(Program& p);
 
 void askSex(Program& p);
 void chooseRelation(Program& p);
-[[noreturn]] void chooseNpcKind(Program& p);
+// The kind, and unless it is "F" (finish as it stands) the experience, the package and
+// the finishing step.
+void chooseNpcKind(Program& p);
 void chooseExperience(Program& p);
 // Title, skill entries and characteristic raises of the package for `kind` ("N" is a
 // non-combatant, any other key a combatant) and Character.experienceKey.
@@ -32,20 +34,9 @@ void applyNpcPackage(Program& p, const std::string& kind);
 
 // --- The end of the generators --------------------------------------------------------
 
-// The common end of the fast NPC, point-buy and marine generators; hands on to the
-// description and record sheet.
-[[noreturn]] void finishCharacter(Program& p);
-// Everything finishCharacter does before it hands the character on: title prefixes,
+// The common end of the fast NPC, point-buy and marine generators: title prefixes,
 // skill entries into catalogue levels, the rebuilt profile.
-void completeCharacter(Program& p);
-
-// --- Hand-overs to the career generators ----------------------------------------------
-
-// Point buying (submenu key 3), the marine career (mode 8, after the sex step) and the
-// background and career packages (mode 10, after the relation step).
-[[noreturn]] void handOverToPointBuy(Program& p);
-[[noreturn]] void handOverToMarineCareer(Program& p);
-[[noreturn]] void handOverToCareerPackages(Program& p);
+void finishCharacter(Program& p);
 
 // --- Routines of the record sheet -----------------------------------------------------
 

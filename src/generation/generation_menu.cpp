@@ -1,5 +1,7 @@
-// The door into the character generators: the submenu, the profile screen and the race
-// loop that every generator but point buying goes through.
+// The door into the character generators: the submenu, the road from the chosen generator
+// to the record sheet, and the profile screen and race loop that every generator but
+// point buying goes through.
+#include "careers/careers.h"
 #include "core/console/format.h"
 #include "core/main_menu.h"
 #include "core/print.h"
@@ -7,6 +9,7 @@
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "core/tools.h"
+#include "description/description.h"
 #include "generation.h"
 
 namespace zel {
@@ -20,9 +23,8 @@ float generatorMode(float key) {
     return key;
 }
 
-}  // namespace
-
-void showGenerationMenu(Program& p) {
+// The submenu; returns the key (0 for none) and leaves its generator mode in menuChoice.
+float chooseGenerator(Program& p) {
     MenuState& m = p.s.menu;
     p.console.clearScreen();
     print(p, {Skip(m.indent), T("Z E L  R P G  Character Generation")});
@@ -42,14 +44,36 @@ void showGenerationMenu(Program& p) {
     waitForKey(p);
     m.menuChoice = parseNumber(m.lastKey);
     const float key = m.menuChoice;
-    if (key == 0) restartProgram(p);
     m.menuChoice = generatorMode(key);
+    return key;
+}
+
+// The chosen generator's character, finished for the sheet; false when the generator
+// left none (a marine who died in service).
+bool generateCharacter(Program& p, float key) {
     // Point buying has no profile screen: it starts at once.
-    if (key == 3) handOverToPointBuy(p);
+    if (key == 3) {
+        runPointBuy(p);
+        return true;
+    }
     enterProfile(p);
     askSex(p);
+    if (p.s.menu.menuChoice == 8) return runMarineCareer(p);
     chooseRelation(p);
+    if (p.s.menu.menuChoice == 10) {
+        runHomeworldAndCareer(p);
+        return true;
+    }
     chooseNpcKind(p);
+    return true;
+}
+
+}  // namespace
+
+void showGenerationMenu(Program& p) {
+    const float key = chooseGenerator(p);
+    if (key == 0) return;
+    if (generateCharacter(p, key)) explainCharacter(p);
 }
 
 void enterProfile(Program& p) {
