@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+
 #include "core/errors.h"
 #include "creatures/creatures.h"
 #include "scenario.h"
@@ -305,6 +307,33 @@ TEST_F(Statter, DimensionPromptsAndTheWayBack) {
         EXPECT_EQ(back.lastScreen()[0], rowWith(23, "Z E L  R P G  -  S T A T T E R")) << keys;
         EXPECT_EQ(back.lastScreen()[6], rowWith(23, "2. DTON Calculator")) << keys;
     }
+}
+
+// A "0" measurement brings the STATTER menu back, and the user may go round that way for
+// as long as he likes: the rounds must not pile up on the stack. The run goes on a thread
+// whose stack holds one round easily but not thousands of them left behind.
+TEST_F(Statter, RoundsThroughTheMenuDoNotGrowTheStack) {
+    constexpr int ROUNDS = 5000;
+    constexpr std::size_t STACK_BYTES = 256 * 1024;
+    std::string keys = "6";
+    for (int i = 0; i < ROUNDS; ++i) keys += "10{Enter}0{Enter}";
+    zel::testing::Run run(keys + "2");
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, STACK_BYTES), 0);
+    pthread_t thread;
+    auto go = [](void* r) -> void* {
+        static_cast<zel::testing::Run*>(r)->go();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, go, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.platform.keysLeft(), 0u);
+    // The last key chose the calculator from the menu the last round came back to.
+    EXPECT_EQ(run.lastScreen()[0], rowWith(23, "Z E L  R P G  -  S T A T T E R"));
+    EXPECT_EQ(rowsContaining(run.lastScreen(), "Z E L  R P G  -  DTON Calculator").size(), 1u);
 }
 
 TEST_F(Statter, StateAfterTheRatingAndTheRestart) {
