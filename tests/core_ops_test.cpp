@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/random.h"
 #include "core/text_ops.h"
 #include "scenario.h"
@@ -25,17 +27,6 @@ TEST(TextOps, Cutting) {
     EXPECT_EQ(takeMiddle("ABCDE", -2), "ABCDE");
 }
 
-TEST(TextOps, Rounding) {
-    struct Case {
-        float x, toInteger, down;
-    } cases[] = {{0.5f, 0, 0}, {1.5f, 2, 1}, {-0.5f, 0, -1}, {2.5f, 2, 2}, {2.7f, 3, 2}, {-2.3f, -2, -3},
-                 {7, 7, 7}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(roundToInteger(c.x), c.toInteger) << c.x;
-        EXPECT_EQ(roundDown(c.x), c.down) << c.x;
-    }
-}
-
 struct ProgramOps : ::testing::Test {
     TempWorkDir dir;
     testing::Run run{""};
@@ -46,6 +37,35 @@ struct ProgramOps : ::testing::Test {
     }
     std::size_t dialogs() { return run.platform.dialogs().size(); }
 };
+
+TEST_F(ProgramOps, Rounding) {
+    struct Case {
+        float x, toInteger, down;
+    } cases[] = {{0.5f, 0, 0}, {1.5f, 2, 1}, {-0.5f, 0, -1}, {2.5f, 2, 2}, {2.7f, 3, 2}, {-2.3f, -2, -3},
+                 {7, 7, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(roundToInteger(run.program, c.x), c.toInteger) << c.x;
+        EXPECT_EQ(roundDown(c.x), c.down) << c.x;
+    }
+    EXPECT_EQ(dialogs(), 0u);
+}
+
+// A value that has left the single range, or is not a number, cannot be rounded: runtime
+// error 6, and the result counts as 0.
+TEST_F(ProgramOps, RoundingANonFiniteValueIsOverflow) {
+    Program& p = run.program;
+    const float values[] = {INFINITY, -INFINITY, NAN};
+    for (float x : values) {
+        const std::size_t before = dialogs();
+        const float r = roundToInteger(p, x);
+        EXPECT_EQ(r, 0) << x;
+        EXPECT_FALSE(std::signbit(r)) << x;
+        EXPECT_EQ(roundToShort(p, x), 0) << x;
+        ASSERT_EQ(dialogs(), before + 2) << x;
+        EXPECT_EQ(run.platform.dialogs()[before].substr(0, 19), "Unhandled Error #6|");
+        EXPECT_EQ(run.platform.dialogs()[before + 1].substr(0, 19), "Unhandled Error #6|");
+    }
+}
 
 TEST_F(ProgramOps, ShortRoundingAndCharactersRaiseErrors) {
     Program& p = run.program;

@@ -11,6 +11,10 @@ std::string usingText(Program& p, const std::string& tmpl, const std::vector<flo
     return formatUsing(tmpl, values, [&](int code) { raiseError(p, code); });
 }
 
+std::string numberText(Program& p, float x) {
+    return formatNumber(x, [&](int code) { raiseError(p, code); });
+}
+
 void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak) {
     p.console.printStatement(items, lineBreak);
 }
@@ -23,7 +27,7 @@ void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak) 
                 line += item.text;
                 break;
             case PrintItem::Kind::Number:
-                line += formatNumber(item.value) + " ";
+                line += numberText(p, item.value) + " ";
                 break;
             case PrintItem::Kind::Skip: {
                 if (item.value < -32768.0f || item.value > 32767.0f) {

@@ -15,5 +15,7 @@ void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak
 void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak = true);
 // formatUsing with the program's runtime errors.
 std::string usingText(Program& p, const std::string& tmpl, const std::vector<float>& values);
+// formatNumber with the program's runtime errors.
+std::string numberText(Program& p, float x);
 
 }  // namespace zel

@@ -53,7 +53,13 @@ std::string makeCharacter(Program& p, float code) {
     return std::string(1, static_cast<char>(static_cast<unsigned char>(c)));
 }
 
-float roundToInteger(float x) { return std::nearbyint(x); }
+float roundToInteger(Program& p, float x) {
+    if (!std::isfinite(x)) {
+        raiseError(p, 6);
+        return 0;
+    }
+    return std::nearbyint(x);
+}
 
 int roundToShort(Program& p, float x) {
     if (!(x >= -32768.5f && x < 32767.5f)) {

@@ -12,8 +12,9 @@ std::string takeMiddle(const std::string& text, float start, float n);
 std::string takeMiddle(const std::string& text, float start);
 std::string makeCharacter(Program& p, float code);
 
-// Nearest integer, ties to even.
-float roundToInteger(float x);
+// Nearest integer, ties to even; a value beyond the single range or not a number is
+// runtime error 6 and 0.
+float roundToInteger(Program& p, float x);
 // Nearest 16-bit integer, ties to even; outside the range runtime error 6 and 0.
 int roundToShort(Program& p, float x);
 float roundDown(float x);

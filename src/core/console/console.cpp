@@ -240,7 +240,7 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
                 printText(item.text, false);
                 break;
             case PrintItem::Kind::Number: {
-                const std::string t = formatNumber(item.value) + " ";
+                const std::string t = formatNumber(item.value, onError_) + " ";
                 fitOnLine(static_cast<int>(t.size()));
                 printText(t, false);
                 break;

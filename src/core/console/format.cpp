@@ -9,7 +9,11 @@
 
 namespace zel {
 
-std::string formatNumber(float x) {
+std::string formatNumber(float x, const ErrorFn& onError) {
+    if (!std::isfinite(x)) {
+        if (onError) onError(6);
+        x = 0;
+    }
     if (x == 0.0f) return " 0";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(x));
@@ -194,7 +198,12 @@ std::string formatUsing(const std::string& tmpl, const std::vector<float>& value
         }
         if (next >= values.size()) return out;
         const Field f = parseField(tmpl, pos);
-        out += formatField(f, values[next++]);
+        float v = values[next++];
+        if (!std::isfinite(v)) {
+            fail(6);
+            v = 0;
+        }
+        out += formatField(f, v);
     }
 }
 
