@@ -47,6 +47,9 @@ TEST_F(ProgramOps, Rounding) {
         EXPECT_EQ(roundToInteger(run.program, c.x), c.toInteger) << c.x;
         EXPECT_EQ(roundDown(c.x), c.down) << c.x;
     }
+    // A result of zero is a plain zero, whatever the sign of the value rounded.
+    for (float x : {-0.3f, -0.5f, -0.0f}) EXPECT_FALSE(std::signbit(roundToInteger(run.program, x))) << x;
+    EXPECT_FALSE(std::signbit(roundDown(-0.0f)));
     EXPECT_EQ(dialogs(), 0u);
 }
 

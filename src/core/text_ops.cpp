@@ -7,6 +7,10 @@
 namespace zel {
 
 namespace {
+// A rounded result that is zero is a plain zero: rounding -0.3 must not leave a sign that a
+// template would print.
+float plainZero(float rounded) { return rounded == 0 ? 0.0f : rounded; }
+
 long clampCount(float n, std::size_t length) {
     long k = static_cast<long>(std::nearbyint(n));
     if (k < 0) k = 0;
@@ -58,7 +62,7 @@ float roundToInteger(Program& p, float x) {
         raiseError(p, 6);
         return 0;
     }
-    return std::nearbyint(x);
+    return plainZero(std::nearbyint(x));
 }
 
 int roundToShort(Program& p, float x) {
@@ -69,7 +73,7 @@ int roundToShort(Program& p, float x) {
     return static_cast<int>(std::nearbyint(x));
 }
 
-float roundDown(float x) { return std::floor(x); }
+float roundDown(float x) { return plainZero(std::floor(x)); }
 
 double raisePower(Program& p, double x, double y) {
     if (x < 0 && y != std::floor(y)) {
