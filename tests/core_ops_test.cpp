@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/files.h"
+#include "core/print.h"
 #include "core/random.h"
 #include "core/text_ops.h"
 #include "scenario.h"
@@ -67,6 +69,41 @@ TEST_F(ProgramOps, RoundingANonFiniteValueIsOverflow) {
         ASSERT_EQ(dialogs(), before + 2) << x;
         EXPECT_EQ(run.platform.dialogs()[before].substr(0, 19), "Unhandled Error #6|");
         EXPECT_EQ(run.platform.dialogs()[before + 1].substr(0, 19), "Unhandled Error #6|");
+    }
+}
+
+// The dialog's "Line:" names the step that failed, not the shared operation that found
+// the fault: the same operation called from two lines shows two numbers.
+TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
+    using Step = void (*)(Program&);
+    struct Case {
+        int line;
+        Step step;
+    } cases[] = {
+        {__LINE__, [](Program& p) { roundToShort(p, 1e9f); }},
+        {__LINE__, [](Program& p) { roundToShort(p, -1e9f); }},
+        {__LINE__, [](Program& p) { roundToInteger(p, NAN); }},
+        {__LINE__, [](Program& p) { makeCharacter(p, 300); }},
+        {__LINE__, [](Program& p) { raisePower(p, -8, 0.5); }},
+        {__LINE__, [](Program& p) { numberText(p, INFINITY); }},
+        {__LINE__, [](Program& p) { usingText(p, "no field", {1}); }},
+        {__LINE__, [](Program& p) { usingText(p, "##", {NAN}); }},
+        {__LINE__, [](Program& p) { openFile(p, "out", FileMode::Output); printFile(p, {Using("##", {INFINITY})}); }},
+        {__LINE__, [](Program& p) { printFile(p, {N(-INFINITY)}); }},
+        {__LINE__, [](Program& p) { printFile(p, {Skip(40000)}); closeFile(p); }},
+        {__LINE__, [](Program& p) { readFileText(p); }},
+        {__LINE__, [](Program& p) { readFileNumber(p); }},
+        {__LINE__, [](Program& p) { writeToFile(p, 1, "x", true); }},
+        {__LINE__, [](Program& p) { openFile(p, "no such file", FileMode::Input); }},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = dialogs();
+        c.step(run.program);
+        ASSERT_EQ(dialogs(), before + 1) << c.line;
+        const std::string& dialog = run.platform.dialogs()[before];
+        EXPECT_NE(dialog.find("|Line: " + std::to_string(c.line) + " (in main module)\n"),
+                  std::string::npos)
+            << dialog;
     }
 }
 

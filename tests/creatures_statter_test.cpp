@@ -379,8 +379,14 @@ TEST_F(Statter, RatingBeyondTheSingleRangeIsOverflowAndZero) {
             EXPECT_EQ(screen[static_cast<std::size_t>(r - 1)], expected) << c.keys << " row " << r;
         }
         ASSERT_EQ(run.platform.dialogs().size(), c.dialogs) << c.keys;
-        for (const std::string& d : run.platform.dialogs())
-            EXPECT_EQ(d.rfind("Unhandled Error #6|", 0), 0u) << c.keys;
+        // Each dialog comes from another step, so each names another line.
+        std::vector<std::string> lines;
+        for (const std::string& d : run.platform.dialogs()) {
+            EXPECT_EQ(d.rfind("Unhandled Error #6|Line: ", 0), 0u) << c.keys;
+            const std::string line = d.substr(0, d.find(' ', 25));
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 0) << c.keys << " " << line;
+            lines.push_back(line);
+        }
     }
 }
 
