@@ -90,7 +90,7 @@ float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
 std::size_t sampleCount(std::size_t normal) {
 #if defined(__SANITIZE_ADDRESS__)
-    return normal / 4;  // the same spread, fewer of each, where every access is checked
+    return normal / 16;  // the same spread, fewer of each, where every access is checked
 #else
     return normal;
 #endif
@@ -114,7 +114,7 @@ std::vector<float> testValues() {
         for (std::size_t i = 0; i < sampleCount(400); ++i)
             add(fromBits((exponent << 23) | (random() & 0x7FFFFFu)));
     // The ends of the range.
-    for (std::uint32_t i = 0; i < 2000; ++i) {
+    for (std::uint32_t i = 0; i < sampleCount(2000); ++i) {
         add(fromBits(0x7F7FFFFFu - i));  // the largest values
         add(fromBits(i));                // the smallest subnormals
         add(fromBits(0x007FFFFFu - i));  // the largest subnormals
@@ -142,7 +142,7 @@ std::vector<float> testValues() {
         }
     }
     // Small whole numbers and short decimals, the program's everyday values.
-    for (int i = 0; i <= 20000; ++i) {
+    for (std::size_t i = 0; i <= sampleCount(20000); ++i) {
         add(static_cast<float>(i));
         add(static_cast<float>(i) / 100);
         add(static_cast<float>(i) / 1000);
