@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/character_record.h"
+#include "core/console/format.h"
 #include "core/files.h"
 #include "loaded_program.h"
 
@@ -259,6 +260,42 @@ TEST_F(Record, NameWithoutItsLevelItemFailsOnce) {
     EXPECT_FALSE(r.ended);
     ASSERT_EQ(r.skills.size(), 1u);
     EXPECT_EQ(r.skills[0].name, "ADMIN");
+}
+
+// Only a read that leaves nothing more to read ends the list; an overflowing level is one
+// dialog, and its item keeps the failed read's 0 (turned into 0.2).
+TEST_F(Record, FailedReadsAndWhatIsReadAfterThem) {
+    struct Case {
+        const char* tail;
+        std::vector<int> dialogs;
+        bool ended;
+        Lines skills;  // name and level
+    } cases[] = {
+        {"RIFLE, 1E99 \r\nADMIN-1\r\nEND,0\r\n", {6}, true, {"RIFLE .2", "ADMIN 1"}},
+        {"RIFLE\r\n-1E39\r\nBroker, 1D40 \r\nADMIN-1\r\nEND\r\n", {6, 6}, true,
+         {"RIFLE .2", "Broker .2", "ADMIN 1"}},
+        {"RIFLE, 3E38 \r\nEND\r\n", {}, true, {"RIFLE 3E+38"}},
+        // Nothing after the overflowing level: the list cannot go on and has no end mark.
+        {"ADMIN-1\r\nRIFLE, 1E99", {6}, false, {"ADMIN 1"}},
+        {"ADMIN-1\r\nRIFLE\r\n", {62}, false, {"ADMIN 1"}},
+        {"ADMIN-1\r\n  \t ", {62}, false, {"ADMIN 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        dir.write("r.DAT", std::string("CT, 0 \r\nT\r\n777777\r\nM\r\n") + c.tail);
+        const std::size_t before = dialogs();
+        const CharacterRecord r = readCharacterRecord(p, "r.DAT");
+        std::vector<int> codes;
+        for (std::size_t k = before; k < dialogs(); ++k)
+            codes.push_back(std::stoi(platform.dialogs()[k].substr(17)));
+        EXPECT_EQ(codes, c.dialogs);
+        EXPECT_EQ(r.ended, c.ended);
+        Lines skills;
+        for (const RecordSkillItem& item : r.skills)
+            skills.push_back(item.name + formatNumber(item.level));
+        EXPECT_EQ(skills, c.skills);
+        EXPECT_FALSE(p.file.open);
+    }
 }
 
 TEST_F(Record, MissingFileRaisesFileNotFoundAndTheReadsFail) {

@@ -132,12 +132,15 @@ CharacterRecord readCharacterRecord(Program& p, const std::string& fileName,
     readHeaderFields(p, record);
     record.typeLetter = readFileText(p);
     for (int slot = 1; slot <= RECORD_SKILL_ITEM_LIMIT; ++slot) {
-        // Past a failed read the rest of the file cannot be placed any more; every further
-        // read would only fail again.
+        // A read that failed with the file still readable (a level beyond the single
+        // range) gives its item the failed read's value, and the items after it still
+        // count. Once nothing more can be read (past the end, a file that did not open)
+        // every further read would only fail again, so the list ends with that one error.
         const unsigned errors = p.errorCount;
+        const auto failedForGood = [&] { return p.errorCount != errors && !moreToRead(p); };
         RecordSkillItem item;
         item.text = readFileText(p);
-        if (p.errorCount != errors) break;
+        if (failedForGood()) break;
         if (onItem) onItem(item.text);
         if (item.text == "END") {
             record.ended = true;
@@ -151,7 +154,7 @@ CharacterRecord readCharacterRecord(Program& p, const std::string& fileName,
             } else {
                 item.name = item.text;
                 item.level = readFileNumber(p);
-                if (p.errorCount != errors) break;
+                if (failedForGood()) break;
             }
         }
         if (item.level == 0) item.level = 0.2f;

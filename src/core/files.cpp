@@ -146,6 +146,11 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
         raiseError(p, errorForErrno(errno, false));
 }
 
+bool moreToRead(const Program& p, int number) {
+    return number == 1 && p.file.open && p.file.mode == FileMode::Input &&
+           !atEnd(p.file);
+}
+
 std::string readFileText(Program& p, int number) {
     if (!checkReadable(p, number)) return "";
     FileSlot& f = p.file;

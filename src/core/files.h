@@ -12,5 +12,8 @@ void closeFile(Program& p, int number = 0);
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak);
 std::string readFileText(Program& p, int number = 1);
 float readFileNumber(Program& p, int number = 1);
+// Whether the file is open for input with bytes still unread. A read that failed while
+// this holds (a number beyond the single range) leaves the items after it readable.
+bool moreToRead(const Program& p, int number = 1);
 
 }  // namespace zel
