@@ -336,8 +336,39 @@ TEST_F(Record, WhichItemsCarryTheirOwnLevel) {
                  {"A", false},
                  {"", false},
                  {"-%", true},
-                 {"X%12", false}};
+                 {"X%12", false},
+                 {"FOO-%5", false},
+                 {"FOO-%0", false},
+                 {"FOO-%10", true},
+                 {"-%1", false}};
     for (const Case& c : cases) EXPECT_EQ(carriesOwnLevel(c.item), c.own) << c.item;
+}
+
+// "-%" carries a level only with the two or more digits that the writer gives a level of
+// 10 and more; with one digit the item is an ordinary name whose level is the next item.
+TEST_F(Record, PercentLevelsAndOrdinaryNamesEndingInThem) {
+    struct Case {
+        const char* tail;
+        Lines skills;  // name and level
+    } cases[] = {
+        {"FOO-%5\r\n7\r\nGUN COMBAT-2\r\nEND\r\n", {"FOO-%5 7", "GUN COMBAT 2"}},
+        {"ADMIN-%9, 3 \r\nEND\r\n", {"ADMIN-%9 3"}},
+        {"ADMIN-%10\r\nGUN COMBAT-2\r\nEND\r\n", {"ADMIN 10", "GUN COMBAT 2"}},
+        {"ZERO-G-%123\r\nEND\r\n", {"ZERO-G 123"}},
+        {"ADMIN%12\r\n4\r\nEND\r\n", {"ADMIN%12 4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        dir.write("r.DAT", std::string("CT, 0 \r\nT\r\n777777\r\nM\r\n") + c.tail);
+        const std::size_t before = dialogs();
+        const CharacterRecord r = readCharacterRecord(p, "r.DAT");
+        EXPECT_EQ(dialogs(), before);
+        EXPECT_TRUE(r.ended);
+        Lines skills;
+        for (const RecordSkillItem& item : r.skills)
+            skills.push_back(item.name + formatNumber(item.level));
+        EXPECT_EQ(skills, c.skills);
+    }
 }
 
 }  // namespace
