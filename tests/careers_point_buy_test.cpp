@@ -226,6 +226,9 @@ TEST_F(PointBuying, Ranks) {
         {148, "N3{Enter}", 3, 133, true},
         {20, "Y0{Enter}", 11, -5, false},  // no question, but Y still buys
         {20, "N{Enter}", 0, 20, false},
+        {25, "N1{Enter}", 1, 20, true},  // the commission is offered at 25 points exactly
+        {24, "N1{Enter}", 1, 19, false},
+        {25, "Y{Enter}", 11, 0, true},
         {100, "Y2{Enter}", 12, 70, true},  // the listed price of O2
         {100, "Y{Enter}", 11, 75, true},
         {100, "Y11{Enter}3{Enter}", 13, 65, true},

@@ -321,6 +321,37 @@ TEST_F(Record, HeaderOfATemplate) {
     EXPECT_FALSE(p.file.open);
 }
 
+// The title is read as a line: one line end of any of the four forms ends it, and a second
+// one right after it is an empty line of its own, even when its bytes repeat the first.
+TEST_F(Record, TitleLineEndsAtOneLineEndOfAnyForm) {
+    for (const std::string end : {"\r\n", "\n\r", "\r", "\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        {
+            dir.write("r.DAT", "CT, 0 " + end + "Scout, Pilot" + end + "6A9A87" + end + "F" + end +
+                                   "END" + end);
+            const CharacterRecord r = readCharacterRecord(p, "r.DAT");
+            EXPECT_EQ(r.title, "Scout, Pilot");
+            EXPECT_EQ(r.profile, "6A9A87");
+            EXPECT_EQ(r.typeLetter, "F");
+            EXPECT_TRUE(r.ended);
+        }
+        {
+            // An empty line after the title is the profile, an empty item.
+            dir.write("r.DAT", "CT, 0 " + end + "Scout, Pilot" + end + end + "M" + end + "END" + end);
+            const std::size_t before = dialogs();
+            const CharacterRecord r = readCharacterRecord(p, "r.DAT");
+            EXPECT_EQ(r.title, "Scout, Pilot");
+            EXPECT_EQ(r.profile, "");
+            EXPECT_EQ(r.typeLetter, "M");
+            EXPECT_TRUE(r.ended);
+            EXPECT_EQ(dialogs(), before);
+            const CharacterRecord header = readRecordHeader(p, "r.DAT");
+            EXPECT_EQ(header.title, "Scout, Pilot");
+            EXPECT_EQ(header.profile, "");
+        }
+    }
+}
+
 TEST_F(Record, WhichItemsCarryTheirOwnLevel) {
     struct Case {
         const char* item;
