@@ -42,6 +42,12 @@ struct Record : testing::LoadedProgram {
         dir.write("ZEL RPG Character.DAT", sheet.substr(start));
     }
     std::size_t dialogs() const { return platform.dialogs().size(); }
+    // The skill items read, as name and level ("RIFLE .2").
+    static Lines skillLines(const CharacterRecord& r) {
+        Lines out;
+        for (const RecordSkillItem& item : r.skills) out.push_back(item.name + formatNumber(item.level));
+        return out;
+    }
 };
 
 TEST_F(Record, WorkedExampleIsWrittenLineForLine) {
@@ -290,10 +296,7 @@ TEST_F(Record, FailedReadsAndWhatIsReadAfterThem) {
             codes.push_back(std::stoi(platform.dialogs()[k].substr(17)));
         EXPECT_EQ(codes, c.dialogs);
         EXPECT_EQ(r.ended, c.ended);
-        Lines skills;
-        for (const RecordSkillItem& item : r.skills)
-            skills.push_back(item.name + formatNumber(item.level));
-        EXPECT_EQ(skills, c.skills);
+        EXPECT_EQ(skillLines(r), c.skills);
         EXPECT_FALSE(p.file.open);
     }
 }
@@ -395,10 +398,7 @@ TEST_F(Record, PercentLevelsAndOrdinaryNamesEndingInThem) {
         const CharacterRecord r = readCharacterRecord(p, "r.DAT");
         EXPECT_EQ(dialogs(), before);
         EXPECT_TRUE(r.ended);
-        Lines skills;
-        for (const RecordSkillItem& item : r.skills)
-            skills.push_back(item.name + formatNumber(item.level));
-        EXPECT_EQ(skills, c.skills);
+        EXPECT_EQ(skillLines(r), c.skills);
     }
 }
 
