@@ -122,7 +122,7 @@ TEST(LineEntry, BackspaceOverAnEntryThatWrapped) {
         const char* value;
         const char* endOfRow1;  // columns 76 to 80
         const char* row2;
-        int row, column;        // the cursor after the entry
+        int row, column;  // the cursor after the entry
     } cases[] = {
         {ten, "abcdefghij", "abcde", "fghij", 2, 6},
         {ten + backspaces(4), "abcdef", "abcde", "f", 2, 2},

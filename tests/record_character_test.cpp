@@ -45,7 +45,8 @@ struct Record : testing::LoadedProgram {
     // The skill items read, as name and level ("RIFLE .2").
     static Lines skillLines(const CharacterRecord& r) {
         Lines out;
-        for (const RecordSkillItem& item : r.skills) out.push_back(item.name + formatNumber(item.level));
+        for (const RecordSkillItem& item : r.skills)
+            out.push_back(item.name + formatNumber(item.level));
         return out;
     }
 };
@@ -340,7 +341,8 @@ TEST_F(Record, TitleLineEndsAtOneLineEndOfAnyForm) {
         }
         {
             // An empty line after the title is the profile, an empty item.
-            dir.write("r.DAT", "CT, 0 " + end + "Scout, Pilot" + end + end + "M" + end + "END" + end);
+            dir.write("r.DAT",
+                      "CT, 0 " + end + "Scout, Pilot" + end + end + "M" + end + "END" + end);
             const std::size_t before = dialogs();
             const CharacterRecord r = readCharacterRecord(p, "r.DAT");
             EXPECT_EQ(r.title, "Scout, Pilot");

@@ -147,8 +147,7 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
 }
 
 bool moreToRead(const Program& p, int number) {
-    return number == 1 && p.file.open && p.file.mode == FileMode::Input &&
-           !atEnd(p.file);
+    return number == 1 && p.file.open && p.file.mode == FileMode::Input && !atEnd(p.file);
 }
 
 std::string readFileText(Program& p, int number) {
