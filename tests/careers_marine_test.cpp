@@ -307,32 +307,44 @@ TEST_F(Marine, TheOfficersTermEndsInEveryFourthYear) {
 
 // --- The training years and the year's screens --------------------------------------------------
 
+// Year 2 draws one die on the advanced-training table. The seeds are chosen so that every
+// row is drawn: from seed s the draw is ((s * 16598013 + 12820163) mod 2^24) / 2^24, so
+// seed 56 draws 2784795 / 2^24 = 0.166 (die 1), seed 41 0.326 (2), seed 30 0.444 (3),
+// seed 10 0.657 (4), seed 0 0.764 (5) and seed 72 0.995 (6).
 TEST_F(Marine, TheTrainingYearsRunWithoutAScreen) {
-    setValues(7, 7, 7, 7, 7, 7);
-    p().console.clearScreen();
-    p().console.printText("kept", false);
-    startServiceYear(p());
-    startServiceYear(p());
-    const Character& c = character();
-    EXPECT_EQ(text(1), "kept");
-    EXPECT_EQ(c.serviceYears, 2);
-    EXPECT_EQ(c.profile, "777777");
-    EXPECT_EQ(c.serviceHistory[1], "Basic Training, Gun Combat");
-    const std::set<std::string> advanced = {"Gun Combat", "Zero-G", "Heavy Weapons",
-                                            "Forward Observer"};
-    const std::string prefix = "Advanced Training, ";
-    ASSERT_EQ(c.serviceHistory[2].substr(0, prefix.size()), prefix);
-    const std::string drawn = c.serviceHistory[2].substr(prefix.size());
-    EXPECT_TRUE(advanced.count(drawn)) << drawn;
-    if (drawn == "Gun Combat") {
-        EXPECT_EQ(c.careerSkillCount, 1);
+    const struct {
+        std::uint32_t seed;
+        const char* drawn;
+    } cases[] = {{56, "Gun Combat"}, {41, "Gun Combat"},    {30, "Zero-G"},
+                 {10, "Zero-G"},     {0, "Heavy Weapons"}, {72, "Forward Observer"}};
+    const Character fresh = character();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.seed);
+        keys("");
+        Character& c = character();
+        c = fresh;
+        setValues(7, 7, 7, 7, 7, 7);
+        p().s.seed = k.seed;
+        p().console.clearScreen();
+        p().console.printText("kept", false);
+        startServiceYear(p());
+        startServiceYear(p());
+        EXPECT_EQ(text(1), "kept");
+        EXPECT_EQ(c.serviceYears, 2);
+        EXPECT_EQ(c.profile, "777777");
+        EXPECT_EQ(c.serviceHistory[1], "Basic Training, Gun Combat");
+        EXPECT_EQ(c.serviceHistory[2], std::string("Advanced Training, ") + k.drawn);
         EXPECT_EQ(c.skillEntries[1].name, "GUN COMBAT");
-        EXPECT_EQ(c.skillEntries[1].level, 2);
-    } else {
-        EXPECT_EQ(c.careerSkillCount, 2);
-        EXPECT_EQ(c.skillEntries[1].level, 1);
-        EXPECT_EQ(c.skillEntries[2].name, drawn);
-        EXPECT_EQ(c.skillEntries[2].level, 1);
+        if (std::string(k.drawn) == "Gun Combat") {
+            // The drawn skill is the one of year 1: raised, not added.
+            EXPECT_EQ(c.careerSkillCount, 1);
+            EXPECT_EQ(c.skillEntries[1].level, 2);
+        } else {
+            EXPECT_EQ(c.careerSkillCount, 2);
+            EXPECT_EQ(c.skillEntries[1].level, 1);
+            EXPECT_EQ(c.skillEntries[2].name, k.drawn);
+            EXPECT_EQ(c.skillEntries[2].level, 1);
+        }
     }
 }
 
@@ -733,23 +745,34 @@ using Road = testing::CareerRoad;
 
 const char* const TO_THE_CAREER = "12777777{Enter}1M";
 
+// The clocks are chosen so that the third year's unit roll leads to each kind of year: a
+// line unit shows the service record first, a special duty only the year's header.
 TEST(MarineRoad, TheFirstScreenComesInTheThirdYear) {
-    testing::TempWorkDir dir;
-    dir.writeDefaultOptions();
-    Road road(TO_THE_CAREER, 1000);
-    ASSERT_EQ(road.go(), Road::End::Ended);
-    const Character& c = road.character();
-    const MarineCareerState& m = road.run.program.s.marine;
-    EXPECT_EQ(c.serviceYears, 3);
-    EXPECT_EQ(road.run.program.s.menu.menuChoice, 8);
-    const std::size_t last = road.screens() - 1;
-    if (m.unit == "Special") {
-        EXPECT_EQ(road.text(last, 1), " 21 ,  777777");
-    } else {
-        EXPECT_EQ(road.text(last, 1), " 777777");
-        EXPECT_EQ(road.text(last, 3), " 18. Basic Training, Gun Combat");
-        EXPECT_EQ(road.text(last, 4), " 19. " + c.serviceHistory[2]);
-        EXPECT_EQ(road.text(last, 5).substr(0, 5), " 20. ");
+    const struct {
+        double timer;
+        const char* unit;
+    } cases[] = {{1000, "Unit"}, {1036, "Special"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.timer);
+        testing::TempWorkDir dir;
+        dir.writeDefaultOptions();
+        Road road(TO_THE_CAREER, k.timer);
+        ASSERT_EQ(road.go(), Road::End::Ended);
+        const Character& c = road.character();
+        const MarineCareerState& m = road.run.program.s.marine;
+        EXPECT_EQ(c.serviceYears, 3);
+        EXPECT_EQ(road.run.program.s.menu.menuChoice, 8);
+        ASSERT_EQ(m.unit, k.unit);
+        const std::size_t last = road.screens() - 1;
+        if (m.unit == "Special") {
+            EXPECT_EQ(m.assignment, "Special");
+            EXPECT_EQ(road.text(last, 1), " 21 ,  777777");
+        } else {
+            EXPECT_EQ(road.text(last, 1), " 777777");
+            EXPECT_EQ(road.text(last, 3), " 18. Basic Training, Gun Combat");
+            EXPECT_EQ(road.text(last, 4), " 19. " + c.serviceHistory[2]);
+            EXPECT_EQ(road.text(last, 5).substr(0, 5), " 20. ");
+        }
     }
 }
 

@@ -191,6 +191,31 @@ TEST_F(PointBuying, AnswersThatBuyNothingLeadBackWithoutACharge) {
     EXPECT_EQ(text(last - 7), " Value? 9");
 }
 
+// The row after the last skill keeps only the catalogue's end marker: it is neither listed
+// by a search nor sold by its number.
+TEST_F(PointBuying, TheCatalogueEndMarkerIsNoSkill) {
+    ASSERT_EQ(p().s.catalogue.count, 179);
+    ASSERT_EQ(p().s.catalogue.rows.at(180).name, "END");
+    keys("gun{Enter}180{Enter}end{Enter}e{Enter}");
+    ASSERT_EQ(run([&] { buySkills(p(), buy); }), End::Ended);
+    EXPECT_EQ(buy.pool, 250);
+    EXPECT_EQ(character().careerSkillCount, 0);
+    EXPECT_EQ(character().skillLevels.at(180), 0);
+    const auto& screens = platform->screens();
+    ASSERT_GE(screens.size(), 4u);
+    for (const auto& screen : screens)
+        for (const std::string& row : screen) {
+            EXPECT_NE(row.rfind(" END ", 0), 0u) << row;
+            EXPECT_EQ(row.find("180.END"), std::string::npos) << row;
+        }
+    // After "e" the skills beginning with E are listed and the number is asked for.
+    EXPECT_EQ(text(6), formatUsing("###.", {static_cast<float>(skillIndex("ELECTRONIC"))}) +
+                           "ELECTRONIC" + blanks(10) + " 0");
+    const int last = p().console.row();
+    EXPECT_EQ(text(last), "?");
+    EXPECT_EQ(text(last - 2).rfind("180.", 0), std::string::npos);
+}
+
 TEST_F(PointBuying, Ranks) {
     const struct {
         float pool;
@@ -201,6 +226,9 @@ TEST_F(PointBuying, Ranks) {
         {148, "N3{Enter}", 3, 133, true},
         {20, "Y0{Enter}", 11, -5, false},  // no question, but Y still buys
         {20, "N{Enter}", 0, 20, false},
+        {25, "N1{Enter}", 1, 20, true},  // the commission is offered at 25 points exactly
+        {24, "N1{Enter}", 1, 19, false},
+        {25, "Y{Enter}", 11, 0, true},
         {100, "Y2{Enter}", 12, 70, true},  // the listed price of O2
         {100, "Y{Enter}", 11, 75, true},
         {100, "Y11{Enter}3{Enter}", 13, 65, true},

@@ -785,24 +785,21 @@ TEST_F(Creatures, DamageFromStrength) {
     }
 }
 
+// From seed 327680 the draws are 0.706, 0.533, 0.580, 0.290, 0.302: 1D3 gives 3, the dice
+// 5, 4, 4, 2, 2, so 1D6 = 5, 2D6 = 9, 3D6 = 13, 4D6 = 15 and 5D6 = 17.
 TEST_F(Creatures, NumberAppearingByPack) {
     struct Case {
         float pack;
         int draws;
-        int lowest, highest;
-    } cases[] = {{0, 0, 1, 1},   {1, 1, 1, 3},   {2, 1, 1, 3},  {3, 1, 1, 6},
-                 {5, 1, 1, 6},   {6, 2, 2, 12},  {9, 3, 3, 18}, {12, 4, 4, 24},
-                 {14, 4, 4, 24}, {15, 5, 5, 30}, {22, 5, 5, 30}};
+        float appearing;
+    } cases[] = {{0, 0, 1},   {1, 1, 3},   {2, 1, 3},   {3, 1, 5},   {5, 1, 5},   {6, 2, 9},
+                 {9, 3, 13},  {12, 4, 15}, {14, 4, 15}, {15, 5, 17}, {22, 5, 17}};
     for (const Case& c : cases) {
         Program& pr = begin("");
-        const std::uint32_t seed = pr.s.seed;
+        pr.s.seed = 327680;
         const float n = rollNumberAppearing(pr, c.pack);
-        EXPECT_EQ(pr.s.seed, seedAfter(seed, c.draws)) << c.pack;
-        EXPECT_GE(n, c.lowest) << c.pack;
-        EXPECT_LE(n, c.highest) << c.pack;
-        if (c.pack > 0 && c.pack < 3) {
-            EXPECT_EQ(n, std::floor(3 * drawsFrom(seed, 1)[0]) + 1) << c.pack;
-        }
+        EXPECT_EQ(pr.s.seed, seedAfter(327680, c.draws)) << c.pack;
+        EXPECT_EQ(n, c.appearing) << c.pack;
     }
 }
 
@@ -868,22 +865,28 @@ struct Animal : Creatures {
     }
 };
 
+// From seed 327680: the speed draw; the size dice (cut to 7 whatever they show); STR, DEX
+// and END 3D6 each from the dice 2+2+5, 1+5+5 and 5+1+3; the weight draw 0.8626, so
+// floor(100 + 5 x 0.3626) = 101; INS, INT; PAC 6+1+4 = 11, so 3D6 appearing, 6+3+4; then
+// the armour draws 0.767 and 0.054: 4 + 0 - 5 + 7 - 2 (a flyer) = 4, armour 1, feathers.
 TEST_F(Animal, FlyerSizeIsCutToSeven) {
     Program& pr = grazer("F");
     pr.s.animal.sizeModifier = 10;  // 12 at least
+    pr.s.seed = 327680;
     rollAnimalStatistics(pr);
     const AnimalState& a = pr.s.animal;
     const auto& c = pr.s.character.characteristics;
     EXPECT_EQ(a.sizeRoll, 7);
     EXPECT_EQ(a.sizeName, "Quetzalcoatlus");
-    EXPECT_GE(a.weight, 97);  // 100 kg, a twentieth either way
-    EXPECT_LE(a.weight, 102);
-    for (int k : {STR, DEX, END}) {  // 3D6 each, as size row 7
-        EXPECT_GE(c[static_cast<std::size_t>(k)].value, 3);
-        EXPECT_LE(c[static_cast<std::size_t>(k)].value, 18);
-    }
-    EXPECT_TRUE(a.armourText == " covered with feathers " ||
-                a.armourText == " covered with a thick skin ");
+    EXPECT_EQ(a.weight, 101);
+    EXPECT_EQ(c[STR].value, 9);
+    EXPECT_EQ(c[DEX].value, 11);
+    EXPECT_EQ(c[END].value, 9);
+    EXPECT_EQ(pr.s.character.pack, 11);
+    EXPECT_EQ(a.numberAppearing, 13);
+    EXPECT_EQ(a.armourRoll, 4);
+    EXPECT_EQ(pr.s.combat.armour, 1);
+    EXPECT_EQ(a.armourText, " covered with feathers ");
 }
 
 TEST_F(Animal, SwimmerOfSizeThreeRollsInTableOrder) {
@@ -945,12 +948,15 @@ TEST_F(Animal, SizeRollsBeyondTheTable) {
         strength += static_cast<float>(die(d[static_cast<std::size_t>(i)]));
     EXPECT_EQ(big.s.animal.sizeRoll, 20);
     EXPECT_EQ(big.s.animal.sizeName, "Sperm Whale");
-    EXPECT_GE(big.s.animal.weight, 39000);
-    EXPECT_LE(big.s.animal.weight, 41000);
+    // The seed is 0: fourteen dice of 57, DEX the die 4, and the weight draw 0.1478 gives
+    // floor(40000 + 2000 x (0.1478 - 0.5)) = 39295.
+    EXPECT_EQ(seed, 0u);
+    EXPECT_EQ(strength, 57);
+    EXPECT_EQ(big.s.animal.weight, 39295);
     // Characteristics of 33 or more are "Z" in the profile and keep their value.
     EXPECT_EQ(c[STR].value, strength);
     EXPECT_EQ(big.s.character.profile[0], 'Z');
-    EXPECT_LE(c[DEX].value, 6);
+    EXPECT_EQ(c[DEX].value, 4);
 }
 
 TEST_F(Animal, FilterWithANegativeRollHasTheMinimumSpeed) {
@@ -966,57 +972,62 @@ TEST_F(Animal, FilterWithANegativeRollHasTheMinimumSpeed) {
     EXPECT_EQ(pr.s.animal.speedWord, "A");
 }
 
+// From seed 327680 a walking Grazer rolls size 4 + 4 = 8 (a Tiger: STR 2D6, DEX and END
+// 3D6): STR 2+2, DEX 5+1+5, END 5+5+1; after the weight draw INS 6+5+2, INT 0 (the draw
+// 0.374), PAC 6+6+4. The Ruzezivodazu's animal rolls the same, but its PAC is 1, so its
+// number appearing is 1D3 of the draw 0.056.
 TEST_F(Animal, ProfileDigitsAndPack) {
     Program& pr = grazer();
+    pr.s.seed = 327680;
     rollAnimalStatistics(pr);
     const Character& ch = pr.s.character;
     const auto& c = ch.characteristics;
-    ASSERT_EQ(ch.profile.size(), 6u);
-    auto digit = [](float v) {
-        const char* digits = "0123456789ABCDEFGHJKLMNPQRSTUVWXYZ";
-        return v < 1 ? '0' : v >= 33 ? 'Z' : digits[static_cast<int>(v)];
-    };
-    EXPECT_EQ(ch.profile[0], digit(c[STR].value));
-    EXPECT_EQ(ch.profile[1], digit(c[DEX].value));
-    EXPECT_EQ(ch.profile[2], digit(c[END].value));
-    EXPECT_EQ(ch.profile[3], digit(c[INT].value));
-    EXPECT_EQ(ch.profile[4], digit(ch.instinct));
-    EXPECT_EQ(ch.profile[5], digit(ch.pack));
-    EXPECT_TRUE(c[INT].value == 0 || c[INT].value == 1);
-    EXPECT_GE(ch.instinct, 2 + 2);  // 2D6 and the Grazer's 2
-    EXPECT_GE(ch.pack, 2 + 4);
+    EXPECT_EQ(pr.s.animal.sizeRoll, 8);
+    EXPECT_EQ(pr.s.animal.weight, 199);
+    EXPECT_EQ(c[STR].value, 4);
+    EXPECT_EQ(c[DEX].value, 11);
+    EXPECT_EQ(c[END].value, 11);
+    EXPECT_EQ(c[INT].value, 0);
+    EXPECT_EQ(ch.instinct, 13);
+    EXPECT_EQ(ch.pack, 16);
+    EXPECT_EQ(ch.profile, "4BB0DG");
     EXPECT_EQ(c[EDU].value, 0);
     EXPECT_EQ(c[SOC].value, 0);
 
     // The Ruzezivodazu's animals come alone or in threes at most.
     Program& ruz = grazer();
     ruz.s.menu.menuChoice = 7;
+    ruz.s.seed = 327680;
     rollAnimalStatistics(ruz);
     EXPECT_EQ(ruz.s.character.pack, 1);
-    EXPECT_EQ(ruz.s.character.profile[5], '1');
-    EXPECT_GE(ruz.s.animal.numberAppearing, 1);
-    EXPECT_LE(ruz.s.animal.numberAppearing, 3);
+    EXPECT_EQ(ruz.s.character.profile, "4BB0D1");
+    EXPECT_EQ(ruz.s.animal.numberAppearing, 1);
 }
 
 TEST_F(Animal, ArmourAndWeaponFollowTheDietNumber) {
-    // Herbivore number 1: armour +4 and weapon -6, so a 2D6 weapon roll of at most 6 hits
-    // the hoof and horn rows; a flyer's armour roll is 2 lower.
+    // Herbivore number 1: armour +4 and weapon -6. From seed 327680 the walking Grazer rolls
+    // as in the test above (size 8, PAC 16, so five dice appearing); then the armour draws
+    // 0.054 and 0.593 give 0 + 3 - 5 + 8 + 4 = 10, tough hide, armour 4; the weapon dice
+    // 3 + 2 less 6 give -1: hooves, at extended range.
     Program& pr = grazer();
     pr.s.animal.dietNumber = 1;
+    pr.s.seed = 327680;
     rollAnimalStatistics(pr);
     const AnimalState& a = pr.s.animal;
-    EXPECT_LE(a.weaponRoll, 6);
-    EXPECT_GE(a.weaponRoll, -4);
-    EXPECT_EQ(a.armourText, armourFor(a.armourRoll).covering);
-    EXPECT_EQ(pr.s.combat.armour, armourFor(a.armourRoll).armour);
-    EXPECT_GE(a.armourRoll, 0 - 5 + a.sizeRoll + 4);
-    EXPECT_LE(a.armourRoll, 10 - 5 + a.sizeRoll + 4);
-    EXPECT_STREQ(weaponFor(a.weaponRoll, false).text, a.weaponText.c_str());
-    const RangeBands bands = rangeBandsFor(a.rangeClass);
-    EXPECT_EQ(a.closeModifier, bands.close);
-    EXPECT_EQ(a.extendedModifier, bands.extended);
-    EXPECT_EQ(a.shortModifier, bands.shortRange);
-    EXPECT_EQ(a.mediumModifier, bands.medium);
+    EXPECT_EQ(a.sizeRoll, 8);
+    EXPECT_EQ(a.armourRoll, 10);
+    EXPECT_EQ(a.armourText, " covered with tough hide ");
+    EXPECT_EQ(pr.s.combat.armour, 4);
+    EXPECT_EQ(a.weaponRoll, -1);
+    EXPECT_EQ(a.weaponText, "Hooves");
+    EXPECT_EQ(a.rangeClass, "Extended");
+    EXPECT_EQ(a.closeModifier, -2);
+    EXPECT_EQ(a.extendedModifier, 0);
+    EXPECT_EQ(a.shortModifier, -99);
+    EXPECT_EQ(a.mediumModifier, -99);
+    // STR 4: no whole die, so one die and floor(0.4 x 3.5) - 3.5 pips.
+    EXPECT_EQ(a.damageDice, 1);
+    EXPECT_EQ(a.damagePips, -2.5f);
 }
 
 }  // namespace

@@ -330,11 +330,13 @@ TEST_F(CreatureRoad, AnimalGeneratorWritesItsSheetAndRestarts) {
     ASSERT_NE(comma, std::string::npos);
     const std::string behaviour = name.substr(0, comma);
     const std::string profile = name.substr(comma + 2, 6);
+    // The clock 3600 seeds 6335488: a Grazer the size of a Black bear, 3D6 each for STR 11,
+    // DEX 10 and END 10, INT 1, INS 2D6 + 2 = 9, PAC 2D6 + 4 = 14, so 4D6 = 9 appear.
+    EXPECT_EQ(name, "Grazer, BAA19E.doc");
     EXPECT_NE(findBehaviour(behaviour), nullptr) << behaviour;
     const auto out = testing::SheetFixture::lines(dir.read(name));
     ASSERT_GT(out.size(), 70u);
-    EXPECT_EQ(out[62].rfind("Medium sized World, Clear,", 0), 0u) << out[62];
-    EXPECT_EQ(out[62].substr(out[62].size() - behaviour.size() - 1), " " + behaviour);
+    EXPECT_EQ(out[62], "Medium sized World, Clear, 9 x  Grazer");
     EXPECT_EQ(out[66].rfind(profile + ",", 0), 0u);
     const std::size_t type =
         out.size() - 1 -
@@ -355,10 +357,12 @@ TEST_F(CreatureRoad, RuzezivodazuSheetBeginsWithTheNumberAppearing) {
     EXPECT_EQ(name[13], '1');  // alone: pack 1
     const auto out = testing::SheetFixture::lines(dir.read(name));
     ASSERT_GT(out.size(), 70u);
-    const std::string& origin = out[62];
-    EXPECT_TRUE(origin == "1 x walking Chaser" || origin == "2 x walking Chaser" ||
-                origin == "3 x walking Chaser")
-        << origin;
+    // The clock 3600 seeds 6335488. After the one behaviour draw, the speed, size and
+    // characteristic draws give the Badger 595091 (STR 5, DEX 1D6 + 1D6 + 4 = 9, END 5,
+    // INS 9, INT 0); after the two PAC dice, which pack 1 overrides, 1D3 of the draw 0.276
+    // appears: one animal.
+    EXPECT_EQ(name, "Chaser, 595091.doc");
+    EXPECT_EQ(out[62], "1 x walking Chaser");
     EXPECT_NE(out[64].find(" Carnivore, the size of a "), std::string::npos);
 }
 

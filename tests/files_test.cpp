@@ -15,7 +15,13 @@ struct Files : ::testing::Test {
     }
     Program& p() { return run.program; }
     const std::vector<std::string>& dialogs() { return run.platform.dialogs(); }
+    // The caption of the last dialog; a missing dialog fails the test instead of reading
+    // past the end of the list.
     std::string lastCaption() {
+        if (dialogs().empty()) {
+            ADD_FAILURE() << "no dialog was shown";
+            return "";
+        }
         const std::string& d = dialogs().back();
         return d.substr(0, d.find('|'));
     }
@@ -53,6 +59,7 @@ TEST_F(Files, TextItems) {
     EXPECT_EQ(readFileText(p()), "last");
     EXPECT_TRUE(dialogs().empty());
     EXPECT_EQ(readFileText(p()), "");  // Ctrl-Z ends the file
+    ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(lastCaption(), "Unhandled Error #62");
     closeFile(p());
 }
@@ -63,6 +70,7 @@ TEST_F(Files, LastItemWithoutLineEndThenEndOfFile) {
     EXPECT_EQ(readFileNumber(p()), 5);
     EXPECT_TRUE(dialogs().empty());
     EXPECT_EQ(readFileNumber(p()), 0);
+    ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(lastCaption(), "Unhandled Error #62");
 }
 

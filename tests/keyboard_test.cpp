@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/console/console.h"
 #include "core/console/headless_platform.h"
@@ -71,6 +72,86 @@ TEST(LineEntry, TextKeystrokes) {
         const Entry e = type(c.keys, InputKind::Text);
         EXPECT_EQ(e.row, c.shown) << c.keys;
         EXPECT_EQ(e.value.text, c.value) << c.keys;
+    }
+}
+
+// A bell typed into an entry sounds (the console's pause) and never becomes part of it.
+TEST(LineEntry, BellIsPrintedNotAdded) {
+    struct PausingPlatform : HeadlessPlatform {
+        using HeadlessPlatform::HeadlessPlatform;
+        std::vector<int> pauses;
+        void pause(int ms) override { pauses.push_back(ms); }
+    };
+    struct Case {
+        const char* keys;
+        InputKind kind;
+        const char* shown;
+        const char* text;
+        float number;
+    } cases[] = {
+        {"a\ab{Enter}", InputKind::Text, "ab", "ab", 0},
+        {"\"a\a\"{Enter}", InputKind::Text, "\"a\"", "a", 0},
+        {"1\a2{Enter}", InputKind::Number, "12", "", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        PausingPlatform platform(*parseKeyScript(c.keys));
+        Console console(platform, [](int) {});
+        const InputResult value = console.inputValue(c.kind, false);
+        EXPECT_EQ(value.text, c.text);
+        EXPECT_EQ(value.number, c.number);
+        std::string row = console.rowText(1);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        EXPECT_EQ(row, c.shown);
+        EXPECT_EQ(console.column(), static_cast<int>(std::string(c.shown).size()) + 1);
+        EXPECT_EQ(platform.pauses, std::vector<int>{250});
+    }
+}
+
+// An entry that started near the right edge wraps onto the next row; Backspace walks back
+// over the wrap, and what is typed then lands where the removed bytes stood.
+TEST(LineEntry, BackspaceOverAnEntryThatWrapped) {
+    const std::string ten = "abcdefghij";
+    auto backspaces = [](int n) {
+        std::string keys;
+        for (int k = 0; k < n; ++k) keys += "{Backspace}";
+        return keys;
+    };
+    const struct {
+        std::string keys;
+        const char* value;
+        const char* endOfRow1;  // columns 76 to 80
+        const char* row2;
+        int row, column;  // the cursor after the entry
+    } cases[] = {
+        {ten, "abcdefghij", "abcde", "fghij", 2, 6},
+        {ten + backspaces(4), "abcdef", "abcde", "f", 2, 2},
+        {ten + backspaces(5), "abcde", "abcde", "", 2, 1},
+        {ten + backspaces(6), "abcd", "abcd ", "", 1, 80},
+        {ten + backspaces(7), "abc", "abc  ", "", 1, 79},
+        {ten + backspaces(6) + "X", "abcdX", "abcdX", "", 1, 80},
+        {ten + backspaces(6) + "XYZ", "abcdXYZ", "abcdX", "YZ", 2, 3},
+        {ten + backspaces(7) + "XY", "abcXY", "abcXY", "", 1, 80},
+        {ten + backspaces(10), "", "     ", "", 1, 76},
+        // The last column filled: the cursor waits there until the next byte comes.
+        {"abcde", "abcde", "abcde", "", 1, 80},
+        {"abcde" + backspaces(1), "abcd", "abcd ", "", 1, 80},
+        {"abcde" + backspaces(1) + "X", "abcdX", "abcdX", "", 1, 80},
+        {"abcde" + backspaces(2) + "XYZ", "abcXYZ", "abcXY", "Z", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        HeadlessPlatform platform(*parseKeyScript(c.keys + "{Enter}"));
+        Console console(platform, [](int) {});
+        console.printText(std::string(75, '-'), false);
+        const InputResult value = console.inputValue(InputKind::Text, false);
+        EXPECT_EQ(value.text, c.value);
+        EXPECT_EQ(console.rowText(1), std::string(75, '-') + c.endOfRow1);
+        std::string row2 = console.rowText(2);
+        while (!row2.empty() && row2.back() == ' ') row2.pop_back();
+        EXPECT_EQ(row2, c.row2);
+        EXPECT_EQ(console.row(), c.row);
+        EXPECT_EQ(console.column(), c.column);
     }
 }
 

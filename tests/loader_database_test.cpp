@@ -410,6 +410,40 @@ TEST_F(Database, RecordWithoutEndMarkFailsAtTheEndOfTheFile) {
     EXPECT_FALSE(live.p.file.open);
 }
 
+// A level beyond the single range is an error the user may pass over: the level is what a
+// failed read gives, and the items after it still reach the character.
+TEST_F(Database, OverflowingLevelLosesOnlyItsOwnItem) {
+    const Lines items = {"BLADE-2", "RIFLE, 1E99 ", "HANDGUN-1", "SPEED, 6 ", "END,0"};
+    dir.write("ZEL RPG Character.DAT", record("Bad Number", "777777", "M", items));
+    {
+        Live live;
+        readCharacter(live.p, "ZEL RPG Character.DAT");
+        EXPECT_EQ(dialogCodes(live.platform), std::vector<int>{6});
+        EXPECT_EQ(entries(live.p), (Lines{"BLADE COMBAT 2", "RIFLE .2", "HANDGUN 1", "SPEED 6"}));
+        EXPECT_EQ(levelledSkills(live.p), (Lines{"BLADE COMBAT 2", "HANDGUN 1", "RIFLE .2"}));
+        EXPECT_EQ(live.p.s.combat.speed, 6);
+        EXPECT_FALSE(live.p.file.open);
+    }
+    {
+        zel::testing::Run run("4{Enter}");
+        run.go();
+        EXPECT_EQ(dialogCodes(run.platform), std::vector<int>{6});
+        const auto& screen = run.lastScreen();
+        EXPECT_EQ(screen[0].substr(0, 46), "  Bad Number, Round : 1 , Speed : 6 , Move : 0");
+        EXPECT_EQ(screen[2].substr(0, 29), "  BLADE COMBAT         2  6+ ");
+        EXPECT_EQ(screen[4].substr(0, 29), "  HANDGUN              1  7+ ");
+    }
+    {
+        zel::testing::Run run("2{Enter}");
+        run.go();
+        EXPECT_EQ(dialogCodes(run.platform), std::vector<int>{6});
+        const std::string sheet = dir.read("Bad Number 777777.doc");
+        EXPECT_NE(sheet.find("\r\nS K I L L S\r\n\r\nBLADE COMBAT-2\r\n"), std::string::npos);
+        EXPECT_NE(sheet.find("\r\nM\r\nBLADE COMBAT-2\r\nHANDGUN-1\r\nRIFLE-0\r\nSPEED,"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(Database, MissingRecordFileRaisesItsErrorsAndLoadsNothing) {
     Live live;
     readCharacter(live.p, "nothing.DAT");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/character_record.h"
+#include "core/console/format.h"
 #include "core/files.h"
 #include "loaded_program.h"
 
@@ -41,6 +42,13 @@ struct Record : testing::LoadedProgram {
         dir.write("ZEL RPG Character.DAT", sheet.substr(start));
     }
     std::size_t dialogs() const { return platform.dialogs().size(); }
+    // The skill items read, as name and level ("RIFLE .2").
+    static Lines skillLines(const CharacterRecord& r) {
+        Lines out;
+        for (const RecordSkillItem& item : r.skills)
+            out.push_back(item.name + formatNumber(item.level));
+        return out;
+    }
 };
 
 TEST_F(Record, WorkedExampleIsWrittenLineForLine) {
@@ -261,6 +269,39 @@ TEST_F(Record, NameWithoutItsLevelItemFailsOnce) {
     EXPECT_EQ(r.skills[0].name, "ADMIN");
 }
 
+// Only a read that leaves nothing more to read ends the list; an overflowing level is one
+// dialog, and its item keeps the failed read's 0 (turned into 0.2).
+TEST_F(Record, FailedReadsAndWhatIsReadAfterThem) {
+    struct Case {
+        const char* tail;
+        std::vector<int> dialogs;
+        bool ended;
+        Lines skills;  // name and level
+    } cases[] = {
+        {"RIFLE, 1E99 \r\nADMIN-1\r\nEND,0\r\n", {6}, true, {"RIFLE .2", "ADMIN 1"}},
+        {"RIFLE\r\n-1E39\r\nBroker, 1D40 \r\nADMIN-1\r\nEND\r\n", {6, 6}, true,
+         {"RIFLE .2", "Broker .2", "ADMIN 1"}},
+        {"RIFLE, 3E38 \r\nEND\r\n", {}, true, {"RIFLE 3E+38"}},
+        // Nothing after the overflowing level: the list cannot go on and has no end mark.
+        {"ADMIN-1\r\nRIFLE, 1E99", {6}, false, {"ADMIN 1"}},
+        {"ADMIN-1\r\nRIFLE\r\n", {62}, false, {"ADMIN 1"}},
+        {"ADMIN-1\r\n  \t ", {62}, false, {"ADMIN 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        dir.write("r.DAT", std::string("CT, 0 \r\nT\r\n777777\r\nM\r\n") + c.tail);
+        const std::size_t before = dialogs();
+        const CharacterRecord r = readCharacterRecord(p, "r.DAT");
+        std::vector<int> codes;
+        for (std::size_t k = before; k < dialogs(); ++k)
+            codes.push_back(std::stoi(platform.dialogs()[k].substr(17)));
+        EXPECT_EQ(codes, c.dialogs);
+        EXPECT_EQ(r.ended, c.ended);
+        EXPECT_EQ(skillLines(r), c.skills);
+        EXPECT_FALSE(p.file.open);
+    }
+}
+
 TEST_F(Record, MissingFileRaisesFileNotFoundAndTheReadsFail) {
     const std::size_t before = dialogs();
     const CharacterRecord r = readCharacterRecord(p, "35.DAT");
@@ -284,6 +325,38 @@ TEST_F(Record, HeaderOfATemplate) {
     EXPECT_FALSE(p.file.open);
 }
 
+// The title is read as a line: one line end of any of the four forms ends it, and a second
+// one right after it is an empty line of its own, even when its bytes repeat the first.
+TEST_F(Record, TitleLineEndsAtOneLineEndOfAnyForm) {
+    for (const std::string end : {"\r\n", "\n\r", "\r", "\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        {
+            dir.write("r.DAT", "CT, 0 " + end + "Scout, Pilot" + end + "6A9A87" + end + "F" + end +
+                                   "END" + end);
+            const CharacterRecord r = readCharacterRecord(p, "r.DAT");
+            EXPECT_EQ(r.title, "Scout, Pilot");
+            EXPECT_EQ(r.profile, "6A9A87");
+            EXPECT_EQ(r.typeLetter, "F");
+            EXPECT_TRUE(r.ended);
+        }
+        {
+            // An empty line after the title is the profile, an empty item.
+            dir.write("r.DAT",
+                      "CT, 0 " + end + "Scout, Pilot" + end + end + "M" + end + "END" + end);
+            const std::size_t before = dialogs();
+            const CharacterRecord r = readCharacterRecord(p, "r.DAT");
+            EXPECT_EQ(r.title, "Scout, Pilot");
+            EXPECT_EQ(r.profile, "");
+            EXPECT_EQ(r.typeLetter, "M");
+            EXPECT_TRUE(r.ended);
+            EXPECT_EQ(dialogs(), before);
+            const CharacterRecord header = readRecordHeader(p, "r.DAT");
+            EXPECT_EQ(header.title, "Scout, Pilot");
+            EXPECT_EQ(header.profile, "");
+        }
+    }
+}
+
 TEST_F(Record, WhichItemsCarryTheirOwnLevel) {
     struct Case {
         const char* item;
@@ -299,8 +372,36 @@ TEST_F(Record, WhichItemsCarryTheirOwnLevel) {
                  {"A", false},
                  {"", false},
                  {"-%", true},
-                 {"X%12", false}};
+                 {"X%12", false},
+                 {"FOO-%5", false},
+                 {"FOO-%0", false},
+                 {"FOO-%10", true},
+                 {"-%1", false}};
     for (const Case& c : cases) EXPECT_EQ(carriesOwnLevel(c.item), c.own) << c.item;
+}
+
+// "-%" carries a level only with the two or more digits that the writer gives a level of
+// 10 and more; with one digit the item is an ordinary name whose level is the next item.
+TEST_F(Record, PercentLevelsAndOrdinaryNamesEndingInThem) {
+    struct Case {
+        const char* tail;
+        Lines skills;  // name and level
+    } cases[] = {
+        {"FOO-%5\r\n7\r\nGUN COMBAT-2\r\nEND\r\n", {"FOO-%5 7", "GUN COMBAT 2"}},
+        {"ADMIN-%9, 3 \r\nEND\r\n", {"ADMIN-%9 3"}},
+        {"ADMIN-%10\r\nGUN COMBAT-2\r\nEND\r\n", {"ADMIN 10", "GUN COMBAT 2"}},
+        {"ZERO-G-%123\r\nEND\r\n", {"ZERO-G 123"}},
+        {"ADMIN%12\r\n4\r\nEND\r\n", {"ADMIN%12 4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        dir.write("r.DAT", std::string("CT, 0 \r\nT\r\n777777\r\nM\r\n") + c.tail);
+        const std::size_t before = dialogs();
+        const CharacterRecord r = readCharacterRecord(p, "r.DAT");
+        EXPECT_EQ(dialogs(), before);
+        EXPECT_TRUE(r.ended);
+        EXPECT_EQ(skillLines(r), c.skills);
+    }
 }
 
 }  // namespace

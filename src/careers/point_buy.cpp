@@ -47,14 +47,16 @@ std::string boxRow(const std::string& cell) {
 
 float nameLength(const std::string& name) { return static_cast<float>(name.size()); }
 
-// A catalogue skill by a typed number: 0 when the number names none.
-float catalogueSkillAt(Program& p, float n) {
-    SkillCatalogue& catalogue = p.s.catalogue;
-    if (!isWhole(n, 1, catalogue.capacity)) return 0;
-    if (n >= static_cast<float>(catalogue.rows.size())) return 0;
-    if (catalogue.rows[static_cast<std::size_t>(n)].name.empty()) return 0;
-    return n;
+// Whether catalogue row n holds a skill. The rows after the loaded skills are empty but
+// for the first of them, which keeps the catalogue's end marker: nothing to buy there.
+bool holdsSkill(const SkillCatalogue& catalogue, float n) {
+    if (!isWhole(n, 1, catalogue.count)) return false;
+    if (n >= static_cast<float>(catalogue.rows.size())) return false;
+    return !catalogue.rows[static_cast<std::size_t>(n)].name.empty();
 }
+
+// A catalogue skill by a typed number: 0 when the number names none.
+float catalogueSkillAt(Program& p, float n) { return holdsSkill(p.s.catalogue, n) ? n : 0; }
 
 }  // namespace
 
@@ -176,6 +178,7 @@ void buySkills(Program& p, PointBuy& buy) {
         print(p, {});
         bool listed = false;
         for (float i = 1; i <= catalogue.capacity; ++i) {
+            if (!holdsSkill(catalogue, i)) continue;
             const std::string& name = tableAt(p, catalogue.rows, i).name;
             if (name.size() < search.size() || name.compare(0, search.size(), search) != 0)
                 continue;

@@ -54,12 +54,19 @@ std::string readRecordLine(Program& p) {
     return line.substr(begin, end - begin + 1);
 }
 
+// The fewest digits behind "-%" in a level of the writer's own: a level that fits the
+// one-digit field never gets the "%".
+constexpr std::size_t WIDE_LEVEL_DIGITS = 2;
+
 // "GUN COMBAT-%12": a level too wide for the one-digit field. The writer's template
-// marks it with "%" and writes all its digits; the reader takes them back.
+// marks it with "%" and writes all its digits; the reader takes them back. An item such
+// as "FOO-%5" is none of the writer's, so it stays an ordinary name with its level in the
+// next item.
 bool splitWideLevel(const std::string& text, std::string& name, float& level) {
     std::size_t digits = text.size();
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
-    if (digits == text.size() || digits < 2 || text[digits - 1] != '%' || text[digits - 2] != '-')
+    if (text.size() - digits < WIDE_LEVEL_DIGITS || digits < 2 || text[digits - 1] != '%' ||
+        text[digits - 2] != '-')
         return false;
     name = text.substr(0, digits - 2);
     level = parseNumber(text.substr(digits));
@@ -132,12 +139,15 @@ CharacterRecord readCharacterRecord(Program& p, const std::string& fileName,
     readHeaderFields(p, record);
     record.typeLetter = readFileText(p);
     for (int slot = 1; slot <= RECORD_SKILL_ITEM_LIMIT; ++slot) {
-        // Past a failed read the rest of the file cannot be placed any more; every further
-        // read would only fail again.
+        // A read that failed with the file still readable (a level beyond the single
+        // range) gives its item the failed read's value, and the items after it still
+        // count. Once nothing more can be read (past the end, a file that did not open)
+        // every further read would only fail again, so the list ends with that one error.
         const unsigned errors = p.errorCount;
+        const auto failedForGood = [&] { return p.errorCount != errors && !moreToRead(p); };
         RecordSkillItem item;
         item.text = readFileText(p);
-        if (p.errorCount != errors) break;
+        if (failedForGood()) break;
         if (onItem) onItem(item.text);
         if (item.text == "END") {
             record.ended = true;
@@ -151,7 +161,7 @@ CharacterRecord readCharacterRecord(Program& p, const std::string& fileName,
             } else {
                 item.name = item.text;
                 item.level = readFileNumber(p);
-                if (p.errorCount != errors) break;
+                if (failedForGood()) break;
             }
         }
         if (item.level == 0) item.level = 0.2f;

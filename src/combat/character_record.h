@@ -47,7 +47,7 @@ CharacterRecord readRecordHeader(Program& p, const std::string& fileName);
 
 // Opens the file, reads the whole record up to its end mark (or its 100th skill item)
 // and closes it. A read that fails raises its runtime error; the skill list stops at the
-// first failing read.
+// first read that leaves nothing more to read, and goes on past any other failure.
 CharacterRecord readCharacterRecord(Program& p, const std::string& fileName,
                                     const RecordItemObserver& onItem = {});
 

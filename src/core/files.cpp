@@ -148,6 +148,10 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
         raiseError(p, errorForErrno(errno, false), where);
 }
 
+bool moreToRead(const Program& p, int number) {
+    return number == 1 && p.file.open && p.file.mode == FileMode::Input && !atEnd(p.file);
+}
+
 std::string readFileText(Program& p, int number, std::source_location where) {
     if (!checkReadable(p, number, where)) return "";
     FileSlot& f = p.file;

@@ -17,5 +17,8 @@ std::string readFileText(Program& p, int number = 1,
                          std::source_location where = std::source_location::current());
 float readFileNumber(Program& p, int number = 1,
                      std::source_location where = std::source_location::current());
+// Whether the file is open for input with bytes still unread. A read that failed while
+// this holds (a number beyond the single range) leaves the items after it readable.
+bool moreToRead(const Program& p, int number = 1);
 
 }  // namespace zel
