@@ -4,6 +4,9 @@
 #include <GL/glew.h>
 // (a block of its own, so that sorting the includes keeps it first)
 #include <GL/freeglut.h>
+#include <GL/glxew.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cctype>
@@ -310,8 +313,9 @@ void reshapeCallback(int w, int h) { running->onReshape(w, h); }
 void keyboardCallback(unsigned char key, int, int) { running->onKeyboard(key); }
 void specialCallback(int key, int, int) { running->onSpecial(key); }
 void mouseCallback(int button, int state, int x, int y) { running->onMouse(button, state, x, y); }
-void closeCallback() { running->onClose(); }
-void timerCallback(int) { running->onTick(); }
+void closeCallback() {
+    if (running) running->onClose();
+}
 
 }  // namespace
 
@@ -346,7 +350,7 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
     glutSpecialFunc(specialCallback);
     glutMouseFunc(mouseCallback);
     glutCloseFunc(closeCallback);
-    glutTimerFunc(TICK_MS, timerCallback, 0);
+    watchWindow();
     {
         std::lock_guard lock(mutex_);
         windowOpen_ = true;
@@ -369,23 +373,106 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
             // Whatever it was, the window must still learn that the logic is gone.
             std::cerr << "Critical Error #3\n";
         }
-        std::lock_guard lock(mutex_);
-        status_ = status;
-        logicDone_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            status_ = status;
+            logicDone_ = true;
+        }
+        wake_.notify_all();
     });
 
-    // Returns when the window was closed or the tick saw the logic end; freeglut has
-    // then taken the window down.
-    glutMainLoop();
+    eventLoop();
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         windowOpen_ = false;
         closed_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [&] { return logicDone_; });
     }
-    wake_.notify_all();
     logicThread.join();
+    // freeglut takes its window down here (or at exit, when it is too late to hear of
+    // the X errors that a window destroyed by another program gives).
+    glutExit();
+    unwatchWindow();
     running = nullptr;
     return status_;
+}
+
+// The window's side of the run: freeglut's events, one look at the shared screen per
+// round, and sleep on the X connections in between. Ends when the logic has ended or the
+// window is closed or gone.
+void WindowPlatform::eventLoop() {
+    Display* display = glXGetCurrentDisplay();
+    while (true) {
+        takeWatchEvents();
+        if (windowGone_) return;
+        if (refresh()) glutPostRedisplay();
+        glutMainLoopEvent();
+        {
+            std::lock_guard lock(mutex_);
+            // After a close request freeglut has taken the window down already.
+            if (logicDone_ || closed_) return;
+        }
+        if (XPending(display) > 0) continue;
+        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0},
+                         {ConnectionNumber(watchDisplay_), POLLIN, 0}};
+        poll(fds, 2, TICK_MS);
+    }
+}
+
+namespace {
+// Xlib reports errors through one handler for the process; the running window takes them.
+int xErrorCallback(Display* display, XErrorEvent* error);
+}  // namespace
+
+void WindowPlatform::watchWindow() {
+    // freeglut hears nothing of its window being destroyed by another program, so a
+    // second connection of our own watches the window's structure events and tells us.
+    window_x_ = glXGetCurrentDrawable();
+    previousXErrorHandler_ = reinterpret_cast<void (*)()>(XSetErrorHandler(xErrorCallback));
+    watchDisplay_ = XOpenDisplay(DisplayString(glXGetCurrentDisplay()));
+    if (!watchDisplay_) return;
+    XSelectInput(watchDisplay_, window_x_, StructureNotifyMask);
+    XFlush(watchDisplay_);
+}
+
+void WindowPlatform::unwatchWindow() {
+    if (watchDisplay_) XCloseDisplay(watchDisplay_);
+    watchDisplay_ = nullptr;
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousXErrorHandler_));
+}
+
+void WindowPlatform::takeWatchEvents() {
+    while (watchDisplay_ && XPending(watchDisplay_) > 0) {
+        XEvent event;
+        XNextEvent(watchDisplay_, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window_x_)
+            windowDestroyed();
+    }
+}
+
+bool WindowPlatform::onXError(unsigned long resource, int errorCode) {
+    // Between the window's destruction and our hearing of it, freeglut may still draw
+    // into it; those errors only confirm that the window is gone.
+    if (resource == window_x_ && errorCode == BadWindow) {
+        windowDestroyed();
+        return true;
+    }
+    return windowGone_;
+}
+
+namespace {
+int xErrorCallback(Display* display, XErrorEvent* error) {
+    if (running && running->onXError(error->resourceid, error->error_code)) return 0;
+    const auto previous = running ? reinterpret_cast<XErrorHandler>(running->previousXErrors())
+                                  : nullptr;
+    return previous ? previous(display, error) : 0;
+}
+}  // namespace
+
+void WindowPlatform::windowDestroyed() {
+    windowGone_ = true;
+    onClose();
 }
 
 void WindowPlatform::initRenderer() {
@@ -440,14 +527,10 @@ void WindowPlatform::onReshape(int width, int height) {
     glutPostRedisplay();
 }
 
-void WindowPlatform::onTick() {
+bool WindowPlatform::refresh() {
     bool changed = false;
     {
         std::lock_guard lock(mutex_);
-        if (logicDone_) {
-            glutLeaveMainLoop();
-            return;
-        }
         if (dialogSerial_ != shownSerial_) {
             shownDialog_ = dialog_;
             shownSerial_ = dialogSerial_;
@@ -474,8 +557,7 @@ void WindowPlatform::onTick() {
             changed = true;
         }
     }
-    if (changed) glutPostRedisplay();
-    glutTimerFunc(TICK_MS, timerCallback, 0);
+    return changed;
 }
 
 void WindowPlatform::answerDialog(int button) {

@@ -18,6 +18,9 @@
 #include "console.h"
 #include "platform.h"
 
+// Xlib's display, declared here so that the header does not pull in Xlib's macros.
+struct _XDisplay;
+
 namespace zel {
 
 constexpr int CELL_WIDTH = 8;
@@ -99,7 +102,9 @@ class WindowPlatform : public Platform {
     void onSpecial(int key);
     void onMouse(int button, int state, int x, int y);
     void onClose();
-    void onTick();
+    // An X error about a resource; true when it only tells that the window is gone.
+    bool onXError(unsigned long resource, int errorCode);
+    void (*previousXErrors() const)() { return previousXErrorHandler_; }
 
   private:
     // Shows the dialog and blocks the logic until the window thread has an answer (the
@@ -107,6 +112,13 @@ class WindowPlatform : public Platform {
     int ask(const std::string& caption, const std::string& text, std::vector<std::string> buttons);
     void answerDialog(int button);  // window thread, mutex held
     void initRenderer();
+    void eventLoop();
+    // Takes the latest screen and dialog; true when the window must be drawn again.
+    bool refresh();
+    void watchWindow();
+    void unwatchWindow();
+    void takeWatchEvents();
+    void windowDestroyed();
 
     const GlyphSet& glyphs_;
     Console* console_ = nullptr;
@@ -125,6 +137,10 @@ class WindowPlatform : public Platform {
 
     // Window thread only.
     int window_ = 0;
+    unsigned long window_x_ = 0;  // the X window behind it
+    _XDisplay* watchDisplay_ = nullptr;
+    void (*previousXErrorHandler_)() = nullptr;  // Xlib's handler type, erased
+    bool windowGone_ = false;  // destroyed by another program
     unsigned textureId_ = 0;
     int viewWidth_ = WINDOW_WIDTH, viewHeight_ = WINDOW_HEIGHT;
     ScreenImage shown_;
