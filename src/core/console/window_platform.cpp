@@ -7,6 +7,8 @@
 #include <GL/glxew.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,9 +27,11 @@ namespace zel {
 
 namespace {
 
-// The window thread looks at the shared screen this often; nothing is drawn unless
-// something changed, so an idle menu costs next to nothing.
-constexpr int TICK_MS = 50;
+// The window sleeps until the logic changes the screen or a dialog, or an X event comes;
+// an idle menu costs nothing. Woken by a change, it lets the logic finish the burst of
+// prints that the change began before it takes the screen, so that a menu is not shown
+// half drawn; the logic prints a whole screen in far less than this.
+constexpr int SETTLE_MS = 2;
 constexpr int BLINK_MS = 500;
 
 // The texture the frame is uploaded to: powers of two, for old drivers.
@@ -351,6 +355,7 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
     glutMouseFunc(mouseCallback);
     glutCloseFunc(closeCallback);
     watchWindow();
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     {
         std::lock_guard lock(mutex_);
         windowOpen_ = true;
@@ -379,6 +384,7 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
             logicDone_ = true;
         }
         wake_.notify_all();
+        wakeWindow();
     });
 
     eventLoop();
@@ -390,6 +396,8 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
         wake_.wait(lock, [&] { return logicDone_; });
     }
     logicThread.join();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+    wakeFd_ = -1;
     // freeglut takes its window down here (or at exit, when it is too late to hear of
     // the X errors that a window destroyed by another program gives).
     glutExit();
@@ -406,18 +414,36 @@ void WindowPlatform::eventLoop() {
     while (true) {
         takeWatchEvents();
         if (windowGone_) return;
-        if (refresh()) glutPostRedisplay();
+        bool changed = false;
+        const int nextLookMs = refresh(changed);
+        if (changed) glutPostRedisplay();
         glutMainLoopEvent();
         {
             std::lock_guard lock(mutex_);
             // After a close request freeglut has taken the window down already.
             if (logicDone_ || closed_) return;
         }
+        // Xlib may hold events read along with a reply; poll would not see those.
         if (XPending(display) > 0) continue;
-        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0},
-                         {ConnectionNumber(watchDisplay_), POLLIN, 0}};
-        poll(fds, 2, TICK_MS);
+        pollfd fds[3] = {{ConnectionNumber(display), POLLIN, 0},
+                         {watchDisplay_ ? ConnectionNumber(watchDisplay_) : -1, POLLIN, 0},
+                         {wakeFd_, POLLIN, 0}};
+        if (poll(fds, 3, nextLookMs) > 0 && (fds[2].revents & POLLIN)) {
+            std::uint64_t count = 0;
+            if (::read(wakeFd_, &count, sizeof count) < 0) count = 0;  // drained either way
+            std::this_thread::sleep_for(std::chrono::milliseconds(SETTLE_MS));
+        }
     }
+}
+
+void WindowPlatform::screenChanged() { wakeWindow(); }
+
+// Any thread: the window's loop looks at the shared screen and the dialog at once.
+void WindowPlatform::wakeWindow() {
+    if (wakeFd_ < 0) return;
+    const std::uint64_t one = 1;
+    // The counter only fails to grow when it is already far from zero: woken either way.
+    if (::write(wakeFd_, &one, sizeof one) < 0) return;
 }
 
 namespace {
@@ -527,8 +553,7 @@ void WindowPlatform::onReshape(int width, int height) {
     glutPostRedisplay();
 }
 
-bool WindowPlatform::refresh() {
-    bool changed = false;
+int WindowPlatform::refresh(bool& changed) {
     {
         std::lock_guard lock(mutex_);
         if (dialogSerial_ != shownSerial_) {
@@ -547,17 +572,16 @@ bool WindowPlatform::refresh() {
             changed = true;
         }
     }
-    if (shown_.cursorVisible) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
-        const bool on = (ms / BLINK_MS) % 2 == 0;
-        if (on != blinkOn_) {
-            blinkOn_ = on;
-            changed = true;
-        }
+    if (!shown_.cursorVisible) return -1;  // nothing to do until woken
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    const bool on = (ms / BLINK_MS) % 2 == 0;
+    if (on != blinkOn_) {
+        blinkOn_ = on;
+        changed = true;
     }
-    return changed;
+    return static_cast<int>(BLINK_MS - ms % BLINK_MS);
 }
 
 void WindowPlatform::answerDialog(int button) {
@@ -647,6 +671,7 @@ int WindowPlatform::ask(const std::string& caption, const std::string& text,
         dialog_ = makeDialog(caption, text, std::move(buttons));
         dialogAnswer_ = -1;
         ++dialogSerial_;
+        wakeWindow();
     }
     // Also on stderr, once the dialog takes the keys: whoever reads this may answer at once.
     std::cerr << caption << "\n" << text << std::endl;
@@ -657,6 +682,7 @@ int WindowPlatform::ask(const std::string& caption, const std::string& text,
     dialog_.reset();
     dialogAnswer_ = -1;
     ++dialogSerial_;
+    wakeWindow();
     return answer;
 }
 

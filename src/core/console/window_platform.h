@@ -94,6 +94,7 @@ class WindowPlatform : public Platform {
     void showFatal(const std::string& caption, const std::string& text) override;
     double secondsSinceMidnight() override;
     void pause(int milliseconds) override;
+    void screenChanged() override;
 
     // freeglut's callbacks, reached through the one running instance.
     void onDisplay();
@@ -113,8 +114,10 @@ class WindowPlatform : public Platform {
     void answerDialog(int button);  // window thread, mutex held
     void initRenderer();
     void eventLoop();
-    // Takes the latest screen and dialog; true when the window must be drawn again.
-    bool refresh();
+    // Takes the latest screen and dialog; changed when the window must be drawn again.
+    // Returns how long the window may sleep before it must look again (-1: until woken).
+    int refresh(bool& changed);
+    void wakeWindow();
     void watchWindow();
     void unwatchWindow();
     void takeWatchEvents();
@@ -141,6 +144,7 @@ class WindowPlatform : public Platform {
     _XDisplay* watchDisplay_ = nullptr;
     void (*previousXErrorHandler_)() = nullptr;  // Xlib's handler type, erased
     bool windowGone_ = false;  // destroyed by another program
+    int wakeFd_ = -1;          // written by any thread to wake the window's loop
     unsigned textureId_ = 0;
     int viewWidth_ = WINDOW_WIDTH, viewHeight_ = WINDOW_HEIGHT;
     ScreenImage shown_;
