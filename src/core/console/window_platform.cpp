@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <unordered_map>
+#include <utility>
 
 #include "cp437.h"
 #include "signals.h"
@@ -145,43 +146,28 @@ std::optional<Key> keyForCharacter(std::uint8_t latin1) {
     // A lone 0 would read as the first half of a two-byte key.
     if (latin1 == 0) return std::nullopt;
     // freeglut hands the Delete key over as the byte 127; it has no character.
-    if (latin1 == 127) return Key::scan(83);
+    if (latin1 == 127) return Key::scan(ScanCode::Delete);
     const auto cp = latin1ToCp437(latin1);
     if (!cp) return std::nullopt;
     return Key::character(*cp);
 }
 
 std::optional<Key> keyForSpecial(int glutKey) {
-    switch (glutKey) {
-        case GLUT_KEY_UP:
-            return Key::scan(72);
-        case GLUT_KEY_DOWN:
-            return Key::scan(80);
-        case GLUT_KEY_LEFT:
-            return Key::scan(75);
-        case GLUT_KEY_RIGHT:
-            return Key::scan(77);
-        case GLUT_KEY_HOME:
-            return Key::scan(71);
-        case GLUT_KEY_END:
-            return Key::scan(79);
-        case GLUT_KEY_PAGE_UP:
-            return Key::scan(73);
-        case GLUT_KEY_PAGE_DOWN:
-            return Key::scan(81);
-        case GLUT_KEY_INSERT:
-            return Key::scan(82);
-        case GLUT_KEY_DELETE:
-            return Key::scan(83);
-        case GLUT_KEY_F11:
-            return Key::scan(133);
-        case GLUT_KEY_F12:
-            return Key::scan(134);
-        default:
-            break;
-    }
-    if (glutKey >= GLUT_KEY_F1 && glutKey <= GLUT_KEY_F10)
-        return Key::scan(static_cast<std::uint8_t>(59 + (glutKey - GLUT_KEY_F1)));
+    static constexpr std::pair<int, ScanCode> keys[] = {
+        {GLUT_KEY_UP, ScanCode::Up},          {GLUT_KEY_DOWN, ScanCode::Down},
+        {GLUT_KEY_LEFT, ScanCode::Left},      {GLUT_KEY_RIGHT, ScanCode::Right},
+        {GLUT_KEY_HOME, ScanCode::Home},      {GLUT_KEY_END, ScanCode::End},
+        {GLUT_KEY_PAGE_UP, ScanCode::PageUp}, {GLUT_KEY_PAGE_DOWN, ScanCode::PageDown},
+        {GLUT_KEY_INSERT, ScanCode::Insert},  {GLUT_KEY_DELETE, ScanCode::Delete},
+        {GLUT_KEY_F1, ScanCode::F1},          {GLUT_KEY_F2, ScanCode::F2},
+        {GLUT_KEY_F3, ScanCode::F3},          {GLUT_KEY_F4, ScanCode::F4},
+        {GLUT_KEY_F5, ScanCode::F5},          {GLUT_KEY_F6, ScanCode::F6},
+        {GLUT_KEY_F7, ScanCode::F7},          {GLUT_KEY_F8, ScanCode::F8},
+        {GLUT_KEY_F9, ScanCode::F9},          {GLUT_KEY_F10, ScanCode::F10},
+        {GLUT_KEY_F11, ScanCode::F11},        {GLUT_KEY_F12, ScanCode::F12},
+    };
+    for (const auto& [glut, code] : keys)
+        if (glut == glutKey) return Key::scan(code);
     return std::nullopt;  // Shift, Ctrl, Alt, Num Lock and the like
 }
 
