@@ -342,16 +342,10 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
     glutCloseFunc(closeCallback);
     watchWindow();
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    {
-        std::lock_guard lock(mutex_);
-        windowOpen_ = true;
-    }
+    handoff_.emplace(console.keys(), [this] { wakeWindow(); });
 
     std::thread logicThread([this, &logic] {
-        {
-            std::lock_guard lock(mutex_);
-            logicThread_ = std::this_thread::get_id();
-        }
+        logicThread_ = std::this_thread::get_id();
         int status = 1;
         try {
             status = logic();
@@ -364,23 +358,13 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
             // Whatever it was, the window must still learn that the logic is gone.
             std::cerr << "Critical Error #3\n";
         }
-        {
-            std::lock_guard lock(mutex_);
-            status_ = status;
-            logicDone_ = true;
-        }
-        wake_.notify_all();
-        wakeWindow();
+        handoff_->finish(status);
     });
 
     eventLoop();
-    {
-        std::unique_lock lock(mutex_);
-        windowOpen_ = false;
-        closed_ = true;
-        wake_.notify_all();
-        wake_.wait(lock, [&] { return logicDone_; });
-    }
+    // Whatever ended the loop, the logic ends at its next step.
+    handoff_->close();
+    const int status = handoff_->awaitFinish();
     logicThread.join();
     if (wakeFd_ >= 0) ::close(wakeFd_);
     wakeFd_ = -1;
@@ -388,8 +372,9 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
     // the X errors that a window destroyed by another program gives).
     glutExit();
     unwatchWindow();
+    handoff_.reset();
     running = nullptr;
-    return status_;
+    return status;
 }
 
 // The window's side of the run: freeglut's events, one look at the shared screen per
@@ -404,11 +389,8 @@ void WindowPlatform::eventLoop() {
         const int nextLookMs = refresh(changed);
         if (changed) glutPostRedisplay();
         glutMainLoopEvent();
-        {
-            std::lock_guard lock(mutex_);
-            // After a close request freeglut has taken the window down already.
-            if (logicDone_ || closed_) return;
-        }
+        // After a close request freeglut has taken the window down already.
+        if (handoff_->finished() || handoff_->closed()) return;
         // Xlib may hold events read along with a reply; poll would not see those.
         if (XPending(display) > 0) continue;
         pollfd fds[3] = {{ConnectionNumber(display), POLLIN, 0},
@@ -540,13 +522,13 @@ void WindowPlatform::onReshape(int width, int height) {
 }
 
 int WindowPlatform::refresh(bool& changed) {
-    {
-        std::lock_guard lock(mutex_);
-        if (dialogSerial_ != shownSerial_) {
-            shownDialog_ = dialog_;
-            shownSerial_ = dialogSerial_;
-            changed = true;
-        }
+    unsigned serial = 0;
+    const std::optional<Question> question = handoff_->question(serial);
+    if (serial != shownSerial_) {
+        shownDialog_.reset();
+        if (question) shownDialog_ = makeDialog(question->caption, question->text, question->buttons);
+        shownSerial_ = serial;
+        changed = true;
     }
     SharedScreen& screen = console_->shared();
     if (screen.dirty.exchange(false, std::memory_order_acq_rel)) {
@@ -570,54 +552,35 @@ int WindowPlatform::refresh(bool& changed) {
     return static_cast<int>(BLINK_MS - ms % BLINK_MS);
 }
 
-void WindowPlatform::answerDialog(int button) {
-    dialogAnswer_ = button;
-    wake_.notify_all();
-}
-
 void WindowPlatform::onKeyboard(unsigned char key) {
-    {
-        std::lock_guard lock(mutex_);
-        if (dialog_ && dialogAnswer_ < 0) {
-            // The dialog takes every key while it shows: Enter picks the first button,
-            // Escape the last, a letter the button it starts.
-            const auto& buttons = dialog_->buttons;
-            if (buttons.empty()) return;
-            if (key == 13) {
-                answerDialog(0);
-            } else if (key == 27) {
-                answerDialog(static_cast<int>(buttons.size()) - 1);
-            } else {
-                for (size_t i = 0; i < buttons.size(); ++i) {
-                    if (!buttons[i].empty() &&
-                        std::toupper(key) ==
-                            std::toupper(static_cast<unsigned char>(buttons[i][0]))) {
-                        answerDialog(static_cast<int>(i));
-                        break;
-                    }
+    unsigned serial = 0;
+    if (const std::optional<Question> question = handoff_->question(serial)) {
+        // The dialog takes every key while it waits for its answer: Enter picks the first
+        // button, Escape the last, a letter the button it starts.
+        const auto& buttons = question->buttons;
+        if (buttons.empty()) return;
+        if (key == 13) {
+            handoff_->answer(serial, 0);
+        } else if (key == 27) {
+            handoff_->answer(serial, static_cast<int>(buttons.size()) - 1);
+        } else {
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                if (!buttons[i].empty() &&
+                    std::toupper(key) == std::toupper(static_cast<unsigned char>(buttons[i][0]))) {
+                    handoff_->answer(serial, static_cast<int>(i));
+                    break;
                 }
             }
-            return;
         }
+        return;
     }
-    const auto k = keyForCharacter(key);
-    if (!k) return;
-    console_->keys().push(*k);
-    // Taking the lock once orders the push before a waiting logic's look at the ring.
-    { std::lock_guard lock(mutex_); }
-    wake_.notify_all();
+    if (const auto k = keyForCharacter(key)) handoff_->press(*k);
 }
 
 void WindowPlatform::onSpecial(int key) {
-    {
-        std::lock_guard lock(mutex_);
-        if (dialog_ && dialogAnswer_ < 0) return;
-    }
-    const auto k = keyForSpecial(key);
-    if (!k) return;
-    console_->keys().push(*k);
-    { std::lock_guard lock(mutex_); }
-    wake_.notify_all();
+    unsigned serial = 0;
+    if (handoff_->question(serial)) return;
+    if (const auto k = keyForSpecial(key)) handoff_->press(*k);
 }
 
 void WindowPlatform::onMouse(int button, int state, int x, int y) {
@@ -625,51 +588,33 @@ void WindowPlatform::onMouse(int button, int state, int x, int y) {
     const int px = x * WINDOW_WIDTH / viewWidth_, py = y * WINDOW_HEIGHT / viewHeight_;
     if (px < 0 || py < 0) return;
     const int row = py / CELL_HEIGHT + 1, column = px / CELL_WIDTH + 1;
-    std::lock_guard lock(mutex_);
-    if (!dialog_ || dialogAnswer_ >= 0) return;
-    const int hit = dialogButtonAt(layoutDialog(*dialog_), row, column);
-    if (hit >= 0) answerDialog(hit);
+    // The click answers the dialog where it is drawn, if that still waits for an answer.
+    if (!shownDialog_) return;
+    const int hit = dialogButtonAt(layoutDialog(*shownDialog_), row, column);
+    if (hit >= 0) handoff_->answer(shownSerial_, hit);
 }
 
 void WindowPlatform::onClose() {
-    {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-    }
-    wake_.notify_all();
+    if (handoff_) handoff_->close();
 }
 
-void WindowPlatform::waitForKey(KeyRing& ring, int timeoutMs) {
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
-                   [&] { return !ring.empty() || closed_.load(); });
+void WindowPlatform::waitForKey(KeyRing&, int timeoutMs) {
+    if (handoff_) handoff_->waitForKey(timeoutMs);
 }
 
-bool WindowPlatform::closed() { return closed_.load(); }
+bool WindowPlatform::closed() { return handoff_ && handoff_->closed(); }
 
 // Answers: the button's index, -1 when the window closed before an answer came, -2 when
 // there is no window to ask in (before or after the run, or off the logic's thread).
 int WindowPlatform::ask(const std::string& caption, const std::string& text,
                         std::vector<std::string> buttons) {
-    std::unique_lock lock(mutex_);
-    const bool canAsk = std::this_thread::get_id() == logicThread_ && (windowOpen_ || closed_);
-    if (canAsk && !closed_) {
-        dialog_ = makeDialog(caption, text, std::move(buttons));
-        dialogAnswer_ = -1;
-        ++dialogSerial_;
-        wakeWindow();
-    }
+    const bool canAsk = handoff_ && std::this_thread::get_id() == logicThread_;
+    const bool posted = canAsk && handoff_->post({caption, text, std::move(buttons)});
     // Also on stderr, once the dialog takes the keys: whoever reads this may answer at once.
     std::cerr << caption << "\n" << text << std::endl;
     if (!canAsk) return -2;
-    if (closed_) return -1;
-    wake_.wait(lock, [&] { return dialogAnswer_ >= 0 || closed_.load(); });
-    const int answer = dialogAnswer_;
-    dialog_.reset();
-    dialogAnswer_ = -1;
-    ++dialogSerial_;
-    wakeWindow();
-    return answer;
+    if (!posted) return -1;
+    return handoff_->awaitAnswer().value_or(-1);
 }
 
 bool WindowPlatform::askYesNo(const std::string& caption, const std::string& text) {

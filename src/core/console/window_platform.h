@@ -5,8 +5,6 @@
 // run(). They meet only in the shared screen, the key ring, the closed flag and the
 // dialog hand-over below.
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -17,6 +15,7 @@
 
 #include "console.h"
 #include "platform.h"
+#include "window_handoff.h"
 
 // Xlib's display, declared here so that the header does not pull in Xlib's macros.
 struct _XDisplay;
@@ -111,7 +110,6 @@ class WindowPlatform : public Platform {
     // Shows the dialog and blocks the logic until the window thread has an answer (the
     // index of the button) or the window closes (-1).
     int ask(const std::string& caption, const std::string& text, std::vector<std::string> buttons);
-    void answerDialog(int button);  // window thread, mutex held
     void initRenderer();
     void eventLoop();
     // Takes the latest screen and dialog; changed when the window must be drawn again.
@@ -126,17 +124,10 @@ class WindowPlatform : public Platform {
     const GlyphSet& glyphs_;
     Console* console_ = nullptr;
 
-    // Shared between the two threads, guarded by mutex_ (closed_ is also read without it).
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::atomic<bool> closed_{false};
-    bool windowOpen_ = false;
-    bool logicDone_ = false;
-    int status_ = 0;
-    std::optional<Dialog> dialog_;
-    int dialogAnswer_ = -1;
-    unsigned dialogSerial_ = 0;
-    std::thread::id logicThread_;
+    // Shared with the logic's thread: the hand-off, there while run() runs.
+    std::optional<WindowHandoff> handoff_;
+    std::thread::id logicThread_;  // written and read by the logic's thread only
+    int wakeFd_ = -1;              // written by any thread to wake the window's loop
 
     // Window thread only.
     int window_ = 0;
@@ -144,12 +135,11 @@ class WindowPlatform : public Platform {
     _XDisplay* watchDisplay_ = nullptr;
     void (*previousXErrorHandler_)() = nullptr;  // Xlib's handler type, erased
     bool windowGone_ = false;  // destroyed by another program
-    int wakeFd_ = -1;          // written by any thread to wake the window's loop
     unsigned textureId_ = 0;
     int viewWidth_ = WINDOW_WIDTH, viewHeight_ = WINDOW_HEIGHT;
     ScreenImage shown_;
     std::optional<Dialog> shownDialog_;
-    unsigned shownSerial_ = 0;
+    unsigned shownSerial_ = 0;  // of the question shown
     bool blinkOn_ = true;
     std::vector<std::uint8_t> frame_;
 };
