@@ -1,6 +1,6 @@
 // The parts of the window platform that need no window: the keyboard mapping, the glyphs
 // taken from Unifont, the frame painted from the screen, and the dialog's layout.
-#include "core/console/window_platform.h"
+#include "platform/window_platform.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // The platform of the real program: one freeglut window of 640 x 400 pixels showing the
 // 80 x 25 text screen, drawn with OpenGL from the console's shared screen. The program
 // logic runs on its own thread; the window's event loop runs on the thread that calls
-// run(). They meet only in the shared screen, the key ring, the closed flag and the
-// dialog hand-over below.
+// run(). They meet only in the shared screen and the hand-off (key ring, closed flag,
+// dialog slot); the logic wakes the window's loop when it changes either.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "console.h"
-#include "platform.h"
-#include "window_handoff.h"
+#include "core/console/console.h"
+#include "core/console/platform.h"
+#include "core/console/window_handoff.h"
 
 // Xlib's display, declared here so that the header does not pull in Xlib's macros.
 struct _XDisplay;
@@ -129,9 +129,10 @@ class WindowPlatform : public Platform {
     std::thread::id logicThread_;  // written and read by the logic's thread only
     int wakeFd_ = -1;              // written by any thread to wake the window's loop
 
-    // Window thread only.
+    // Window thread only (Xlib's error handler, too, runs there: no other thread talks
+    // to X).
     int window_ = 0;
-    unsigned long window_x_ = 0;  // the X window behind it
+    unsigned long xWindow_ = 0;  // the X window behind it
     _XDisplay* watchDisplay_ = nullptr;
     void (*previousXErrorHandler_)() = nullptr;  // Xlib's handler type, erased
     bool windowGone_ = false;  // destroyed by another program

@@ -21,8 +21,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "cp437.h"
-#include "signals.h"
+#include "core/console/cp437.h"
+#include "core/console/signals.h"
 
 namespace zel {
 
@@ -422,11 +422,11 @@ int xErrorCallback(Display* display, XErrorEvent* error);
 void WindowPlatform::watchWindow() {
     // freeglut hears nothing of its window being destroyed by another program, so a
     // second connection of our own watches the window's structure events and tells us.
-    window_x_ = glXGetCurrentDrawable();
+    xWindow_ = glXGetCurrentDrawable();
     previousXErrorHandler_ = reinterpret_cast<void (*)()>(XSetErrorHandler(xErrorCallback));
     watchDisplay_ = XOpenDisplay(DisplayString(glXGetCurrentDisplay()));
     if (!watchDisplay_) return;
-    XSelectInput(watchDisplay_, window_x_, StructureNotifyMask);
+    XSelectInput(watchDisplay_, xWindow_, StructureNotifyMask);
     XFlush(watchDisplay_);
 }
 
@@ -440,7 +440,7 @@ void WindowPlatform::takeWatchEvents() {
     while (watchDisplay_ && XPending(watchDisplay_) > 0) {
         XEvent event;
         XNextEvent(watchDisplay_, &event);
-        if (event.type == DestroyNotify && event.xdestroywindow.window == window_x_)
+        if (event.type == DestroyNotify && event.xdestroywindow.window == xWindow_)
             windowDestroyed();
     }
 }
@@ -448,7 +448,7 @@ void WindowPlatform::takeWatchEvents() {
 bool WindowPlatform::onXError(unsigned long resource, int errorCode) {
     // Between the window's destruction and our hearing of it, freeglut may still draw
     // into it; those errors only confirm that the window is gone.
-    if (resource == window_x_ && errorCode == BadWindow) {
+    if (resource == xWindow_ && errorCode == BadWindow) {
         windowDestroyed();
         return true;
     }
