@@ -8,16 +8,8 @@ e2e_init "$@"
 e2e_start
 e2e_expected "" "$TMP/menu.txt"
 e2e_wait_screen "$TMP/menu.txt"
-# A fast NPC's road writes its sheet and comes back to the main menu.
-e2e_key 1
-e2e_key 1
-e2e_key 7 7 7 7 7 7 Return
-e2e_key 1
-e2e_key M
-e2e_key A
-e2e_key C
-e2e_key A
-e2e_wait_screen "$TMP/menu.txt"
+# A fast NPC's road writes its sheet; then the window is destroyed at the main menu.
+e2e_fast_npc_road "$TMP/menu.txt"
 xdotool windowclose "$WIN" 2>/dev/null || e2e_fail "xdotool could not destroy the window"
 e2e_wait_exit 5
 [ "$APP_STATUS" -eq 0 ] || e2e_fail "destroyed at the menu, the run ended with status $APP_STATUS"
