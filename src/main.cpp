@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/console/window_platform.h"
+#include "platform/window_platform.h"
 #include "core/program.h"
 
 int main() {

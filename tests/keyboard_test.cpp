@@ -188,5 +188,24 @@ TEST(KeyScript, NamesAndBraces) {
     EXPECT_FALSE(parseKeyScript("{Enter"));
 }
 
+TEST(KeyScript, KeysWithoutCharacterAreByteZeroAndThePcScanCode) {
+    const struct {
+        const char* script;
+        int code;
+    } cases[] = {
+        {"{F1}", 59},   {"{F2}", 60},    {"{F9}", 67},  {"{F10}", 68},  {"{F11}", 133},
+        {"{F12}", 134}, {"{Home}", 71},  {"{Up}", 72},  {"{PgUp}", 73}, {"{Left}", 75},
+        {"{Right}", 77}, {"{End}", 79},  {"{Down}", 80}, {"{PgDn}", 81}, {"{Ins}", 82},
+        {"{Del}", 83},
+    };
+    for (const auto& c : cases) {
+        const auto steps = parseKeyScript(c.script);
+        ASSERT_TRUE(steps) << c.script;
+        ASSERT_EQ(steps->size(), 1u) << c.script;
+        EXPECT_EQ((*steps)[0].key.text(), std::string(1, '\0') + static_cast<char>(c.code))
+            << c.script;
+    }
+}
+
 }  // namespace
 }  // namespace zel

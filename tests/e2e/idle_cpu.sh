@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Not a pass/fail test: how much processor time zel-rpg takes while it waits at the main
-# menu. Starts the window under Xvfb, waits for the menu, then reads the process's user and
-# system time (/proc/PID/stat) before and after a quiet spell and prints the percentage.
+# zel-rpg waiting at the main menu leaves the processor alone: over a quiet spell it takes
+# under 5% of one core (it sleeps until a key, a window event or a screen change comes, so
+# it takes next to nothing; the bound only catches a loop that polls or spins). Starts the
+# window under Xvfb, waits for the menu, then reads the process's user and system time
+# (/proc/PID/stat) before and after the spell and prints the percentage.
 # Usage: idle_cpu.sh PATH/TO/zel-rpg PATH/TO/zel-headless [SECONDS]   (default 5)
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 seconds=${3:-5}
+bound_percent=5
 e2e_start
 e2e_expected "" "$TMP/menu.txt"
 e2e_wait_screen "$TMP/menu.txt"
@@ -20,6 +23,9 @@ sleep "$seconds"
 after=$(cpu_ticks)
 end=$(date +%s.%N)
 kill -0 "$APP_PID" 2>/dev/null || e2e_fail "zel-rpg ended during the measurement"
-awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
+awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" -v bound="$bound_percent" 'BEGIN {
+    percent = 100 * t / hz / (e - s)
     printf "zel-rpg idle at the main menu: %.2f s of CPU in %.2f s = %.1f%% of one core\n",
-           t / hz, e - s, 100 * t / hz / (e - s) }'
+           t / hz, e - s, percent
+    exit percent < bound ? 0 : 1 }' || e2e_fail "idle at the main menu, zel-rpg takes $bound_percent% of a core or more"
+e2e_pass

@@ -214,6 +214,21 @@ e2e_key() {
     e2e_fail "xdotool could not send $*"
 }
 
+# e2e_fast_npc_road MENU: from the main menu, the first road (menu 1, submenu 1, a typed
+# profile, a race, sex, relation, combatant and experience), which writes a record sheet;
+# waits until the main menu (MENU's rows) shows again.
+e2e_fast_npc_road() {
+    e2e_key 1
+    e2e_key 1
+    e2e_key 7 7 7 7 7 7 Return
+    e2e_key 1
+    e2e_key M
+    e2e_key A
+    e2e_key C
+    e2e_key A
+    e2e_wait_screen "$1"
+}
+
 # e2e_click_text TEXT: a left click in the middle of TEXT as shown in the window.
 e2e_click_text() {
     local where row column width

@@ -9,15 +9,7 @@ e2e_start
 e2e_expected "" "$TMP/menu.txt"
 e2e_wait_screen "$TMP/menu.txt"
 
-e2e_key 1
-e2e_key 1
-e2e_key 7 7 7 7 7 7 Return
-e2e_key 1
-e2e_key M
-e2e_key A
-e2e_key C
-e2e_key A
-e2e_wait_screen "$TMP/menu.txt"
+e2e_fast_npc_road "$TMP/menu.txt"
 kill -0 "$APP_PID" 2>/dev/null || e2e_fail "zel-rpg ended on the road"
 [ "$(e2e_dialogs)" -eq 0 ] || e2e_fail "an error dialog opened: $(cat "$TMP/app.err")"
 

@@ -1,6 +1,6 @@
 // The parts of the window platform that need no window: the keyboard mapping, the glyphs
 // taken from Unifont, the frame painted from the screen, and the dialog's layout.
-#include "core/console/window_platform.h"
+#include "platform/window_platform.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -54,6 +54,7 @@ TEST(WindowKeys, SpecialKeysBecomePcScanCodes) {
         {GLUT_KEY_PAGE_UP, 73}, {GLUT_KEY_PAGE_DOWN, 81}, {GLUT_KEY_INSERT, 82},
         {GLUT_KEY_DELETE, 83},  {GLUT_KEY_F1, 59},        {GLUT_KEY_F2, 60},
         {GLUT_KEY_F5, 63},      {GLUT_KEY_F9, 67},        {GLUT_KEY_F10, 68},
+        {GLUT_KEY_F11, 133},    {GLUT_KEY_F12, 134},
         {GLUT_KEY_SHIFT_L, -1}, {GLUT_KEY_CTRL_R, -1},    {GLUT_KEY_NUM_LOCK, -1},
     };
     for (const CharCase& c : cases) {

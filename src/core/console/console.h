@@ -85,7 +85,10 @@ private:
     void scrollUp();
     void backspace();
     void setEntryCursor(bool visible);
-    void touch() { screen_.dirty.store(true, std::memory_order_release); }
+    // The first change after the screen was last taken wakes whoever shows it.
+    void touch() {
+        if (!screen_.dirty.exchange(true, std::memory_order_acq_rel)) platform_.screenChanged();
+    }
 
     Platform& platform_;
     ErrorFn onError_;

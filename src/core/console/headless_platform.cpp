@@ -10,20 +10,16 @@
 namespace zel {
 
 std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script) {
-    static const std::map<std::string, Key> named = {
-        {"Enter", Key::character(13)}, {"Backspace", Key::character(8)},
-        {"Tab", Key::character(9)},     {"Esc", Key::character(27)},
-        {"Up", Key::scan(72)},          {"Down", Key::scan(80)},
-        {"Left", Key::scan(75)},        {"Right", Key::scan(77)},
-        {"Home", Key::scan(71)},        {"End", Key::scan(79)},
-        {"PgUp", Key::scan(73)},        {"PgDn", Key::scan(81)},
-        {"Ins", Key::scan(82)},         {"Del", Key::scan(83)},
-        {"F1", Key::scan(59)},          {"F2", Key::scan(60)},
-        {"F3", Key::scan(61)},          {"F4", Key::scan(62)},
-        {"F5", Key::scan(63)},          {"F6", Key::scan(64)},
-        {"F7", Key::scan(65)},          {"F8", Key::scan(66)},
-        {"F9", Key::scan(67)},          {"F10", Key::scan(68)},
-    };
+    static const std::map<std::string, Key, std::less<>> named = [] {
+        std::map<std::string, Key, std::less<>> keys = {
+            {"Enter", Key::character(13)},
+            {"Backspace", Key::character(8)},
+            {"Tab", Key::character(9)},
+            {"Esc", Key::character(27)},
+        };
+        for (const NamedScanCode& n : SCAN_CODE_NAMES) keys.emplace(n.name, Key::scan(n.code));
+        return keys;
+    }();
     std::vector<ScriptStep> steps;
     for (size_t i = 0; i < script.size(); ++i) {
         const char c = script[i];

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "scan_code.h"
+
 namespace zel {
 
 struct Key {
@@ -13,7 +15,7 @@ struct Key {
     std::uint8_t length = 0;  // 1 for a character key, 2 for byte 0 plus a scan code
 
     static Key character(std::uint8_t c) { return Key{{c, 0}, 1}; }
-    static Key scan(std::uint8_t code) { return Key{{0, code}, 2}; }
+    static Key scan(ScanCode code) { return Key{{0, static_cast<std::uint8_t>(code)}, 2}; }
     std::string text() const {
         return std::string(reinterpret_cast<const char*>(bytes), length);
     }

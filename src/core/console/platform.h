@@ -66,7 +66,8 @@ public:
     virtual double secondsSinceMidnight() = 0;
     // A pause of the logic (the bell byte, polling delays).
     virtual void pause(int milliseconds) = 0;
-    // Called when the logic has changed the screen.
+    // Called by the logic's thread when it changes the screen for the first time since
+    // the screen was last taken (SharedScreen::dirty was clear): whoever shows it looks.
     virtual void screenChanged() {}
 };
 

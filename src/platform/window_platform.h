@@ -2,11 +2,9 @@
 // The platform of the real program: one freeglut window of 640 x 400 pixels showing the
 // 80 x 25 text screen, drawn with OpenGL from the console's shared screen. The program
 // logic runs on its own thread; the window's event loop runs on the thread that calls
-// run(). They meet only in the shared screen, the key ring, the closed flag and the
-// dialog hand-over below.
+// run(). They meet only in the shared screen and the hand-off (key ring, closed flag,
+// dialog slot); the logic wakes the window's loop when it changes either.
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -15,8 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "console.h"
-#include "platform.h"
+#include "core/console/console.h"
+#include "core/console/platform.h"
+#include "core/console/window_handoff.h"
+
+// Xlib's display, declared here so that the header does not pull in Xlib's macros.
+struct _XDisplay;
 
 namespace zel {
 
@@ -91,6 +93,7 @@ class WindowPlatform : public Platform {
     void showFatal(const std::string& caption, const std::string& text) override;
     double secondsSinceMidnight() override;
     void pause(int milliseconds) override;
+    void screenChanged() override;
 
     // freeglut's callbacks, reached through the one running instance.
     void onDisplay();
@@ -99,37 +102,45 @@ class WindowPlatform : public Platform {
     void onSpecial(int key);
     void onMouse(int button, int state, int x, int y);
     void onClose();
-    void onTick();
+    // An X error about a resource; true when it only tells that the window is gone.
+    bool onXError(unsigned long resource, int errorCode);
+    void (*previousXErrors() const)() { return previousXErrorHandler_; }
 
   private:
     // Shows the dialog and blocks the logic until the window thread has an answer (the
     // index of the button) or the window closes (-1).
     int ask(const std::string& caption, const std::string& text, std::vector<std::string> buttons);
-    void answerDialog(int button);  // window thread, mutex held
     void initRenderer();
+    void eventLoop();
+    // Takes the latest screen and dialog; changed when the window must be drawn again.
+    // Returns how long the window may sleep before it must look again (-1: until woken).
+    int refresh(bool& changed);
+    void wakeWindow();
+    void watchWindow();
+    void unwatchWindow();
+    void takeWatchEvents();
+    void windowDestroyed();
 
     const GlyphSet& glyphs_;
     Console* console_ = nullptr;
 
-    // Shared between the two threads, guarded by mutex_ (closed_ is also read without it).
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::atomic<bool> closed_{false};
-    bool windowOpen_ = false;
-    bool logicDone_ = false;
-    int status_ = 0;
-    std::optional<Dialog> dialog_;
-    int dialogAnswer_ = -1;
-    unsigned dialogSerial_ = 0;
-    std::thread::id logicThread_;
+    // Shared with the logic's thread: the hand-off, there while run() runs.
+    std::optional<WindowHandoff> handoff_;
+    std::thread::id logicThread_;  // written and read by the logic's thread only
+    int wakeFd_ = -1;              // written by any thread to wake the window's loop
 
-    // Window thread only.
+    // Window thread only (Xlib's error handler, too, runs there: no other thread talks
+    // to X).
     int window_ = 0;
+    unsigned long xWindow_ = 0;  // the X window behind it
+    _XDisplay* watchDisplay_ = nullptr;
+    void (*previousXErrorHandler_)() = nullptr;  // Xlib's handler type, erased
+    bool windowGone_ = false;  // destroyed by another program
     unsigned textureId_ = 0;
     int viewWidth_ = WINDOW_WIDTH, viewHeight_ = WINDOW_HEIGHT;
     ScreenImage shown_;
     std::optional<Dialog> shownDialog_;
-    unsigned shownSerial_ = 0;
+    unsigned shownSerial_ = 0;  // of the question shown
     bool blinkOn_ = true;
     std::vector<std::uint8_t> frame_;
 };

@@ -4,6 +4,11 @@
 #include <GL/glew.h>
 // (a block of its own, so that sorting the includes keeps it first)
 #include <GL/freeglut.h>
+#include <GL/glxew.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,17 +19,20 @@
 #include <fstream>
 #include <iostream>
 #include <unordered_map>
+#include <utility>
 
-#include "cp437.h"
-#include "signals.h"
+#include "core/console/cp437.h"
+#include "core/console/signals.h"
 
 namespace zel {
 
 namespace {
 
-// The window thread looks at the shared screen this often; nothing is drawn unless
-// something changed, so an idle menu costs next to nothing.
-constexpr int TICK_MS = 50;
+// The window sleeps until the logic changes the screen or a dialog, or an X event comes;
+// an idle menu costs nothing. Woken by a change, it lets the logic finish the burst of
+// prints that the change began before it takes the screen, so that a menu is not shown
+// half drawn; the logic prints a whole screen in far less than this.
+constexpr int SETTLE_MS = 2;
 constexpr int BLINK_MS = 500;
 
 // The texture the frame is uploaded to: powers of two, for old drivers.
@@ -138,43 +146,28 @@ std::optional<Key> keyForCharacter(std::uint8_t latin1) {
     // A lone 0 would read as the first half of a two-byte key.
     if (latin1 == 0) return std::nullopt;
     // freeglut hands the Delete key over as the byte 127; it has no character.
-    if (latin1 == 127) return Key::scan(83);
+    if (latin1 == 127) return Key::scan(ScanCode::Delete);
     const auto cp = latin1ToCp437(latin1);
     if (!cp) return std::nullopt;
     return Key::character(*cp);
 }
 
 std::optional<Key> keyForSpecial(int glutKey) {
-    switch (glutKey) {
-        case GLUT_KEY_UP:
-            return Key::scan(72);
-        case GLUT_KEY_DOWN:
-            return Key::scan(80);
-        case GLUT_KEY_LEFT:
-            return Key::scan(75);
-        case GLUT_KEY_RIGHT:
-            return Key::scan(77);
-        case GLUT_KEY_HOME:
-            return Key::scan(71);
-        case GLUT_KEY_END:
-            return Key::scan(79);
-        case GLUT_KEY_PAGE_UP:
-            return Key::scan(73);
-        case GLUT_KEY_PAGE_DOWN:
-            return Key::scan(81);
-        case GLUT_KEY_INSERT:
-            return Key::scan(82);
-        case GLUT_KEY_DELETE:
-            return Key::scan(83);
-        case GLUT_KEY_F11:
-            return Key::scan(133);
-        case GLUT_KEY_F12:
-            return Key::scan(134);
-        default:
-            break;
-    }
-    if (glutKey >= GLUT_KEY_F1 && glutKey <= GLUT_KEY_F10)
-        return Key::scan(static_cast<std::uint8_t>(59 + (glutKey - GLUT_KEY_F1)));
+    static constexpr std::pair<int, ScanCode> keys[] = {
+        {GLUT_KEY_UP, ScanCode::Up},          {GLUT_KEY_DOWN, ScanCode::Down},
+        {GLUT_KEY_LEFT, ScanCode::Left},      {GLUT_KEY_RIGHT, ScanCode::Right},
+        {GLUT_KEY_HOME, ScanCode::Home},      {GLUT_KEY_END, ScanCode::End},
+        {GLUT_KEY_PAGE_UP, ScanCode::PageUp}, {GLUT_KEY_PAGE_DOWN, ScanCode::PageDown},
+        {GLUT_KEY_INSERT, ScanCode::Insert},  {GLUT_KEY_DELETE, ScanCode::Delete},
+        {GLUT_KEY_F1, ScanCode::F1},          {GLUT_KEY_F2, ScanCode::F2},
+        {GLUT_KEY_F3, ScanCode::F3},          {GLUT_KEY_F4, ScanCode::F4},
+        {GLUT_KEY_F5, ScanCode::F5},          {GLUT_KEY_F6, ScanCode::F6},
+        {GLUT_KEY_F7, ScanCode::F7},          {GLUT_KEY_F8, ScanCode::F8},
+        {GLUT_KEY_F9, ScanCode::F9},          {GLUT_KEY_F10, ScanCode::F10},
+        {GLUT_KEY_F11, ScanCode::F11},        {GLUT_KEY_F12, ScanCode::F12},
+    };
+    for (const auto& [glut, code] : keys)
+        if (glut == glutKey) return Key::scan(code);
     return std::nullopt;  // Shift, Ctrl, Alt, Num Lock and the like
 }
 
@@ -310,8 +303,9 @@ void reshapeCallback(int w, int h) { running->onReshape(w, h); }
 void keyboardCallback(unsigned char key, int, int) { running->onKeyboard(key); }
 void specialCallback(int key, int, int) { running->onSpecial(key); }
 void mouseCallback(int button, int state, int x, int y) { running->onMouse(button, state, x, y); }
-void closeCallback() { running->onClose(); }
-void timerCallback(int) { running->onTick(); }
+void closeCallback() {
+    if (running) running->onClose();
+}
 
 }  // namespace
 
@@ -346,17 +340,12 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
     glutSpecialFunc(specialCallback);
     glutMouseFunc(mouseCallback);
     glutCloseFunc(closeCallback);
-    glutTimerFunc(TICK_MS, timerCallback, 0);
-    {
-        std::lock_guard lock(mutex_);
-        windowOpen_ = true;
-    }
+    watchWindow();
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    handoff_.emplace(console.keys(), [this] { wakeWindow(); });
 
     std::thread logicThread([this, &logic] {
-        {
-            std::lock_guard lock(mutex_);
-            logicThread_ = std::this_thread::get_id();
-        }
+        logicThread_ = std::this_thread::get_id();
         int status = 1;
         try {
             status = logic();
@@ -369,23 +358,115 @@ int WindowPlatform::run(Console& console, const std::function<int()>& logic) {
             // Whatever it was, the window must still learn that the logic is gone.
             std::cerr << "Critical Error #3\n";
         }
-        std::lock_guard lock(mutex_);
-        status_ = status;
-        logicDone_ = true;
+        handoff_->finish(status);
     });
 
-    // Returns when the window was closed or the tick saw the logic end; freeglut has
-    // then taken the window down.
-    glutMainLoop();
-    {
-        std::lock_guard lock(mutex_);
-        windowOpen_ = false;
-        closed_ = true;
-    }
-    wake_.notify_all();
+    eventLoop();
+    // Whatever ended the loop, the logic ends at its next step.
+    handoff_->close();
+    const int status = handoff_->awaitFinish();
     logicThread.join();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+    wakeFd_ = -1;
+    // freeglut takes its window down here (or at exit, when it is too late to hear of
+    // the X errors that a window destroyed by another program gives).
+    glutExit();
+    unwatchWindow();
+    handoff_.reset();
     running = nullptr;
-    return status_;
+    return status;
+}
+
+// The window's side of the run: freeglut's events, one look at the shared screen per
+// round, and sleep on the X connections in between. Ends when the logic has ended or the
+// window is closed or gone.
+void WindowPlatform::eventLoop() {
+    Display* display = glXGetCurrentDisplay();
+    while (true) {
+        takeWatchEvents();
+        if (windowGone_) return;
+        bool changed = false;
+        const int nextLookMs = refresh(changed);
+        if (changed) glutPostRedisplay();
+        glutMainLoopEvent();
+        // After a close request freeglut has taken the window down already.
+        if (handoff_->finished() || handoff_->closed()) return;
+        // Xlib may hold events read along with a reply; poll would not see those.
+        if (XPending(display) > 0) continue;
+        pollfd fds[3] = {{ConnectionNumber(display), POLLIN, 0},
+                         {watchDisplay_ ? ConnectionNumber(watchDisplay_) : -1, POLLIN, 0},
+                         {wakeFd_, POLLIN, 0}};
+        if (poll(fds, 3, nextLookMs) > 0 && (fds[2].revents & POLLIN)) {
+            std::uint64_t count = 0;
+            if (::read(wakeFd_, &count, sizeof count) < 0) count = 0;  // drained either way
+            std::this_thread::sleep_for(std::chrono::milliseconds(SETTLE_MS));
+        }
+    }
+}
+
+void WindowPlatform::screenChanged() { wakeWindow(); }
+
+// Any thread: the window's loop looks at the shared screen and the dialog at once.
+void WindowPlatform::wakeWindow() {
+    if (wakeFd_ < 0) return;
+    const std::uint64_t one = 1;
+    // The counter only fails to grow when it is already far from zero: woken either way.
+    if (::write(wakeFd_, &one, sizeof one) < 0) return;
+}
+
+namespace {
+// Xlib reports errors through one handler for the process; the running window takes them.
+int xErrorCallback(Display* display, XErrorEvent* error);
+}  // namespace
+
+void WindowPlatform::watchWindow() {
+    // freeglut hears nothing of its window being destroyed by another program, so a
+    // second connection of our own watches the window's structure events and tells us.
+    xWindow_ = glXGetCurrentDrawable();
+    previousXErrorHandler_ = reinterpret_cast<void (*)()>(XSetErrorHandler(xErrorCallback));
+    watchDisplay_ = XOpenDisplay(DisplayString(glXGetCurrentDisplay()));
+    if (!watchDisplay_) return;
+    XSelectInput(watchDisplay_, xWindow_, StructureNotifyMask);
+    XFlush(watchDisplay_);
+}
+
+void WindowPlatform::unwatchWindow() {
+    if (watchDisplay_) XCloseDisplay(watchDisplay_);
+    watchDisplay_ = nullptr;
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousXErrorHandler_));
+}
+
+void WindowPlatform::takeWatchEvents() {
+    while (watchDisplay_ && XPending(watchDisplay_) > 0) {
+        XEvent event;
+        XNextEvent(watchDisplay_, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == xWindow_)
+            windowDestroyed();
+    }
+}
+
+bool WindowPlatform::onXError(unsigned long resource, int errorCode) {
+    // Between the window's destruction and our hearing of it, freeglut may still draw
+    // into it; those errors only confirm that the window is gone.
+    if (resource == xWindow_ && errorCode == BadWindow) {
+        windowDestroyed();
+        return true;
+    }
+    return windowGone_;
+}
+
+namespace {
+int xErrorCallback(Display* display, XErrorEvent* error) {
+    if (running && running->onXError(error->resourceid, error->error_code)) return 0;
+    const auto previous = running ? reinterpret_cast<XErrorHandler>(running->previousXErrors())
+                                  : nullptr;
+    return previous ? previous(display, error) : 0;
+}
+}  // namespace
+
+void WindowPlatform::windowDestroyed() {
+    windowGone_ = true;
+    onClose();
 }
 
 void WindowPlatform::initRenderer() {
@@ -440,19 +521,14 @@ void WindowPlatform::onReshape(int width, int height) {
     glutPostRedisplay();
 }
 
-void WindowPlatform::onTick() {
-    bool changed = false;
-    {
-        std::lock_guard lock(mutex_);
-        if (logicDone_) {
-            glutLeaveMainLoop();
-            return;
-        }
-        if (dialogSerial_ != shownSerial_) {
-            shownDialog_ = dialog_;
-            shownSerial_ = dialogSerial_;
-            changed = true;
-        }
+int WindowPlatform::refresh(bool& changed) {
+    unsigned serial = 0;
+    const std::optional<Question> question = handoff_->question(serial);
+    if (serial != shownSerial_) {
+        shownDialog_.reset();
+        if (question) shownDialog_ = makeDialog(question->caption, question->text, question->buttons);
+        shownSerial_ = serial;
+        changed = true;
     }
     SharedScreen& screen = console_->shared();
     if (screen.dirty.exchange(false, std::memory_order_acq_rel)) {
@@ -464,68 +540,47 @@ void WindowPlatform::onTick() {
             changed = true;
         }
     }
-    if (shown_.cursorVisible) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
-        const bool on = (ms / BLINK_MS) % 2 == 0;
-        if (on != blinkOn_) {
-            blinkOn_ = on;
-            changed = true;
-        }
+    if (!shown_.cursorVisible) return -1;  // nothing to do until woken
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    const bool on = (ms / BLINK_MS) % 2 == 0;
+    if (on != blinkOn_) {
+        blinkOn_ = on;
+        changed = true;
     }
-    if (changed) glutPostRedisplay();
-    glutTimerFunc(TICK_MS, timerCallback, 0);
-}
-
-void WindowPlatform::answerDialog(int button) {
-    dialogAnswer_ = button;
-    wake_.notify_all();
+    return static_cast<int>(BLINK_MS - ms % BLINK_MS);
 }
 
 void WindowPlatform::onKeyboard(unsigned char key) {
-    {
-        std::lock_guard lock(mutex_);
-        if (dialog_ && dialogAnswer_ < 0) {
-            // The dialog takes every key while it shows: Enter picks the first button,
-            // Escape the last, a letter the button it starts.
-            const auto& buttons = dialog_->buttons;
-            if (buttons.empty()) return;
-            if (key == 13) {
-                answerDialog(0);
-            } else if (key == 27) {
-                answerDialog(static_cast<int>(buttons.size()) - 1);
-            } else {
-                for (size_t i = 0; i < buttons.size(); ++i) {
-                    if (!buttons[i].empty() &&
-                        std::toupper(key) ==
-                            std::toupper(static_cast<unsigned char>(buttons[i][0]))) {
-                        answerDialog(static_cast<int>(i));
-                        break;
-                    }
+    unsigned serial = 0;
+    if (const std::optional<Question> question = handoff_->question(serial)) {
+        // The dialog takes every key while it waits for its answer: Enter picks the first
+        // button, Escape the last, a letter the button it starts.
+        const auto& buttons = question->buttons;
+        if (buttons.empty()) return;
+        if (key == 13) {
+            handoff_->answer(serial, 0);
+        } else if (key == 27) {
+            handoff_->answer(serial, static_cast<int>(buttons.size()) - 1);
+        } else {
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                if (!buttons[i].empty() &&
+                    std::toupper(key) == std::toupper(static_cast<unsigned char>(buttons[i][0]))) {
+                    handoff_->answer(serial, static_cast<int>(i));
+                    break;
                 }
             }
-            return;
         }
+        return;
     }
-    const auto k = keyForCharacter(key);
-    if (!k) return;
-    console_->keys().push(*k);
-    // Taking the lock once orders the push before a waiting logic's look at the ring.
-    { std::lock_guard lock(mutex_); }
-    wake_.notify_all();
+    if (const auto k = keyForCharacter(key)) handoff_->press(*k);
 }
 
 void WindowPlatform::onSpecial(int key) {
-    {
-        std::lock_guard lock(mutex_);
-        if (dialog_ && dialogAnswer_ < 0) return;
-    }
-    const auto k = keyForSpecial(key);
-    if (!k) return;
-    console_->keys().push(*k);
-    { std::lock_guard lock(mutex_); }
-    wake_.notify_all();
+    unsigned serial = 0;
+    if (handoff_->question(serial)) return;
+    if (const auto k = keyForSpecial(key)) handoff_->press(*k);
 }
 
 void WindowPlatform::onMouse(int button, int state, int x, int y) {
@@ -533,49 +588,33 @@ void WindowPlatform::onMouse(int button, int state, int x, int y) {
     const int px = x * WINDOW_WIDTH / viewWidth_, py = y * WINDOW_HEIGHT / viewHeight_;
     if (px < 0 || py < 0) return;
     const int row = py / CELL_HEIGHT + 1, column = px / CELL_WIDTH + 1;
-    std::lock_guard lock(mutex_);
-    if (!dialog_ || dialogAnswer_ >= 0) return;
-    const int hit = dialogButtonAt(layoutDialog(*dialog_), row, column);
-    if (hit >= 0) answerDialog(hit);
+    // The click answers the dialog where it is drawn, if that still waits for an answer.
+    if (!shownDialog_) return;
+    const int hit = dialogButtonAt(layoutDialog(*shownDialog_), row, column);
+    if (hit >= 0) handoff_->answer(shownSerial_, hit);
 }
 
 void WindowPlatform::onClose() {
-    {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-    }
-    wake_.notify_all();
+    if (handoff_) handoff_->close();
 }
 
-void WindowPlatform::waitForKey(KeyRing& ring, int timeoutMs) {
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
-                   [&] { return !ring.empty() || closed_.load(); });
+void WindowPlatform::waitForKey(KeyRing&, int timeoutMs) {
+    if (handoff_) handoff_->waitForKey(timeoutMs);
 }
 
-bool WindowPlatform::closed() { return closed_.load(); }
+bool WindowPlatform::closed() { return handoff_ && handoff_->closed(); }
 
 // Answers: the button's index, -1 when the window closed before an answer came, -2 when
 // there is no window to ask in (before or after the run, or off the logic's thread).
 int WindowPlatform::ask(const std::string& caption, const std::string& text,
                         std::vector<std::string> buttons) {
-    std::unique_lock lock(mutex_);
-    const bool canAsk = std::this_thread::get_id() == logicThread_ && (windowOpen_ || closed_);
-    if (canAsk && !closed_) {
-        dialog_ = makeDialog(caption, text, std::move(buttons));
-        dialogAnswer_ = -1;
-        ++dialogSerial_;
-    }
+    const bool canAsk = handoff_ && std::this_thread::get_id() == logicThread_;
+    const bool posted = canAsk && handoff_->post({caption, text, std::move(buttons)});
     // Also on stderr, once the dialog takes the keys: whoever reads this may answer at once.
     std::cerr << caption << "\n" << text << std::endl;
     if (!canAsk) return -2;
-    if (closed_) return -1;
-    wake_.wait(lock, [&] { return dialogAnswer_ >= 0 || closed_.load(); });
-    const int answer = dialogAnswer_;
-    dialog_.reset();
-    dialogAnswer_ = -1;
-    ++dialogSerial_;
-    return answer;
+    if (!posted) return -1;
+    return handoff_->awaitAnswer().value_or(-1);
 }
 
 bool WindowPlatform::askYesNo(const std::string& caption, const std::string& text) {
