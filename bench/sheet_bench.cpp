@@ -47,7 +47,7 @@ zel::State startedState() {
     zel::Program p{platform};
     platform.attach(p.console);
     zel::runProgram(p);  // no keys: start-up, the main menu, and the run ends
-    return p.s;
+    return p.state;
 }
 
 void BM_LastKeyToClosedSheet(benchmark::State& state) {
@@ -60,12 +60,12 @@ void BM_LastKeyToClosedSheet(benchmark::State& state) {
         state.PauseTiming();
         // Where the fast NPC stands when the experience key arrives: profile 777777, a
         // human male ally, combatant, average.
-        p.s = started;
-        zel::MenuState& m = p.s.menu;
+        p.state = started;
+        zel::MenuState& m = p.state.menu;
         m.menuChoice = 6;
         m.fullSheet = 1;
         m.indent = 19;
-        zel::Character& c = p.s.character;
+        zel::Character& c = p.state.character;
         c.profile = "777777";
         for (auto& ch : c.characteristics) ch.value = 7;
         c.raceName = "Human";

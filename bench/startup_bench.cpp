@@ -51,14 +51,14 @@ void ReadRulesTables(benchmark::State& state) {
     zel::HeadlessPlatform platform({});
     zel::Program program(platform);
     for (auto _ : state) {
-        program.s = zel::State{};
-        program.s.catalogue.capacity = 300;
-        program.s.catalogue.rows.resize(301);
-        program.s.catalogue.tasks.resize(301);
+        program.state = zel::State{};
+        program.state.catalogue.capacity = 300;
+        program.state.catalogue.rows.resize(301);
+        program.state.catalogue.tasks.resize(301);
         zel::loadRaceTable(program);
         zel::loadSkillSynonyms(program);
         zel::loadSkillCatalogue(program);
-        benchmark::DoNotOptimize(program.s.catalogue.count);
+        benchmark::DoNotOptimize(program.state.catalogue.count);
     }
 }
 BENCHMARK(ReadRulesTables)->Unit(benchmark::kMicrosecond);

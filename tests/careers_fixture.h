@@ -25,15 +25,15 @@ struct CareerBench : ::testing::Test {
         // Start-up once, to the main menu, for the tables and the rule options.
         testing::Run start("");
         start.go();
-        attach("", start.program.s);
+        attach("", start.program.state);
     }
 
     Program& p() { return *program; }
-    Character& character() { return program->s.character; }
+    Character& character() { return program->state.character; }
 
     // The keys the next routines read; the program state carries over, the screen does not.
     void keys(const std::string& script) {
-        const State kept = program->s;
+        const State kept = program->state;
         attach(script, kept);
     }
 
@@ -48,7 +48,7 @@ struct CareerBench : ::testing::Test {
             // As the restart does: the report file is closed with everything written, and
             // printing goes to the screen again. The rest of the state stays for the test.
             closeFile(*program);
-            program->s.report.channel = 0;
+            program->state.report.channel = 0;
             return End::Restarted;
         } catch (const EndRun&) {
             closeFile(*program);
@@ -66,7 +66,7 @@ struct CareerBench : ::testing::Test {
     }
 
     int skillIndex(const std::string& name) const {
-        const auto& rows = program->s.catalogue.rows;
+        const auto& rows = program->state.catalogue.rows;
         for (std::size_t i = 1; i < rows.size(); ++i)
             if (rows[i].name == name) return static_cast<int>(i);
         return 0;
@@ -74,15 +74,16 @@ struct CareerBench : ::testing::Test {
     float levelOf(const std::string& name) {
         const int i = skillIndex(name);
         if (i == 0) ADD_FAILURE() << "no catalogue skill " << name;
-        return i == 0 ? -1 : program->s.character.skillLevels.at(static_cast<std::size_t>(i));
+        return i == 0 ? -1 : program->state.character.skillLevels.at(static_cast<std::size_t>(i));
     }
     void setValues(float str, float dex, float end, float intel, float edu, float soc) {
         const float v[6] = {str, dex, end, intel, edu, soc};
-        for (int k = 0; k < 6; ++k) program->s.character.characteristics[k].value = v[k];
+        for (int k = 0; k < 6; ++k) program->state.character.characteristics[k].value = v[k];
     }
     std::vector<float> values() const {
         std::vector<float> v;
-        for (const Characteristic& c : program->s.character.characteristics) v.push_back(c.value);
+        for (const Characteristic& c : program->state.character.characteristics)
+            v.push_back(c.value);
         return v;
     }
 
@@ -90,7 +91,7 @@ struct CareerBench : ::testing::Test {
     void attach(const std::string& script, const State& state) {
         auto next = std::make_unique<HeadlessPlatform>(*parseKeyScript(script));
         auto nextProgram = std::make_unique<Program>(*next);
-        nextProgram->s = state;
+        nextProgram->state = state;
         next->attach(nextProgram->console);
         program = std::move(nextProgram);
         platform = std::move(next);
@@ -125,7 +126,7 @@ struct CareerRoad {
         return t;
     }
     std::string lastText(int r) const { return text(screens() - 1, r); }
-    const Character& character() const { return run.program.s.character; }
+    const Character& character() const { return run.program.state.character; }
 
     Run run;
     End end = End::Ended;

@@ -22,7 +22,7 @@ namespace {
 using testing::CareerBench;
 
 struct Marine : CareerBench {
-    MarineCareerState& m() { return p().s.marine; }
+    MarineCareerState& m() { return p().state.marine; }
     // A marine in his third year, history and skills as the two training years leave them.
     void thirdYear(float rank = 0) {
         Character& c = character();
@@ -54,12 +54,12 @@ struct Marine : CareerBench {
 
 TEST_F(Marine, DiceRoundEachDrawDownByItself) {
     for (std::uint32_t seed : {327680u, 1u, 8388608u, 16777215u, 4242424u}) {
-        p().s.seed = seed;
+        p().state.seed = seed;
         const float r1 = drawRandom(p());
         const float r2 = drawRandom(p());
-        p().s.seed = seed;
+        p().state.seed = seed;
         EXPECT_EQ(rollOneDie(p()), std::floor(6 * r1) + 1) << seed;
-        p().s.seed = seed;
+        p().state.seed = seed;
         EXPECT_EQ(rollTwoDice(p()), std::floor(6 * r1) + std::floor(6 * r2) + 2) << seed;
     }
 }
@@ -211,9 +211,9 @@ TEST_F(Marine, TheMosBonusRaisesEverySurvivalRoll) {
     takeTableResult(p(), MarineTable::Mos, 1);
     ASSERT_EQ(m().survivalBonus, 1);
     // The target is set one above the two dice that come next: only the bonus saves him.
-    const std::uint32_t seed = p().s.seed;
+    const std::uint32_t seed = p().state.seed;
     const float dice = rollTwoDice(p());
-    p().s.seed = seed;
+    p().state.seed = seed;
     m().survivalTarget = dice + 1;
     bool survived = false;
     EXPECT_EQ(run([&] { survived = rollSurvival(p()); }), End::Returned);
@@ -284,7 +284,7 @@ TEST_F(Marine, PromotionRolls) {
             EXPECT_EQ(text(1), "");
             EXPECT_EQ(row(2).substr(0, 13), " PROMOTED to ");
             EXPECT_EQ(text(2).substr(std::min<std::size_t>(13, text(2).size())),
-                      p().s.rankTitles.title[static_cast<std::size_t>(c.rankAfter)]);
+                      p().state.rankTitles.title[static_cast<std::size_t>(c.rankAfter)]);
         } else {
             EXPECT_EQ(text(2), "");
         }
@@ -315,7 +315,7 @@ TEST_F(Marine, TheTrainingYearsRunWithoutAScreen) {
     const struct {
         std::uint32_t seed;
         const char* drawn;
-    } cases[] = {{56, "Gun Combat"}, {41, "Gun Combat"},    {30, "Zero-G"},
+    } cases[] = {{56, "Gun Combat"}, {41, "Gun Combat"},   {30, "Zero-G"},
                  {10, "Zero-G"},     {0, "Heavy Weapons"}, {72, "Forward Observer"}};
     const Character fresh = character();
     for (const auto& k : cases) {
@@ -324,7 +324,7 @@ TEST_F(Marine, TheTrainingYearsRunWithoutAScreen) {
         Character& c = character();
         c = fresh;
         setValues(7, 7, 7, 7, 7, 7);
-        p().s.seed = k.seed;
+        p().state.seed = k.seed;
         p().console.clearScreen();
         p().console.printText("kept", false);
         startServiceYear(p());
@@ -426,8 +426,8 @@ TEST_F(Marine, XEndsTheCareerWithTheRankTitleAsTitle) {
         thirdYear(c.rank);
         character().raceName = "Human";
         character().title = "";
-        p().s.menu.menuChoice = 8;
-        p().s.menu.fullSheet = 1;
+        p().state.menu.menuChoice = 8;
+        p().state.menu.fullSheet = 1;
         setAssignment(p(), rollFor("Garr"));
         m().unit = "Unit";
         keys("x");
@@ -605,7 +605,7 @@ TEST_F(Marine, GainRaisesAMatchingSkillOrAddsTheDrawnNameAsDrawn) {
     };
     std::string history = "Advanced Training";
     for (const auto& step : steps) {
-        p().s.marine.skillDrawn = step.drawn;
+        p().state.marine.skillDrawn = step.drawn;
         gainSkill(p());
         history += std::string(", ") + step.drawn;
         ASSERT_EQ(c.careerSkillCount, static_cast<float>(step.slots.size())) << step.drawn;
@@ -637,7 +637,7 @@ TEST_F(Marine, SkillListItemsThatDoNotFitStartANewLine) {
     for (int k = 0; k < 5; ++k) c.skillEntries[k + 1] = {names[k], k == 3 ? 2.0f : 1.0f, ""};
     c.careerSkillCount = 5;
     p().console.clearScreen();
-    print(p(), {T(" End of year: ")}, false);
+    print(p(), {Text(" End of year: ")}, false);
     printCareerSkills(p());
     EXPECT_EQ(text(1),
               " End of year: GUN COMBAT - 1 HEAVY WEAPONS - 1 GAMBLING - 1 BLADE - 2 +1 Endur -");
@@ -759,9 +759,9 @@ TEST(MarineRoad, TheFirstScreenComesInTheThirdYear) {
         Road road(TO_THE_CAREER, k.timer);
         ASSERT_EQ(road.go(), Road::End::Ended);
         const Character& c = road.character();
-        const MarineCareerState& m = road.run.program.s.marine;
+        const MarineCareerState& m = road.run.program.state.marine;
         EXPECT_EQ(c.serviceYears, 3);
-        EXPECT_EQ(road.run.program.s.menu.menuChoice, 8);
+        EXPECT_EQ(road.run.program.state.menu.menuChoice, 8);
         ASSERT_EQ(m.unit, k.unit);
         const std::size_t last = road.screens() - 1;
         if (m.unit == "Special") {
@@ -785,8 +785,9 @@ TEST(MarineRoad, AFinishedCareerEndsInASheetWithItsServiceHistory) {
     ASSERT_EQ(road.go(), Road::End::Restarted);
     const Character& c = road.character();
     ASSERT_GE(c.serviceYears, 3);
-    EXPECT_EQ(c.title,
-              "Human, " + road.run.program.s.rankTitles.title[static_cast<std::size_t>(c.rank)]);
+    EXPECT_EQ(
+        c.title,
+        "Human, " + road.run.program.state.rankTitles.title[static_cast<std::size_t>(c.rank)]);
     const std::string sheet = dir.read(sheetFileName(c.title, c.profile));
     ASSERT_FALSE(sheet.empty());
     std::string block = "\r\n";

@@ -33,14 +33,14 @@ struct Packages : CareerBench {
         c.raceName = "Human";
         c.profile = "777777";
         setValues(7, 7, 7, 7, 7, 7);
-        p().s.menu.indent = 19;
-        p().s.menu.menuChoice = 10;
-        p().s.menu.fullSheet = 1;
-        fresh = p().s;
+        p().state.menu.indent = 19;
+        p().state.menu.menuChoice = 10;
+        p().state.menu.fullSheet = 1;
+        fresh = p().state;
     }
     // Back to the human with 777777 that the relation step hands over, on a blank screen.
     void reset() {
-        p().s = fresh;
+        p().state = fresh;
         pr = PackageRun{};
         p().console.clearScreen();
     }
@@ -55,7 +55,7 @@ struct Packages : CareerBench {
     // Every catalogue skill with a level, by name.
     std::map<std::string, float> trained() {
         std::map<std::string, float> out;
-        const auto& rows = p().s.catalogue.rows;
+        const auto& rows = p().state.catalogue.rows;
         for (std::size_t i = 1; i < rows.size(); ++i)
             if (character().skillLevels[i] != 0) out[rows[i].name] = character().skillLevels[i];
         return out;
@@ -553,7 +553,7 @@ TEST_F(Packages, OptionThreeLeavesAtRankFour) {
     EXPECT_EQ(text(2), "");
     // Every trained skill of the catalogue, in catalogue order, with its whole level.
     int r = 3;
-    const auto& rows = p().s.catalogue.rows;
+    const auto& rows = p().state.catalogue.rows;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const float level = character().skillLevels[i];
         if (level <= 0) continue;
@@ -812,7 +812,7 @@ TEST(PackagesRoad, ABelterScoutEndsInHisRecordSheet) {
         c.benefits,
         "Vacc Suit, 3 Contacts (spacers or contacts on distant worlds), Rank 4, 1 Ship share, "
         "CR 27500");
-    const auto& rows = road.run.program.s.catalogue.rows;
+    const auto& rows = road.run.program.state.catalogue.rows;
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].name == "VACC SUIT") {
             EXPECT_FLOAT_EQ(c.skillLevels[i], 3);
@@ -822,7 +822,7 @@ TEST(PackagesRoad, ABelterScoutEndsInHisRecordSheet) {
         sheet.find("\r\nVacc Suit, 3 Contacts (spacers or contacts on distant worlds), Rank 4, "
                    "1 Ship share, CR 27500\r\n"),
         std::string::npos);
-    EXPECT_EQ(road.run.program.s.character.relation, "Ally");
+    EXPECT_EQ(road.run.program.state.character.relation, "Ally");
 }
 
 TEST(PackagesRoad, AnEmptyHomeworldBenefitAddsNoComma) {

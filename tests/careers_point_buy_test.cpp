@@ -101,7 +101,7 @@ TEST_F(PointBuying, ProfileBoxShowsValuesModifiersAndPool) {
     };
     for (const auto& c : cases) {
         setValues(7, 12, 2, 0, 15, 9);
-        p().s.options.secondEditionModifiers = c.secondEdition;
+        p().state.options.secondEditionModifiers = c.secondEdition;
         buy.pool = 166;
         p().console.clearScreen();
         showProfileBox(p(), buy);
@@ -163,7 +163,7 @@ TEST_F(PointBuying, ASearchListsEveryCatalogueSkillBeginningWithIt) {
     EXPECT_EQ(text(4), " Choose a Skill you want to learn (partial name is OK) ? gun");
     EXPECT_EQ(text(5), "");
     int r = 6;
-    const auto& rows = p().s.catalogue.rows;
+    const auto& rows = p().state.catalogue.rows;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         if (rows[i].name.rfind("GUN", 0) != 0) continue;
         const std::string number = formatUsing("###.", {static_cast<float>(i)});
@@ -194,8 +194,8 @@ TEST_F(PointBuying, AnswersThatBuyNothingLeadBackWithoutACharge) {
 // The row after the last skill keeps only the catalogue's end marker: it is neither listed
 // by a search nor sold by its number.
 TEST_F(PointBuying, TheCatalogueEndMarkerIsNoSkill) {
-    ASSERT_EQ(p().s.catalogue.count, 179);
-    ASSERT_EQ(p().s.catalogue.rows.at(180).name, "END");
+    ASSERT_EQ(p().state.catalogue.count, 179);
+    ASSERT_EQ(p().state.catalogue.rows.at(180).name, "END");
     keys("gun{Enter}180{Enter}end{Enter}e{Enter}");
     ASSERT_EQ(run([&] { buySkills(p(), buy); }), End::Ended);
     EXPECT_EQ(buy.pool, 250);
@@ -300,7 +300,7 @@ TEST(PointBuyRoad, FromTheSubmenuToTheRecordSheet) {
     CareerRoad probe("");
     probe.go();
     std::size_t gunCombat = 0;
-    const auto& rows = probe.run.program.s.catalogue.rows;
+    const auto& rows = probe.run.program.state.catalogue.rows;
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].name == "GUN COMBAT") gunCombat = i;
     ASSERT_NE(gunCombat, 0u);
@@ -313,7 +313,7 @@ TEST(PointBuyRoad, FromTheSubmenuToTheRecordSheet) {
     EXPECT_EQ(c.rank, 3);
     EXPECT_EQ(c.careerSkillCount, 1);
     EXPECT_EQ(c.skillLevels.at(gunCombat), 2);
-    EXPECT_EQ(road.run.program.s.menu.menuChoice, 9);
+    EXPECT_EQ(road.run.program.state.menu.menuChoice, 9);
     EXPECT_FALSE(dir.read(sheetFileName(c.title, "777777")).empty());
 
     // The first characteristic starts on the cleared screen; the second below the box.

@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 // STR 7, DEX 8, END 9, INT 10, EDU 11, SOC 12 and no skills.
 struct Live : testing::StartedProgram {
     explicit Live(const std::string& keys = "") : StartedProgram(keys) {
-        Character& c = p.s.character;
+        Character& c = p.state.character;
         c.title = "Tester";
         c.sex = "M";
         c.pronoun = "He";
@@ -33,10 +33,12 @@ struct Live : testing::StartedProgram {
     }
     void setValues(float str, float dex, float end, float intel, float edu, float soc) {
         const float v[6] = {str, dex, end, intel, edu, soc};
-        for (int k = 0; k < 6; ++k) p.s.character.characteristics[k].value = v[k];
+        for (int k = 0; k < 6; ++k) p.state.character.characteristics[k].value = v[k];
     }
     void setLevel(const std::string& name, float level) { testing::setSkillLevel(p, name, level); }
-    float value(int characteristic) const { return p.s.character.characteristics[characteristic].value; }
+    float value(int characteristic) const {
+        return p.state.character.characteristics[characteristic].value;
+    }
     // Runs the simulator until the keys run out.
     void play() {
         try {
@@ -48,9 +50,11 @@ struct Live : testing::StartedProgram {
     // Row r of the screen now, as UTF-8.
     std::string row(int r) { return cp437ToUtf8(p.console.rowText(r)); }
     // Row r of recorded screen s, as UTF-8.
-    std::string row(std::size_t s, int r) const { return cp437ToUtf8(platform.screens().at(s).at(r - 1)); }
+    std::string row(std::size_t s, int r) const {
+        return cp437ToUtf8(platform.screens().at(s).at(r - 1));
+    }
 
-    CombatState& cs() { return p.s.combatState; }
+    CombatState& cs() { return p.state.combatState; }
 };
 
 // A screen row of 80 columns: `utf8` from column 1, and optionally `overlay` from `column`.
@@ -75,7 +79,7 @@ std::uint32_t seedFor(const std::function<bool(Program&)>& wanted) {
     HeadlessPlatform platform{{}};
     Program scratch(platform);
     for (std::uint32_t seed = 0; seed < (1u << 24); ++seed) {
-        scratch.s.seed = seed;
+        scratch.state.seed = seed;
         if (wanted(scratch)) return seed;
     }
     ADD_FAILURE() << "no such seed";
@@ -138,22 +142,22 @@ TEST(CombatScreen, FirstScreenOfACharacterWithoutCombatSkills) {
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(live.row(r), expected[r - 1]) << "row " << r;
     EXPECT_EQ(live.cs().meleeTarget, 11);
     EXPECT_EQ(live.cs().actionCount, 6);
-    EXPECT_EQ(live.p.s.character.medicLevel, -3);
+    EXPECT_EQ(live.p.state.character.medicLevel, -3);
 }
 
 TEST(CombatScreen, CreatureShowsNoRangedSkillAndNoFirstAid) {
     Live live;
-    live.p.s.character.sex = "A";
-    live.p.s.character.pronoun = "A";
+    live.p.state.character.sex = "A";
+    live.p.state.character.pronoun = "A";
     live.setLevel("STINGER", 2);
     setUpCombat(live.p);
     drawCombatScreen(live.p);
     // The first aid target 11 would show for anyone else.
     EXPECT_EQ(live.cs().firstAidTarget, 11);
-    EXPECT_EQ(live.row(5), row80(std::string(29, ' ') +
-                                 "│   7   │   8   │   9   │  10   │  11   │  12   │"));
+    EXPECT_EQ(live.row(5),
+              row80(std::string(29, ' ') + "│   7   │   8   │   9   │  10   │  11   │  12   │"));
     EXPECT_EQ(live.row(7), row80(std::string(29, ' ') + repeat("│       ", 5) + "│       │"));
-    EXPECT_EQ(live.p.s.combat.bestRangedLevel, 0);
+    EXPECT_EQ(live.p.state.combat.bestRangedLevel, 0);
 }
 
 TEST(CombatScreen, BestSkillsAreTheHighestAndOfEqualOnesTheFirstInTheCatalogue) {
@@ -174,7 +178,7 @@ TEST(CombatScreen, BestSkillsAreTheHighestAndOfEqualOnesTheFirstInTheCatalogue) 
         Live live;
         for (const auto& [name, level] : c.levels) live.setLevel(name, level);
         setUpCombat(live.p);
-        const CombatProfile& profile = live.p.s.combat;
+        const CombatProfile& profile = live.p.state.combat;
         EXPECT_EQ(profile.bestRangedSkill, c.ranged) << c.levels[0].first;
         EXPECT_EQ(profile.bestRangedLevel, c.rangedLevel) << c.levels[0].first;
         EXPECT_EQ(profile.bestMeleeSkill, c.melee) << c.levels[0].first;
@@ -189,15 +193,17 @@ TEST(CombatScreen, RangedSkillAtLevelZeroIsShownAndOffered) {
     setUpCombat(live.p);
     drawCombatScreen(live.p);
     EXPECT_EQ(live.cs().rangedTarget, 7.8f);
-    EXPECT_EQ(live.row(5), row80("  GUN COMBAT           0  8+ │   7   │   8   │   9   │  10   │  11   │  12   │"));
+    EXPECT_EQ(
+        live.row(5),
+        row80("  GUN COMBAT           0  8+ │   7   │   8   │   9   │  10   │  11   │  12   │"));
     EXPECT_EQ(live.row(13).substr(0, 27), "  (2) Ranged Attack    2 AP");
     EXPECT_EQ(live.row(17).substr(0, 27), "  (4) Aiming           1 AP");
 }
 
 TEST(CombatScreen, ArmourIsShownOnlyWhenWorn) {
     Live live;
-    live.p.s.combat.armour = 4;
-    live.p.s.combat.speed = 8;
+    live.p.state.combat.armour = 4;
+    live.p.state.combat.speed = 8;
     setUpCombat(live.p);
     drawCombatScreen(live.p);
     EXPECT_EQ(live.row(1), row80("  Tester, Round : 1 , Armor : 4 , Speed : 8 , Move : 0"));
@@ -209,11 +215,11 @@ TEST(CombatScreen, SpeedFromTheSecondEditionRuleOrFromTheRecord) {
     } cases[] = {{1, 9, 3, 7}, {1, 5, 9, 5}, {1, 12, 0, 8}, {0, 9, 3, 3}, {0, 9, 0, 0}};
     for (const Case& c : cases) {
         Live live;
-        live.p.s.options.secondEditionModifiers = c.secondEdition;
-        live.p.s.character.characteristics[DEX].value = c.dex;
-        live.p.s.combat.speed = c.recordSpeed;
+        live.p.state.options.secondEditionModifiers = c.secondEdition;
+        live.p.state.character.characteristics[DEX].value = c.dex;
+        live.p.state.combat.speed = c.recordSpeed;
         setUpCombat(live.p);
-        EXPECT_EQ(live.p.s.combat.speed, c.speed) << c.secondEdition << " " << c.dex;
+        EXPECT_EQ(live.p.state.combat.speed, c.speed) << c.secondEdition << " " << c.dex;
     }
 }
 
@@ -231,20 +237,20 @@ TEST(CombatScreen, MedicLevelAtSetUp) {
     };
     for (const Case& c : cases) {
         Live live;
-        live.p.s.character.medicLevel = c.medic;
-        live.p.s.character.jackOfAllTrades = c.jot;
-        live.p.s.character.characteristics[EDU].value = c.edu;
-        live.p.s.options.secondEditionModifiers = c.secondEdition;
+        live.p.state.character.medicLevel = c.medic;
+        live.p.state.character.jackOfAllTrades = c.jot;
+        live.p.state.character.characteristics[EDU].value = c.edu;
+        live.p.state.options.secondEditionModifiers = c.secondEdition;
         setUpCombat(live.p);
         drawCombatScreen(live.p);
-        EXPECT_EQ(live.p.s.character.medicLevel, c.level) << c.medic << " " << c.jot;
+        EXPECT_EQ(live.p.state.character.medicLevel, c.level) << c.medic << " " << c.jot;
         EXPECT_EQ(live.row(7).substr(0, std::string(c.medicRow).size()), c.medicRow);
     }
 }
 
 TEST(CombatScreen, SecondEditionModifiersInTheTargetsAndTheModifierRow) {
     Live live;
-    live.p.s.options.secondEditionModifiers = 1;
+    live.p.state.options.secondEditionModifiers = 1;
     live.setValues(12, 9, 4, 7, 15, 2);
     live.setLevel("RIFLE", 1);
     setUpCombat(live.p);
@@ -255,7 +261,9 @@ TEST(CombatScreen, SecondEditionModifiersInTheTargetsAndTheModifierRow) {
     EXPECT_EQ(live.row(3).substr(0, 29), "  Unarmed Combat      -3  9+ ");
     EXPECT_EQ(live.row(5).substr(0, 29), "  RIFLE                1  6+ ");
     // Medic -3 at set-up, raised by the EDU modifier +3.
-    EXPECT_EQ(live.row(7), row80("  MEDIC (First Aid)    0  8+ │ + 2   │ + 1   │ - 1   │       │  +3   │  -2   │"));
+    EXPECT_EQ(
+        live.row(7),
+        row80("  MEDIC (First Aid)    0  8+ │ + 2   │ + 1   │ - 1   │       │  +3   │  -2   │"));
 }
 
 TEST(CombatScreen, StatusLineOnlyWithDamage) {
@@ -291,11 +299,11 @@ TEST(CombatScreen, WhichActionsAreListed) {
     };
     for (const Case& c : cases) {
         Live live;
-        live.p.s.character.sex = c.type;
-        live.p.s.character.pronoun = c.type;
+        live.p.state.character.sex = c.type;
+        live.p.state.character.pronoun = c.type;
         if (c.rangedSkill) live.setLevel(c.rangedSkill, 1);
         setUpCombat(live.p);
-        live.p.s.character.medicLevel = c.medic == 0 ? -3 : c.medic;
+        live.p.state.character.medicLevel = c.medic == 0 ? -3 : c.medic;
         live.cs().actionPoints = c.points;
         live.cs().damageTotal = c.damage;
         drawCombatScreen(live.p);
@@ -337,16 +345,16 @@ TEST(CombatActions, BlankChoosesSkip) {
 TEST(CombatActions, UnlistedRangedAttackSpendsItsPointsWithoutARoll) {
     for (const char* type : {"M", "A"}) {
         Live live("2");
-        live.p.s.character.sex = type;
-        live.p.s.character.pronoun = type;
+        live.p.state.character.sex = type;
+        live.p.state.character.pronoun = type;
         if (std::string(type) == "A") live.setLevel("STINGER", 2);
-        live.p.s.seed = 12345;
+        live.p.state.seed = 12345;
         live.play();
         ASSERT_EQ(live.platform.screens().size(), 2u) << type;
         // No roll, no message and no key wait: the next screen has one point left.
         EXPECT_EQ(live.row(1, 9).substr(0, 27), "      Actions left     1 AP") << type;
         EXPECT_EQ(live.row(1, 23), row80("")) << type;
-        EXPECT_EQ(live.p.s.seed, 12345u) << type;
+        EXPECT_EQ(live.p.state.seed, 12345u) << type;
     }
 }
 
@@ -383,7 +391,7 @@ TEST(CombatActions, EveryOtherActionSpoilsTheAim) {
 
 TEST(CombatActions, MovementGrowsBySpeedAndIsShownOnTheNextTurnsFirstScreen) {
     Live live("333N6");
-    live.p.s.combat.speed = 8;
+    live.p.state.combat.speed = 8;
     live.play();
     const char* moves[] = {"0", "8", "16", "24", "24", "0"};
     ASSERT_EQ(live.platform.screens().size(), 6u);
@@ -406,10 +414,8 @@ TEST(CombatActions, AttackRollAgainstTheTarget) {
         float target;
         const char* message;
     } cases[] = {
-        {7, 7, "  Missed!"},
-        {2, 7, "  Missed!"},
-        {10, 7, "  HIT! Effect : 3"},
-        {10, 7.8f, "  HIT! Effect : 2"},
+        {7, 7, "  Missed!"},           {2, 7, "  Missed!"},
+        {10, 7, "  HIT! Effect : 3"},  {10, 7.8f, "  HIT! Effect : 2"},
         {12, 11, "  HIT! Effect : 1"},
     };
     for (const Case& c : cases) {
@@ -417,7 +423,7 @@ TEST(CombatActions, AttackRollAgainstTheTarget) {
         setUpCombat(live.p);
         drawCombatScreen(live.p);
         live.cs().aim = 3;
-        live.p.s.seed = seedForRoll(c.roll);
+        live.p.state.seed = seedForRoll(c.roll);
         makeAttack(live.p, c.target);
         EXPECT_EQ(live.row(23), row80(c.message)) << c.roll << " " << c.target;
         EXPECT_EQ(live.cs().aim, 0);
@@ -428,7 +434,7 @@ TEST(CombatActions, AttackRollAgainstTheTarget) {
 TEST(CombatActions, MeleeAttackFromTheTurnScreen) {
     Live live("1x");
     live.setLevel("BLADE", 2);
-    live.p.s.seed = seedForRoll(9);
+    live.p.state.seed = seedForRoll(9);
     live.play();
     // Target 8 - 2 = 6; a roll of 9 hits with effect 3; the key after it is waited for.
     ASSERT_EQ(live.platform.screens().size(), 3u);
@@ -443,12 +449,12 @@ TEST(CombatTurnEnd, KeysThatEnterNoDamage) {
         Live live(key);
         setUpCombat(live.p);
         live.cs().aim = 2;
-        live.p.s.seed = 999;
+        live.p.state.seed = 999;
         endCombatTurn(live.p);
         EXPECT_EQ(live.cs().aim, 2) << key;
         EXPECT_EQ(live.cs().damageTotal, 0) << key;
         EXPECT_EQ(live.cs().woundCount, 0) << key;
-        EXPECT_EQ(live.p.s.seed, 999u) << key;
+        EXPECT_EQ(live.p.state.seed, 999u) << key;
         EXPECT_EQ(live.value(END), 9) << key;
     }
 }
@@ -474,7 +480,7 @@ TEST(CombatTurnEnd, DigitKeyRollsThatManyDice) {
     Live live("3");
     live.setValues(20, 20, 20, 7, 7, 7);
     setUpCombat(live.p);
-    live.p.s.seed = seedForDice({6, 5, 4, 5});  // the fourth die: the chest
+    live.p.state.seed = seedForDice({6, 5, 4, 5});  // the fourth die: the chest
     endCombatTurn(live.p);
     EXPECT_EQ(live.cs().damageTotal, 15);
     EXPECT_EQ(live.cs().woundList[1], " Chest, major wound.");
@@ -485,7 +491,7 @@ TEST(CombatTurnEnd, ArmourStopsOrLessensTheDamage) {
     {
         Live live("Y4{Enter}x");
         live.setValues(6, 7, 7, 7, 7, 7);
-        live.p.s.combat.armour = 4;
+        live.p.state.combat.armour = 4;
         setUpCombat(live.p);
         live.cs().woundStatus = "Wounded!";
         live.cs().aim = 3;
@@ -500,7 +506,7 @@ TEST(CombatTurnEnd, ArmourStopsOrLessensTheDamage) {
     {
         Live live("Y5{Enter}");
         live.setValues(6, 7, 7, 7, 7, 7);
-        live.p.s.combat.armour = 4;
+        live.p.state.combat.armour = 4;
         setUpCombat(live.p);
         endCombatTurn(live.p);
         EXPECT_EQ(live.cs().damageTotal, 1);
@@ -567,19 +573,20 @@ TEST(CombatWounds, HitLocationsTheirLettersModifiersAndSpeed) {
         Live live;
         live.setValues(7, 8, 7, 10, 11, 12);
         setUpCombat(live.p);
-        live.p.s.combat.speed = c.speed;
+        live.p.state.combat.speed = c.speed;
         const std::string text =
             applyHitLocation(live.p, c.die, c.second, c.damage, classifyWound(c.damage, 7).letter);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(live.cs().woundLetters[c.place], c.letter);
         EXPECT_EQ(live.cs().woundModifier, c.woundModifier);
         EXPECT_EQ(live.cs().movementModifier, c.movementModifier);
-        EXPECT_EQ(live.p.s.combat.speed, c.speedAfter);
+        EXPECT_EQ(live.p.state.combat.speed, c.speedAfter);
     }
 }
 
 TEST(CombatWounds, LeftLimbBlanksTheRightOnesLetter) {
-    for (const auto& [die, right, left] : {std::tuple{2, RIGHT_ARM, LEFT_ARM}, std::tuple{6, RIGHT_LEG, LEFT_LEG}}) {
+    for (const auto& [die, right, left] :
+         {std::tuple{2, RIGHT_ARM, LEFT_ARM}, std::tuple{6, RIGHT_LEG, LEFT_LEG}}) {
         Live live;
         setUpCombat(live.p);
         live.cs().woundLetters[right] = "m";
@@ -616,8 +623,11 @@ TEST(CombatWounds, StatusTextOfAFirstHit) {
     struct Case {
         float damage;
         const char* status;
-    } cases[] = {{3, "Wounded!"}, {9, "Wounded!"}, {10, "Seriously Wounded!"},
-                 {16, "Seriously Wounded!"}, {17, "Unconscious!"}};
+    } cases[] = {{3, "Wounded!"},
+                 {9, "Wounded!"},
+                 {10, "Seriously Wounded!"},
+                 {16, "Seriously Wounded!"},
+                 {17, "Unconscious!"}};
     for (const Case& c : cases) {
         Live live;  // STR 7, END 9
         setUpCombat(live.p);
@@ -651,7 +661,7 @@ TEST(CombatWounds, TheTwentyFirstWoundFindsNoSlot) {
 TEST(CombatWounds, HeavyHeadWoundRaisesEveryTarget) {
     Live live;
     live.setLevel("BLADE", 1);
-    live.p.s.character.medicLevel = 3;
+    live.p.state.character.medicLevel = 3;
     setUpCombat(live.p);
     drawCombatScreen(live.p);
     EXPECT_EQ(live.row(3).substr(0, 29), "  BLADE                1  7+ ");
@@ -667,12 +677,12 @@ TEST(CombatWounds, HeavyHeadWoundRaisesEveryTarget) {
 TEST(CombatFirstAid, EffectHealsDexterityThenStrengthThenEndurance) {
     Live live;
     live.setValues(6, 7, 5, 7, 7, 7);
-    live.p.s.character.medicLevel = 3;
+    live.p.state.character.medicLevel = 3;
     setUpCombat(live.p);
     live.setValues(0, 3, 0, 7, 7, 7);
     live.cs().damageTotal = 8;
     live.cs().woundStatus = "Unconscious!";
-    live.p.s.seed = seedForRoll(10);  // target 8 - 3 = 5: effect 5
+    live.p.state.seed = seedForRoll(10);  // target 8 - 3 = 5: effect 5
     applyFirstAid(live.p);
     EXPECT_EQ(live.row(23), row80("  First Aid,  5 HP restored."));
     EXPECT_EQ(live.value(DEX), 7);
@@ -684,12 +694,12 @@ TEST(CombatFirstAid, EffectHealsDexterityThenStrengthThenEndurance) {
 
 TEST(CombatFirstAid, NoEffectAndTheWoundModifier) {
     Live live;
-    live.p.s.character.medicLevel = 3;
+    live.p.state.character.medicLevel = 3;
     setUpCombat(live.p);
     live.cs().woundModifier = -2;  // target 8 - 3 + 2 = 7
     live.cs().damageTotal = 4;
     live.setValues(7, 8, 5, 7, 7, 7);
-    live.p.s.seed = seedForRoll(7);
+    live.p.state.seed = seedForRoll(7);
     applyFirstAid(live.p);
     EXPECT_EQ(live.cs().firstAidTarget, 7);
     EXPECT_EQ(live.row(23), row80("  First Aid, no effect."));
@@ -699,12 +709,12 @@ TEST(CombatFirstAid, NoEffectAndTheWoundModifier) {
 
 TEST(CombatFirstAid, DamageNeverFallsBelowZero) {
     Live live;
-    live.p.s.character.medicLevel = 3;
+    live.p.state.character.medicLevel = 3;
     setUpCombat(live.p);
     live.setValues(7, 8, 7, 7, 7, 7);
     live.cs().damageTotal = 2;
     live.cs().woundStatus = "Wounded!";
-    live.p.s.seed = seedForRoll(12);  // effect 7
+    live.p.state.seed = seedForRoll(12);  // effect 7
     applyFirstAid(live.p);
     EXPECT_EQ(live.cs().damageTotal, 0);
     EXPECT_EQ(live.cs().woundStatus, "");
@@ -716,10 +726,10 @@ TEST(CombatFirstAid, HealingFillsEachCharacteristicUpToItsStart) {
         float str, dex, end, points;
         float strAfter, dexAfter, endAfter;
     } cases[] = {
-        {0, 3, 0, 5, 1, 7, 0},    // DEX first, the rest to STR
-        {0, 7, 0, 5, 5, 7, 0},    // DEX at its start passes everything on
-        {6, 7, 2, 3, 6, 7, 5},    // only END below its start
-        {6, 7, 8, 3, 6, 7, 9},    // what is left after END is lost
+        {0, 3, 0, 5, 1, 7, 0},  // DEX first, the rest to STR
+        {0, 7, 0, 5, 5, 7, 0},  // DEX at its start passes everything on
+        {6, 7, 2, 3, 6, 7, 5},  // only END below its start
+        {6, 7, 8, 3, 6, 7, 9},  // what is left after END is lost
         {0, 0, 0, 20, 6, 7, 7},
     };
     for (const Case& c : cases) {
@@ -744,7 +754,7 @@ TEST(CombatBodyPanel, FigureLettersAndTheFirstSevenWounds) {
     cs.damageTotal = 12;
     cs.woundModifier = -2;
     cs.movementModifier = -1;
-    live.p.s.combat.speed = 5;
+    live.p.state.combat.speed = 5;
     const char* letters[7] = {"S", "m", "M", "c", "C", "X", "m"};
     for (int k = 0; k < 7; ++k) cs.woundLetters[k] = letters[k];
     for (int k = 1; k <= 8; ++k) cs.woundList[k] = " Wound " + std::to_string(k);
@@ -784,7 +794,8 @@ TEST_F(CombatRun, QRestartsToTheMainMenu) {
     zel::testing::Run run("4{Enter}Q");
     EXPECT_EQ(run.go(), 0);
     ASSERT_EQ(run.platform.screens().size(), 4u);
-    EXPECT_EQ(cp437ToUtf8(run.row(2, 1)), row80("  Frail Fighter, Round : 1 , Speed : 4 , Move : 0"));
+    EXPECT_EQ(cp437ToUtf8(run.row(2, 1)),
+              row80("  Frail Fighter, Round : 1 , Speed : 4 , Move : 0"));
     // The record's BLADE falls into the Blade Combat group.
     EXPECT_EQ(run.row(2, 3).substr(0, 29), "  BLADE COMBAT         1  7+ ");
     EXPECT_EQ(run.lastScreen()[0].substr(22, 31), "Z E L  R P G  U t i l i t i e s");

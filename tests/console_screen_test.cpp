@@ -24,7 +24,7 @@ struct ScreenFixture : ::testing::Test {
 };
 
 TEST_F(ScreenFixture, TextEndingInColumn80HoldsTheCursor) {
-    console.printStatement({T(std::string(80, 'a'))}, false);
+    console.printStatement({Text(std::string(80, 'a'))}, false);
     EXPECT_TRUE(console.held());
     EXPECT_EQ(console.row(), 1);
     EXPECT_EQ(console.column(), 80);
@@ -32,53 +32,53 @@ TEST_F(ScreenFixture, TextEndingInColumn80HoldsTheCursor) {
     console.printStatement({}, true);
     EXPECT_EQ(console.row(), 2);
     EXPECT_EQ(console.column(), 1);
-    console.printStatement({T("b")}, false);
+    console.printStatement({Text("b")}, false);
     EXPECT_EQ(trimmed(2), "b");
 }
 
 TEST_F(ScreenFixture, TextEndingInColumn80WithBreakLeavesNoEmptyRow) {
-    console.printStatement({T(std::string(80, 'a'))}, true);
-    console.printStatement({T("next")}, true);
+    console.printStatement({Text(std::string(80, 'a'))}, true);
+    console.printStatement({Text("next")}, true);
     EXPECT_EQ(trimmed(2), "next");
 }
 
 TEST_F(ScreenFixture, MoreTextAfterColumn80ContinuesOnTheNextRow) {
-    console.printStatement({T(std::string(80, 'a')), T("xy")}, true);
+    console.printStatement({Text(std::string(80, 'a')), Text("xy")}, true);
     EXPECT_EQ(trimmed(2), "xy");
     EXPECT_EQ(console.row(), 3);
 }
 
 TEST_F(ScreenFixture, MenuLineWithSkipStartsInColumn23) {
-    console.printStatement({T(console.skipColumns(22)), T("Z E L  R P G  U t i l i t i e s")},
+    console.printStatement({Text(console.skipColumns(22)), Text("Z E L  R P G  U t i l i t i e s")},
                            true);
     EXPECT_EQ(row(1).substr(22, 5), "Z E L");
     EXPECT_EQ(row(1).substr(0, 22), std::string(22, ' '));
 }
 
 TEST_F(ScreenFixture, NumberItemMovesWholeToTheNextRowButTemplateWraps) {
-    console.printStatement({T(std::string(77, '.')), N(1234)}, true);
+    console.printStatement({Text(std::string(77, '.')), Number(1234)}, true);
     EXPECT_EQ(trimmed(1), std::string(77, '.'));
     EXPECT_EQ(trimmed(2), " 1234");
 
     console.clearScreen();
-    console.printStatement({T(std::string(77, '.')), Using("#####", {1234})}, true);
+    console.printStatement({Text(std::string(77, '.')), Using("#####", {1234})}, true);
     EXPECT_EQ(row(1), std::string(77, '.') + " 12");
     EXPECT_EQ(trimmed(2), "34");
 }
 
 TEST_F(ScreenFixture, NumberItemHasBlanksAroundIt) {
-    console.printStatement({T("a"), N(5), T("b"), N(-5), T("c")}, true);
+    console.printStatement({Text("a"), Number(5), Text("b"), Number(-5), Text("c")}, true);
     EXPECT_EQ(trimmed(1), "a 5 b-5 c");
 }
 
 TEST_F(ScreenFixture, Row24LineBreakScrollsButRow25Stays) {
     console.moveCursor(25, 1);
-    console.printStatement({T("bottom")}, false);
+    console.printStatement({Text("bottom")}, false);
     console.moveCursor(1, 1);
-    console.printStatement({T("first")}, true);
-    console.printStatement({T("second")}, true);
+    console.printStatement({Text("first")}, true);
+    console.printStatement({Text("second")}, true);
     console.moveCursor(24, 1);
-    console.printStatement({T("last")}, true);
+    console.printStatement({Text("last")}, true);
     EXPECT_EQ(trimmed(1), "second");
     EXPECT_EQ(trimmed(23), "last");
     EXPECT_EQ(trimmed(24), "");
@@ -99,8 +99,8 @@ TEST_F(ScreenFixture, SkipColumnsOnScreenAndItsLimits) {
 }
 
 TEST_F(ScreenFixture, ZonesStartAt15_29_43_57) {
-    console.printStatement({T("a"), Zone(), T("b"), Zone(), T("c"), Zone(), T("d"), Zone(), T("e"),
-                            Zone(), T("f")},
+    console.printStatement({Text("a"), Zone(), Text("b"), Zone(), Text("c"), Zone(), Text("d"),
+                            Zone(), Text("e"), Zone(), Text("f")},
                            true);
     const std::string r = row(1);
     EXPECT_EQ(r[14], 'b');
@@ -113,7 +113,7 @@ TEST_F(ScreenFixture, ZonesStartAt15_29_43_57) {
 
 TEST_F(ScreenFixture, ZoneAtAZoneStartStillPrintsABlank) {
     console.moveCursor(1, 15);
-    console.printStatement({Zone(), T("x")}, true);
+    console.printStatement({Zone(), Text("x")}, true);
     EXPECT_EQ(row(1)[28], 'x');
 }
 

@@ -132,7 +132,7 @@ TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
         {__LINE__, [](Program& p) { usingText(p, "no field", {1}); }},
         {__LINE__, [](Program& p) { usingText(p, "##", {NAN}); }},
         {__LINE__, [](Program& p) { openFile(p, "out", FileMode::Output); printFile(p, {Using("##", {INFINITY})}); }},
-        {__LINE__, [](Program& p) { printFile(p, {N(-INFINITY)}); }},
+        {__LINE__, [](Program& p) { printFile(p, {Number(-INFINITY)}); }},
         {__LINE__, [](Program& p) { printFile(p, {Skip(40000)}); closeFile(p); }},
         {__LINE__, [](Program& p) { readFileText(p); }},
         {__LINE__, [](Program& p) { readFileNumber(p); }},
@@ -191,9 +191,9 @@ TEST_F(ProgramOps, RaisePower) {
 
 TEST_F(ProgramOps, RandomGeneratorFromItsStartSeed) {
     Program& p = run.program;
-    p.s.seed = 327680;
+    p.state.seed = 327680;
     const float first = drawRandom(p);
-    EXPECT_EQ(p.s.seed, 11837123u);
+    EXPECT_EQ(p.state.seed, 11837123u);
     EXPECT_EQ(first, static_cast<float>(11837123.0 / 16777216.0));
     EXPECT_NEAR(first, 0.7055, 0.0001);
     for (int i = 0; i < 1000; ++i) {
@@ -205,12 +205,12 @@ TEST_F(ProgramOps, RandomGeneratorFromItsStartSeed) {
 
 TEST_F(ProgramOps, SeedingMixesTheClockIntoBits8To23) {
     Program& p = run.program;
-    p.s.seed = 327680;
+    p.state.seed = 327680;
     seedRandom(p, 0);
-    EXPECT_EQ(p.s.seed, 0u);  // 327680 has nothing in its low byte; 0.0 has no upper bits
-    p.s.seed = 327680 + 7;
+    EXPECT_EQ(p.state.seed, 0u);  // 327680 has nothing in its low byte; 0.0 has no upper bits
+    p.state.seed = 327680 + 7;
     seedRandom(p, 1.0);  // upper word 0x3FF00000: f = 0x3FF0 ^ 0 ... = 0x3FF0
-    EXPECT_EQ(p.s.seed, (0x3FF0u << 8) | 7u);
+    EXPECT_EQ(p.state.seed, (0x3FF0u << 8) | 7u);
 }
 
 TEST_F(ProgramOps, TimerTicksAre1Over18Point2Second) {

@@ -60,9 +60,9 @@ struct Creatures : ::testing::Test {
         platform = std::make_unique<HeadlessPlatform>(*parseKeyScript(keys));
         p = std::make_unique<Program>(*platform);
         platform->attach(p->console);
-        p->s = start.program.s;
-        p->s.menu.indent = 22;
-        p->s.menu.creatureMode = 1;
+        p->state = start.program.state;
+        p->state.menu.indent = 22;
+        p->state.menu.creatureMode = 1;
         p->console.clearScreen();
         return *p;
     }
@@ -118,9 +118,9 @@ TEST_F(Creatures, TerrainTableFromTheRulesData) {
         {"Crevasse, Abyss", -1, -3, "W  W  W  W  W+2F-6"},
         {"Crater Hollow", 0, -1, "W  W  W  W  W+2F-6"},
     };
-    ASSERT_EQ(pr.s.terrains.rows.size(), 24u);
+    ASSERT_EQ(pr.state.terrains.rows.size(), 24u);
     for (int i = 1; i <= 23; ++i) {
-        const TerrainRow& t = pr.s.terrains.rows[static_cast<std::size_t>(i)];
+        const TerrainRow& t = pr.state.terrains.rows[static_cast<std::size_t>(i)];
         const Row& want = rows[i - 1];
         std::string padded = want.name;
         padded.resize(20, ' ');
@@ -129,7 +129,7 @@ TEST_F(Creatures, TerrainTableFromTheRulesData) {
         EXPECT_EQ(t.sizeModifier, want.size) << i;
         EXPECT_EQ(t.movementCells, want.cells) << i;
     }
-    EXPECT_EQ(pr.s.terrains.rows[0].name, "");
+    EXPECT_EQ(pr.state.terrains.rows[0].name, "");
     EXPECT_EQ(pr.errorCount, 0u);
 }
 
@@ -160,8 +160,8 @@ TEST_F(Creatures, TerrainListOrderByFirstLetterOnly) {
                           "Sargasso, Seaweed",
                           "Woods"};
     for (int n = 1; n <= 23; ++n) {
-        const float row = pr.s.terrains.order[static_cast<std::size_t>(n)];
-        std::string name = pr.s.terrains.rows[static_cast<std::size_t>(row)].name;
+        const float row = pr.state.terrains.order[static_cast<std::size_t>(n)];
+        std::string name = pr.state.terrains.rows[static_cast<std::size_t>(row)].name;
         while (!name.empty() && name.back() == ' ') name.pop_back();
         EXPECT_EQ(name, list[n - 1]) << n;
     }
@@ -233,8 +233,8 @@ TEST_F(Creatures, MenuKeysBecomeGeneratorModes) {
     for (const auto& [key, mode] : cases) {
         Program& pr = begin(key);
         untilRestart([&] { showUtilitiesMenu(pr); });
-        EXPECT_EQ(pr.s.menu.menuChoice, mode) << key;
-        EXPECT_EQ(pr.s.menu.creatureMode, 1) << key;
+        EXPECT_EQ(pr.state.menu.menuChoice, mode) << key;
+        EXPECT_EQ(pr.state.menu.creatureMode, 1) << key;
     }
 }
 
@@ -287,9 +287,9 @@ TEST_F(Creatures, WorldSizeKeys) {
     for (const Case& c : cases) {
         Program& pr = begin(std::string("1") + c.key + "2{Enter}H");
         untilRestart([&] { showUtilitiesMenu(pr); });
-        EXPECT_EQ(pr.s.animal.worldModifier, c.modifier) << c.key;
-        EXPECT_EQ(pr.s.animal.worldText, c.text) << c.key;
-        EXPECT_EQ(pr.s.animal.terrainName, "Clear") << c.key;  // list number 2
+        EXPECT_EQ(pr.state.animal.worldModifier, c.modifier) << c.key;
+        EXPECT_EQ(pr.state.animal.worldText, c.text) << c.key;
+        EXPECT_EQ(pr.state.animal.terrainName, "Clear") << c.key;  // list number 2
     }
 }
 
@@ -305,12 +305,12 @@ TEST_F(Creatures, TypedTerrainNumbers) {
     for (const Case& c : cases) {
         Program& pr = begin("");
         loadTerrainTable(pr);
-        const std::uint32_t seed = pr.s.seed;
+        const std::uint32_t seed = pr.state.seed;
         chooseTerrain(pr, c.typed);
-        EXPECT_EQ(pr.s.animal.terrainName, c.name) << c.typed;
-        EXPECT_EQ(pr.s.animal.typeModifier, c.type) << c.typed;
-        EXPECT_EQ(pr.s.animal.sizeModifier, c.size) << c.typed;
-        EXPECT_EQ(pr.s.seed, seed) << c.typed;  // nothing drawn
+        EXPECT_EQ(pr.state.animal.terrainName, c.name) << c.typed;
+        EXPECT_EQ(pr.state.animal.typeModifier, c.type) << c.typed;
+        EXPECT_EQ(pr.state.animal.sizeModifier, c.size) << c.typed;
+        EXPECT_EQ(pr.state.seed, seed) << c.typed;  // nothing drawn
     }
 }
 
@@ -321,10 +321,10 @@ TEST_F(Creatures, TerrainNumbersOffTheListDrawOne) {
     for (float typed : {0.0f, 24.0f, 23.4f, 100.0f, -3.0f, 0.4f, 0.5f}) {
         Program& pr = begin("");
         loadTerrainTable(pr);
-        pr.s.seed = seed;
+        pr.state.seed = seed;
         chooseTerrain(pr, typed);
-        EXPECT_EQ(pr.s.animal.terrainName, "Crater Hollow") << typed;
-        EXPECT_EQ(pr.s.seed, seedAfter(seed, 1)) << typed;
+        EXPECT_EQ(pr.state.animal.terrainName, "Crater Hollow") << typed;
+        EXPECT_EQ(pr.state.seed, seedAfter(seed, 1)) << typed;
         EXPECT_EQ(pr.errorCount, 0u) << typed;
     }
 }
@@ -346,10 +346,11 @@ TEST_F(Creatures, MovementCellOfTheDie) {
         Program& pr = begin("");
         loadTerrainTable(pr);
         chooseTerrain(pr, c.listNumber);
-        pr.s.seed = seedWhere(1, [&](const std::vector<float>& d) { return die(d[0]) == c.die; });
-        pr.s.animal.movementWord = "left over";
+        pr.state.seed =
+            seedWhere(1, [&](const std::vector<float>& d) { return die(d[0]) == c.die; });
+        pr.state.animal.movementWord = "left over";
         rollMovementCell(pr);
-        const AnimalState& a = pr.s.animal;
+        const AnimalState& a = pr.state.animal;
         EXPECT_EQ(a.movementDie, c.die) << c.cell;
         EXPECT_EQ(a.movementCell, c.cell) << c.cell;
         EXPECT_EQ(a.movementLetter, c.letter) << c.cell;
@@ -372,11 +373,11 @@ TEST_F(Creatures, MovementWords) {
                  {"", false, "", 4}};
     for (const Case& c : cases) {
         Program& pr = begin("");
-        pr.s.animal.movementLetter = c.letter;
-        pr.s.animal.sizeModifier = 4;
+        pr.state.animal.movementLetter = c.letter;
+        pr.state.animal.sizeModifier = 4;
         EXPECT_EQ(nameMovement(pr), c.known) << c.letter;
-        EXPECT_EQ(pr.s.animal.movementWord, c.word) << c.letter;
-        EXPECT_EQ(pr.s.animal.sizeModifier, c.sizeModifier) << c.letter;
+        EXPECT_EQ(pr.state.animal.movementWord, c.word) << c.letter;
+        EXPECT_EQ(pr.state.animal.sizeModifier, c.sizeModifier) << c.letter;
     }
 }
 
@@ -401,11 +402,11 @@ TEST_F(Creatures, BehaviourRollOnTheDietList) {
         const std::uint32_t seed = seedWhere(3, [&](const std::vector<float>& d) {
             return std::floor(6 * d[1]) + std::floor(6 * d[2]) == c.diceSum;
         });
-        pr.s.seed = seed;
-        pr.s.animal.dietWord = c.dietKey;
-        pr.s.animal.typeModifier = c.typeModifier;
+        pr.state.seed = seed;
+        pr.state.animal.dietWord = c.dietKey;
+        pr.state.animal.typeModifier = c.typeModifier;
         rollBehaviour(pr);
-        const AnimalState& a = pr.s.animal;
+        const AnimalState& a = pr.state.animal;
         EXPECT_EQ(a.behaviourRoll, c.roll) << c.entry;
         EXPECT_EQ(a.behaviour, c.entry) << c.entry;
         EXPECT_EQ(a.dietWord, c.dietWord) << c.entry;
@@ -417,10 +418,10 @@ TEST_F(Creatures, BehaviourRollOnTheDietList) {
 TEST_F(Creatures, DietQuestionAndBehaviourLine) {
     // A digit and an arrow are read again without a new prompt; "h" counts as "H".
     Program& pr = begin("5{Up}h");
-    pr.s.seed = seedWhere(3, [](const std::vector<float>& d) {
+    pr.state.seed = seedWhere(3, [](const std::vector<float>& d) {
         return std::floor(6 * d[1]) + std::floor(6 * d[2]) == 2;
     });
-    AnimalState& a = pr.s.animal;
+    AnimalState& a = pr.state.animal;
     a.terrainName = "Clear";
     a.typeModifier = 3;
     a.movementLetter = "W";
@@ -440,17 +441,17 @@ TEST_F(Creatures, DietQuestionAndBehaviourLine) {
     EXPECT_EQ(a.movementWord, "");  // walkers are not called walking in the texts
 
     Program& ten = begin("H");
-    ten.s.seed = seedWhere(3, [](const std::vector<float>& d) {
+    ten.state.seed = seedWhere(3, [](const std::vector<float>& d) {
         return std::floor(6 * d[1]) + std::floor(6 * d[2]) == 5;
     });
-    ten.s.animal.terrainName = "Clear";
-    ten.s.animal.typeModifier = 3;
-    ten.s.animal.movementLetter = "S";
-    ten.s.animal.movementWord = "swimming";
-    ten.s.animal.sizeModifier = -4;
+    ten.state.animal.terrainName = "Clear";
+    ten.state.animal.typeModifier = 3;
+    ten.state.animal.movementLetter = "S";
+    ten.state.animal.movementWord = "swimming";
+    ten.state.animal.sizeModifier = -4;
     askDietAndBehaviour(ten);
     EXPECT_EQ(row(3), rowWith(1, " Clear 10 Grazer, Size DM-4"));
-    EXPECT_EQ(ten.s.animal.movementWord, "swimming");
+    EXPECT_EQ(ten.state.animal.movementWord, "swimming");
 }
 
 TEST_F(Creatures, RuzezivodazuQuestions) {
@@ -478,13 +479,13 @@ TEST_F(Creatures, RuzezivodazuQuestions) {
     EXPECT_EQ(speeding[22], rowWith(17, " (S)low, (M)edium, (F)ast, (V)ery fast, (X)tremly fast"));
     EXPECT_EQ(speeding[23], BLANK_ROW);
 
-    const AnimalState& a = pr.s.animal;
-    const BehaviourProfile& b = pr.s.behaviour;
-    EXPECT_EQ(pr.s.menu.menuChoice, 7);
-    EXPECT_EQ(pr.s.menu.indent, 16);
+    const AnimalState& a = pr.state.animal;
+    const BehaviourProfile& b = pr.state.behaviour;
+    EXPECT_EQ(pr.state.menu.menuChoice, 7);
+    EXPECT_EQ(pr.state.menu.indent, 16);
     EXPECT_EQ(a.movementWord, "amphibious");
     EXPECT_EQ(a.behaviour, "Killer");
-    EXPECT_EQ(pr.s.character.title, "Killer");
+    EXPECT_EQ(pr.state.character.title, "Killer");
     EXPECT_EQ(a.dietWord, "Carnivore");
     EXPECT_EQ(a.dietNumber, 3);
     EXPECT_EQ(a.sizeModifier, 20);
@@ -493,7 +494,7 @@ TEST_F(Creatures, RuzezivodazuQuestions) {
     EXPECT_EQ(a.terrainName, "");
     EXPECT_EQ(a.movementModifier, 0);
     EXPECT_EQ(a.typeModifier, 0);
-    EXPECT_EQ(pr.s.character.pack, 1);
+    EXPECT_EQ(pr.state.character.pack, 1);
 }
 
 TEST_F(Creatures, RuzezivodazuSizeAndSpeedKeys) {
@@ -507,15 +508,15 @@ TEST_F(Creatures, RuzezivodazuSizeAndSpeedKeys) {
     for (const Case& c : cases) {
         Program& pr = begin(std::string("2WC") + c.size + c.speed);
         untilRestart([&] { showUtilitiesMenu(pr); });
-        EXPECT_EQ(pr.s.animal.sizeModifier, c.sizeModifier) << c.size;
-        EXPECT_EQ(pr.s.behaviour.speedModifier, c.speedModifier) << c.speed;
+        EXPECT_EQ(pr.state.animal.sizeModifier, c.sizeModifier) << c.size;
+        EXPECT_EQ(pr.state.behaviour.speedModifier, c.speedModifier) << c.speed;
     }
     // A Ruzezivodazu flyer keeps the size key's modifier.
     Program& pr = begin("2FPL ");
     untilRestart([&] { showUtilitiesMenu(pr); });
-    EXPECT_EQ(pr.s.animal.sizeModifier, 2);
-    EXPECT_EQ(pr.s.behaviour.minimumSpeedRoll, 2);
-    EXPECT_EQ(pr.s.behaviour.speedModifier, -4 + 2);
+    EXPECT_EQ(pr.state.animal.sizeModifier, 2);
+    EXPECT_EQ(pr.state.behaviour.minimumSpeedRoll, 2);
+    EXPECT_EQ(pr.state.behaviour.speedModifier, -4 + 2);
 }
 
 // --- Behaviour profile ---
@@ -607,36 +608,37 @@ TEST_F(Creatures, SpeedRulesOfMovement) {
     };
     for (const Case& c : cases) {
         Program& pr = begin("");
-        pr.s.animal.behaviour = c.behaviour;
-        pr.s.animal.movementLetter = c.letter;
-        const std::uint32_t seed = pr.s.seed;
+        pr.state.animal.behaviour = c.behaviour;
+        pr.state.animal.movementLetter = c.letter;
+        const std::uint32_t seed = pr.state.seed;
         applyBehaviourProfile(pr);
-        EXPECT_EQ(pr.s.behaviour.speedModifier, c.speedModifier) << c.behaviour << c.letter;
-        EXPECT_EQ(pr.s.behaviour.minimumSpeedRoll, c.minimumSpeedRoll) << c.behaviour << c.letter;
-        EXPECT_EQ(pr.s.character.title, c.behaviour);
-        EXPECT_EQ(pr.s.animal.description, findBehaviour(c.behaviour)->sentence);
-        EXPECT_EQ(pr.s.seed, seedAfter(seed, 1)) << "every animal spends the Killer's draw";
+        EXPECT_EQ(pr.state.behaviour.speedModifier, c.speedModifier) << c.behaviour << c.letter;
+        EXPECT_EQ(pr.state.behaviour.minimumSpeedRoll, c.minimumSpeedRoll)
+            << c.behaviour << c.letter;
+        EXPECT_EQ(pr.state.character.title, c.behaviour);
+        EXPECT_EQ(pr.state.animal.description, findBehaviour(c.behaviour)->sentence);
+        EXPECT_EQ(pr.state.seed, seedAfter(seed, 1)) << "every animal spends the Killer's draw";
     }
 }
 
 TEST_F(Creatures, KillerCoin) {
     for (bool strength : {true, false}) {
         Program& pr = begin("");
-        pr.s.seed =
+        pr.state.seed =
             seedWhere(1, [&](const std::vector<float>& d) { return (d[0] < 0.5f) == strength; });
-        pr.s.animal.behaviour = "Killer";
-        pr.s.animal.movementLetter = "W";
+        pr.state.animal.behaviour = "Killer";
+        pr.state.animal.movementLetter = "W";
         applyBehaviourProfile(pr);
-        EXPECT_EQ(pr.s.behaviour.strengthBonus, strength ? 4 : 0);
-        EXPECT_EQ(pr.s.behaviour.dexterityBonus, strength ? 0 : 4);
+        EXPECT_EQ(pr.state.behaviour.strengthBonus, strength ? 4 : 0);
+        EXPECT_EQ(pr.state.behaviour.dexterityBonus, strength ? 0 : 4);
     }
     // Another behaviour gets nothing from the same draw.
     Program& pr = begin("");
-    pr.s.seed = seedWhere(1, [](const std::vector<float>& d) { return d[0] < 0.5f; });
-    pr.s.animal.behaviour = "Hijacker";
+    pr.state.seed = seedWhere(1, [](const std::vector<float>& d) { return d[0] < 0.5f; });
+    pr.state.animal.behaviour = "Hijacker";
     applyBehaviourProfile(pr);
-    EXPECT_EQ(pr.s.behaviour.strengthBonus, 2);
-    EXPECT_EQ(pr.s.behaviour.dexterityBonus, 0);
+    EXPECT_EQ(pr.state.behaviour.strengthBonus, 2);
+    EXPECT_EQ(pr.state.behaviour.dexterityBonus, 0);
 }
 
 // --- Statistics ---
@@ -792,50 +794,50 @@ TEST_F(Creatures, NumberAppearingByPack) {
         float pack;
         int draws;
         float appearing;
-    } cases[] = {{0, 0, 1},   {1, 1, 3},   {2, 1, 3},   {3, 1, 5},   {5, 1, 5},   {6, 2, 9},
-                 {9, 3, 13},  {12, 4, 15}, {14, 4, 15}, {15, 5, 17}, {22, 5, 17}};
+    } cases[] = {{0, 0, 1},  {1, 1, 3},   {2, 1, 3},   {3, 1, 5},   {5, 1, 5},  {6, 2, 9},
+                 {9, 3, 13}, {12, 4, 15}, {14, 4, 15}, {15, 5, 17}, {22, 5, 17}};
     for (const Case& c : cases) {
         Program& pr = begin("");
-        pr.s.seed = 327680;
+        pr.state.seed = 327680;
         const float n = rollNumberAppearing(pr, c.pack);
-        EXPECT_EQ(pr.s.seed, seedAfter(327680, c.draws)) << c.pack;
+        EXPECT_EQ(pr.state.seed, seedAfter(327680, c.draws)) << c.pack;
         EXPECT_EQ(n, c.appearing) << c.pack;
     }
 }
 
 TEST_F(Creatures, SkillsWithoutPointsStillTrainAthletics) {
     Program& pr = begin("");
-    pr.s.character.instinct = 0;
-    const std::uint32_t seed = pr.s.seed;
+    pr.state.character.instinct = 0;
+    const std::uint32_t seed = pr.state.seed;
     rollAnimalSkills(pr);
-    const Character& ch = pr.s.character;
-    EXPECT_EQ(pr.s.seed, seedAfter(seed, 5));  // the point draw and one pass of four
+    const Character& ch = pr.state.character;
+    EXPECT_EQ(pr.state.seed, seedAfter(seed, 5));  // the point draw and one pass of four
     EXPECT_EQ(ch.skillEntryCount, 1);
     EXPECT_EQ(ch.skillEntries[1].name, "ATHLETICS (DEXTERITY)");
     EXPECT_FLOAT_EQ(ch.skillEntries[1].level, 0.2f);
     float trained = 0;
-    for (std::size_t i = 1; i < pr.s.catalogue.rows.size(); ++i) {
-        if (pr.s.catalogue.rows[i].name == "ATHLETICS (DEXTERITY)") {
+    for (std::size_t i = 1; i < pr.state.catalogue.rows.size(); ++i) {
+        if (pr.state.catalogue.rows[i].name == "ATHLETICS (DEXTERITY)") {
             EXPECT_FLOAT_EQ(ch.skillLevels[i], 0.2f);
         }
         trained += ch.skillLevels[i] > 0 ? 1 : 0;
     }
     EXPECT_EQ(trained, 1);
-    EXPECT_EQ(pr.s.menu.fullSheet, 1);
+    EXPECT_EQ(pr.state.menu.fullSheet, 1);
 }
 
 TEST_F(Creatures, SkillPointsRaiseTheBehavioursSkills) {
     Program& pr = begin("");
-    BehaviourProfile& b = pr.s.behaviour;
+    BehaviourProfile& b = pr.state.behaviour;
     b.athletics = 1;  // a Pouncer
     b.recon = 1;
-    pr.s.character.instinct = 12;
-    const std::uint32_t seed = pr.s.seed;
+    pr.state.character.instinct = 12;
+    const std::uint32_t seed = pr.state.seed;
     const float points = std::floor(12 * drawsFrom(seed, 1)[0]);
     rollAnimalSkills(pr);
     EXPECT_EQ(b.athletics + b.recon + b.survival + b.melee, 2 + points);
-    EXPECT_EQ(pr.s.animal.skillPoints, 0);
-    const Character& ch = pr.s.character;
+    EXPECT_EQ(pr.state.animal.skillPoints, 0);
+    const Character& ch = pr.state.character;
     // Entries in their fixed order, each only when trained (Athletics always).
     std::vector<std::pair<std::string, float>> want = {{"ATHLETICS (DEXTERITY)", b.athletics},
                                                        {"RECON", b.recon}};
@@ -845,8 +847,8 @@ TEST_F(Creatures, SkillPointsRaiseTheBehavioursSkills) {
     for (std::size_t k = 0; k < want.size(); ++k) {
         EXPECT_EQ(ch.skillEntries[k + 1].name, want[k].first);
         EXPECT_EQ(ch.skillEntries[k + 1].level, want[k].second);
-        for (std::size_t i = 1; i < pr.s.catalogue.rows.size(); ++i)
-            if (pr.s.catalogue.rows[i].name == want[k].first) {
+        for (std::size_t i = 1; i < pr.state.catalogue.rows.size(); ++i)
+            if (pr.state.catalogue.rows[i].name == want[k].first) {
                 EXPECT_EQ(ch.skillLevels[i], want[k].second) << want[k].first;
             }
     }
@@ -856,10 +858,10 @@ struct Animal : Creatures {
     // A walking Grazer of a medium world, ready for its statistics.
     Program& grazer(const char* letter = "W") {
         Program& pr = begin("");
-        pr.s.menu.menuChoice = 3;
-        pr.s.animal.behaviour = "Grazer";
-        pr.s.animal.movementLetter = letter;
-        pr.s.animal.dietNumber = 2;
+        pr.state.menu.menuChoice = 3;
+        pr.state.animal.behaviour = "Grazer";
+        pr.state.animal.movementLetter = letter;
+        pr.state.animal.dietNumber = 2;
         applyBehaviourProfile(pr);
         return pr;
     }
@@ -871,21 +873,21 @@ struct Animal : Creatures {
 // the armour draws 0.767 and 0.054: 4 + 0 - 5 + 7 - 2 (a flyer) = 4, armour 1, feathers.
 TEST_F(Animal, FlyerSizeIsCutToSeven) {
     Program& pr = grazer("F");
-    pr.s.animal.sizeModifier = 10;  // 12 at least
-    pr.s.seed = 327680;
+    pr.state.animal.sizeModifier = 10;  // 12 at least
+    pr.state.seed = 327680;
     rollAnimalStatistics(pr);
-    const AnimalState& a = pr.s.animal;
-    const auto& c = pr.s.character.characteristics;
+    const AnimalState& a = pr.state.animal;
+    const auto& c = pr.state.character.characteristics;
     EXPECT_EQ(a.sizeRoll, 7);
     EXPECT_EQ(a.sizeName, "Quetzalcoatlus");
     EXPECT_EQ(a.weight, 101);
     EXPECT_EQ(c[STR].value, 9);
     EXPECT_EQ(c[DEX].value, 11);
     EXPECT_EQ(c[END].value, 9);
-    EXPECT_EQ(pr.s.character.pack, 11);
+    EXPECT_EQ(pr.state.character.pack, 11);
     EXPECT_EQ(a.numberAppearing, 13);
     EXPECT_EQ(a.armourRoll, 4);
-    EXPECT_EQ(pr.s.combat.armour, 1);
+    EXPECT_EQ(pr.state.combat.armour, 1);
     EXPECT_EQ(a.armourText, " covered with feathers ");
 }
 
@@ -893,10 +895,10 @@ TEST_F(Animal, SwimmerOfSizeThreeRollsInTableOrder) {
     Program& pr = grazer("S");
     const std::uint32_t seed =
         seedWhere(3, [](const std::vector<float>& d) { return die(d[1]) + die(d[2]) == 3; });
-    pr.s.seed = seed;
+    pr.state.seed = seed;
     rollAnimalStatistics(pr);
-    const AnimalState& a = pr.s.animal;
-    const auto& c = pr.s.character.characteristics;
+    const AnimalState& a = pr.state.animal;
+    const auto& c = pr.state.character.characteristics;
     const std::vector<float> d = drawsFrom(seed, 8);
     EXPECT_EQ(a.sizeRoll, 3);
     EXPECT_EQ(a.sizeName, "small Salmon");
@@ -909,67 +911,68 @@ TEST_F(Animal, SwimmerOfSizeThreeRollsInTableOrder) {
     float roll = std::nearbyint(6 * d[0] + 1 - 4);
     if (roll < 0.5f) roll = 0.5f;
     EXPECT_EQ(a.speedRoll, roll);
-    EXPECT_EQ(pr.s.combat.speed, std::floor(roll + 6));
+    EXPECT_EQ(pr.state.combat.speed, std::floor(roll + 6));
     EXPECT_EQ(a.speedWord, "A");
 }
 
 TEST_F(Animal, SizeRollsBeyondTheTable) {
     Program& small = grazer();
-    small.s.animal.sizeModifier = -20;
+    small.state.animal.sizeModifier = -20;
     rollAnimalStatistics(small);
-    EXPECT_EQ(small.s.animal.sizeRoll, 1);
-    EXPECT_EQ(small.s.animal.sizeName, "Weasel");
-    EXPECT_EQ(small.s.animal.weight, 1);
-    EXPECT_EQ(small.s.character.characteristics[STR].value, 1);
-    EXPECT_EQ(small.s.character.characteristics[END].value, 1);
+    EXPECT_EQ(small.state.animal.sizeRoll, 1);
+    EXPECT_EQ(small.state.animal.sizeName, "Weasel");
+    EXPECT_EQ(small.state.animal.weight, 1);
+    EXPECT_EQ(small.state.character.characteristics[STR].value, 1);
+    EXPECT_EQ(small.state.character.characteristics[END].value, 1);
 
     Program& falcon = grazer("F");
-    falcon.s.animal.sizeModifier = -20;
+    falcon.state.animal.sizeModifier = -20;
     rollAnimalStatistics(falcon);
-    EXPECT_EQ(falcon.s.animal.sizeName, "Falcon");
-    EXPECT_EQ(falcon.s.animal.weight, 1);  // 0.5 kg always ends as 1
+    EXPECT_EQ(falcon.state.animal.sizeName, "Falcon");
+    EXPECT_EQ(falcon.state.animal.weight, 1);  // 0.5 kg always ends as 1
 
     Program& big = grazer();
-    big.s.animal.sizeModifier = 12;
-    big.s.animal.movementModifier = 10;
-    big.s.animal.worldModifier = 1;  // 25 at least
+    big.state.animal.sizeModifier = 12;
+    big.state.animal.movementModifier = 10;
+    big.state.animal.worldModifier = 1;  // 25 at least
     // STR is 14D6 after the speed and size draws; take a seed where it reaches 33.
     const std::uint32_t seed = seedWhere(17, [](const std::vector<float>& d) {
         int sum = 0;
         for (int i = 3; i < 17; ++i) sum += die(d[static_cast<std::size_t>(i)]);
         return sum >= 40;
     });
-    big.s.seed = seed;
+    big.state.seed = seed;
     rollAnimalStatistics(big);
-    const auto& c = big.s.character.characteristics;
+    const auto& c = big.state.character.characteristics;
     const std::vector<float> d = drawsFrom(seed, 17);
     float strength = 0;
     for (int i = 3; i < 17; ++i)
         strength += static_cast<float>(die(d[static_cast<std::size_t>(i)]));
-    EXPECT_EQ(big.s.animal.sizeRoll, 20);
-    EXPECT_EQ(big.s.animal.sizeName, "Sperm Whale");
+    EXPECT_EQ(big.state.animal.sizeRoll, 20);
+    EXPECT_EQ(big.state.animal.sizeName, "Sperm Whale");
     // The seed is 0: fourteen dice of 57, DEX the die 4, and the weight draw 0.1478 gives
     // floor(40000 + 2000 x (0.1478 - 0.5)) = 39295.
     EXPECT_EQ(seed, 0u);
     EXPECT_EQ(strength, 57);
-    EXPECT_EQ(big.s.animal.weight, 39295);
+    EXPECT_EQ(big.state.animal.weight, 39295);
     // Characteristics of 33 or more are "Z" in the profile and keep their value.
     EXPECT_EQ(c[STR].value, strength);
-    EXPECT_EQ(big.s.character.profile[0], 'Z');
+    EXPECT_EQ(big.state.character.profile[0], 'Z');
     EXPECT_EQ(c[DEX].value, 4);
 }
 
 TEST_F(Animal, FilterWithANegativeRollHasTheMinimumSpeed) {
     Program& pr = begin("");
-    pr.s.menu.menuChoice = 3;
-    pr.s.animal.behaviour = "Filter";
-    pr.s.animal.movementLetter = "W";
+    pr.state.menu.menuChoice = 3;
+    pr.state.animal.behaviour = "Filter";
+    pr.state.animal.movementLetter = "W";
     applyBehaviourProfile(pr);
-    pr.s.seed = seedWhere(1, [](const std::vector<float>& d) { return 6 * d[0] + 1 - 5 < -0.5f; });
+    pr.state.seed =
+        seedWhere(1, [](const std::vector<float>& d) { return 6 * d[0] + 1 - 5 < -0.5f; });
     rollAnimalStatistics(pr);
-    EXPECT_EQ(pr.s.animal.speedRoll, 0);
-    EXPECT_EQ(pr.s.combat.speed, 6);
-    EXPECT_EQ(pr.s.animal.speedWord, "A");
+    EXPECT_EQ(pr.state.animal.speedRoll, 0);
+    EXPECT_EQ(pr.state.combat.speed, 6);
+    EXPECT_EQ(pr.state.animal.speedWord, "A");
 }
 
 // From seed 327680 a walking Grazer rolls size 4 + 4 = 8 (a Tiger: STR 2D6, DEX and END
@@ -978,12 +981,12 @@ TEST_F(Animal, FilterWithANegativeRollHasTheMinimumSpeed) {
 // number appearing is 1D3 of the draw 0.056.
 TEST_F(Animal, ProfileDigitsAndPack) {
     Program& pr = grazer();
-    pr.s.seed = 327680;
+    pr.state.seed = 327680;
     rollAnimalStatistics(pr);
-    const Character& ch = pr.s.character;
+    const Character& ch = pr.state.character;
     const auto& c = ch.characteristics;
-    EXPECT_EQ(pr.s.animal.sizeRoll, 8);
-    EXPECT_EQ(pr.s.animal.weight, 199);
+    EXPECT_EQ(pr.state.animal.sizeRoll, 8);
+    EXPECT_EQ(pr.state.animal.weight, 199);
     EXPECT_EQ(c[STR].value, 4);
     EXPECT_EQ(c[DEX].value, 11);
     EXPECT_EQ(c[END].value, 11);
@@ -996,12 +999,12 @@ TEST_F(Animal, ProfileDigitsAndPack) {
 
     // The Ruzezivodazu's animals come alone or in threes at most.
     Program& ruz = grazer();
-    ruz.s.menu.menuChoice = 7;
-    ruz.s.seed = 327680;
+    ruz.state.menu.menuChoice = 7;
+    ruz.state.seed = 327680;
     rollAnimalStatistics(ruz);
-    EXPECT_EQ(ruz.s.character.pack, 1);
-    EXPECT_EQ(ruz.s.character.profile, "4BB0D1");
-    EXPECT_EQ(ruz.s.animal.numberAppearing, 1);
+    EXPECT_EQ(ruz.state.character.pack, 1);
+    EXPECT_EQ(ruz.state.character.profile, "4BB0D1");
+    EXPECT_EQ(ruz.state.animal.numberAppearing, 1);
 }
 
 TEST_F(Animal, ArmourAndWeaponFollowTheDietNumber) {
@@ -1010,14 +1013,14 @@ TEST_F(Animal, ArmourAndWeaponFollowTheDietNumber) {
     // 0.054 and 0.593 give 0 + 3 - 5 + 8 + 4 = 10, tough hide, armour 4; the weapon dice
     // 3 + 2 less 6 give -1: hooves, at extended range.
     Program& pr = grazer();
-    pr.s.animal.dietNumber = 1;
-    pr.s.seed = 327680;
+    pr.state.animal.dietNumber = 1;
+    pr.state.seed = 327680;
     rollAnimalStatistics(pr);
-    const AnimalState& a = pr.s.animal;
+    const AnimalState& a = pr.state.animal;
     EXPECT_EQ(a.sizeRoll, 8);
     EXPECT_EQ(a.armourRoll, 10);
     EXPECT_EQ(a.armourText, " covered with tough hide ");
-    EXPECT_EQ(pr.s.combat.armour, 4);
+    EXPECT_EQ(pr.state.combat.armour, 4);
     EXPECT_EQ(a.weaponRoll, -1);
     EXPECT_EQ(a.weaponText, "Hooves");
     EXPECT_EQ(a.rangeClass, "Extended");

@@ -16,11 +16,11 @@ const char* const HIJACKER_SENTENCE =
 // A scavenger of the beach, rolled and ready for its sheet: STR 10, DEX 9, END 11.
 struct CreatureSheet : testing::SheetFixture {
     CreatureSheet() {
-        MenuState& m = p.s.menu;
+        MenuState& m = p.state.menu;
         m.menuChoice = 3;
         m.creatureMode = 1;
         m.fullSheet = 1;
-        Character& ch = p.s.character;
+        Character& ch = p.state.character;
         ch.title = "Hijacker";
         ch.profile = "A9B125";
         setValues(10, 9, 11, 1, 0, 0);
@@ -29,9 +29,9 @@ struct CreatureSheet : testing::SheetFixture {
         train("ATHLETICS (DEXTERITY)", 0.2f);
         train("RECON", 2);
         train("MELEE (NATURAL)", 1);
-        p.s.combat.speed = 8;
-        p.s.combat.armour = 3;
-        AnimalState& a = p.s.animal;
+        p.state.combat.speed = 8;
+        p.state.combat.armour = 3;
+        AnimalState& a = p.state.animal;
         a.worldText = "Small World";
         a.terrainName = "Beach, Shore";
         a.numberAppearing = 4;
@@ -47,7 +47,7 @@ struct CreatureSheet : testing::SheetFixture {
         a.weaponText = "Teeth and Claws";
         a.weight = 205;
         weapon("Both", 1, 0);
-        BehaviourProfile& b = p.s.behaviour;
+        BehaviourProfile& b = p.state.behaviour;
         b.attackValue = 7;
         b.flightValue = 6;
         b.recon = 2;
@@ -55,13 +55,13 @@ struct CreatureSheet : testing::SheetFixture {
     }
 
     void train(const std::string& name, float level) {
-        Character& ch = p.s.character;
+        Character& ch = p.state.character;
         ch.skillEntryCount += 1;
         ch.skillEntries[static_cast<std::size_t>(ch.skillEntryCount)] = {name, level, ""};
         ch.skillLevels[static_cast<std::size_t>(skillIndex(name))] = level;
     }
     void weapon(const char* rangeClass, float dice, float pips) {
-        AnimalState& a = p.s.animal;
+        AnimalState& a = p.state.animal;
         a.rangeClass = rangeClass;
         const RangeBands bands = rangeBandsFor(rangeClass);
         a.closeModifier = bands.close;
@@ -137,7 +137,7 @@ TEST_F(CreatureSheet, AnimalLinesAroundTheSheetBody) {
 
 TEST_F(CreatureSheet, StateAfterTheSheet) {
     write();
-    const State& s = p.s;
+    const State& s = p.state;
     EXPECT_EQ(s.character.sex, "A");
     EXPECT_EQ(s.combat.hits, 30);
     EXPECT_EQ(s.animal.description, std::string(HIJACKER_SENTENCE) + " " + SUMMARY);
@@ -173,12 +173,12 @@ TEST_F(CreatureSheet, OriginLineByGeneratorMode) {
         {8, "amphibious", ""},
         {9, "amphibious", ""},
     };
-    const State initial = p.s;
+    const State initial = p.state;
     for (const Case& c : cases) {
         std::filesystem::remove(dir.path() / "Hijacker, A9B125.doc");
-        p.s = initial;
-        p.s.menu.menuChoice = c.mode;
-        p.s.animal.movementWord = c.movementWord;
+        p.state = initial;
+        p.state.menu.menuChoice = c.mode;
+        p.state.animal.movementWord = c.movementWord;
         const auto out = write();
         ASSERT_GT(out.size(), 66u);
         EXPECT_EQ(out[61], "") << c.mode;
@@ -194,7 +194,7 @@ TEST_F(CreatureSheet, OriginLineByGeneratorMode) {
 }
 
 TEST_F(CreatureSheet, ModeEightPassesTheEmptyServiceHistory) {
-    p.s.menu.menuChoice = 8;
+    p.state.menu.menuChoice = 8;
     const auto out = write();
     const std::size_t weaponLine = find(out, "Teeth and Claws 1D6, Close 7+, Extended 7+");
     ASSERT_LT(weaponLine + 4, out.size());
@@ -215,11 +215,11 @@ TEST_F(CreatureSheet, SkillLine) {
         {1, 1, 0, 0, "Athletics-1 Recon-1 "},
         {3, 2, 1, 0, "Athletics-3 Recon-2 Survival-1 "},
     };
-    const State initial = p.s;
+    const State initial = p.state;
     for (const Case& c : cases) {
         std::filesystem::remove(dir.path() / "Hijacker, A9B125.doc");
-        p.s = initial;
-        BehaviourProfile& b = p.s.behaviour;
+        p.state = initial;
+        BehaviourProfile& b = p.state.behaviour;
         b.athletics = c.athletics;
         b.recon = c.recon;
         b.survival = c.survival;
@@ -250,13 +250,13 @@ TEST_F(CreatureSheet, WeaponLine) {
         {"Shooter", "Throw", 1, 0, 8, "Shooter 1D6, Extended 0+, Short 2+, Medium 2+"},
         {"Shooter", "Throw", 1, 0, 10, "Shooter 1D6, Extended 2-"},
     };
-    const State initial = p.s;
+    const State initial = p.state;
     for (const Case& c : cases) {
         std::filesystem::remove(dir.path() / "Hijacker, A9B125.doc");
-        p.s = initial;
-        p.s.animal.weaponText = c.weapon;
+        p.state = initial;
+        p.state.animal.weaponText = c.weapon;
         weapon(c.rangeClass, c.dice, c.pips);
-        p.s.behaviour.melee = c.melee;
+        p.state.behaviour.melee = c.melee;
         const auto out = write();
         const std::size_t heading = find(out, "S K I L L S");
         ASSERT_LT(heading, out.size()) << c.line;
@@ -268,13 +268,13 @@ TEST_F(CreatureSheet, WeaponLine) {
 TEST_F(CreatureSheet, SecondEditionSpeedFollowsDex) {
     // With the second-edition modifiers the speed is 6 plus the DEX modifier (-3 for DEX
     // 0), while the speed word of the roll stays.
-    p.s.options.secondEditionModifiers = 1;
-    p.s.character.profile = "A0B125";
+    p.state.options.secondEditionModifiers = 1;
+    p.state.character.profile = "A0B125";
     setValues(10, 0, 11, 1, 0, 0);
-    p.s.animal.speedWord = "A fast";
-    p.s.animal.weaponText = "Shooter";
+    p.state.animal.speedWord = "A fast";
+    p.state.animal.weaponText = "Shooter";
     weapon("Throw", 1, 0);
-    p.s.behaviour.melee = 0;
+    p.state.behaviour.melee = 0;
     const auto out = write();
     EXPECT_EQ(out[64].rfind("A fast Scavenger, the size of a Tiger,", 0), 0u);
     EXPECT_NE(out[64].find(" Hits 21, Speed 3m, Driven Off 10, Unconscious 2"), std::string::npos);
@@ -288,13 +288,13 @@ TEST_F(CreatureSheet, TheSameAnimalAgainReplacesItsSheet) {
     std::string old;
     for (int i = 0; i < 5000; ++i) old += "OLD CONTENT OF AN EARLIER SHEET\r\n";
     dir.write("Hijacker, A9B125.doc", old);
-    const State before = p.s;
+    const State before = p.state;
     std::string name;
     const auto first = write(&name);
     EXPECT_EQ(name, "Hijacker, A9B125.doc");
     EXPECT_EQ(find(first, "OLD CONTENT OF AN EARLIER SHEET"), first.size());
 
-    p.s = before;
+    p.state = before;
     const auto second = write(&name);
     EXPECT_EQ(name, "Hijacker, A9B125.doc");
     EXPECT_EQ(second, first);

@@ -298,7 +298,7 @@ TEST_F(Statter, DimensionPromptsAndTheWayBack) {
     EXPECT_EQ(screen[7], rowWith(1, "   Width (Shoulders) in m ? 1"));
     EXPECT_EQ(screen[9], rowWith(1, "   Depth (Ribcage)   in m ? 0.5"));
     EXPECT_EQ(screen[11], rowWith(1, "   Gravity in G           ? "));
-    EXPECT_FLOAT_EQ(run.program.s.races.rows[0].mass, 495.0495f);
+    EXPECT_FLOAT_EQ(run.program.state.races.rows[0].mass, 495.0495f);
 
     // A 0 dimension shows the STATTER menu again, on a cleared screen.
     for (const char* keys : {"610{Enter}0{Enter}", "610{Enter}2{Enter}0{Enter}",
@@ -340,7 +340,7 @@ TEST_F(Statter, RoundsThroughTheMenuDoNotGrowTheStack) {
 TEST_F(Statter, StateAfterTheRatingAndTheRestart) {
     zel::testing::Run run("611500{Enter}1{Enter}26.5{Enter}");
     run.go();
-    const State& s = run.program.s;
+    const State& s = run.program.state;
     EXPECT_EQ(s.combat.speed, 10);
     EXPECT_EQ(s.combat.hits, 32);
     EXPECT_EQ(s.combat.hitsSummary,
@@ -363,7 +363,7 @@ TEST_F(Statter, SpeedBeyondTheWholeNumberRangeIsAnOverflow) {
     zel::testing::Run fits("6180{Enter}1{Enter}86833{Enter}");
     fits.go();
     EXPECT_TRUE(fits.platform.dialogs().empty());
-    EXPECT_EQ(fits.program.s.combat.speed, 32767);
+    EXPECT_EQ(fits.program.state.combat.speed, 32767);
 }
 
 // A creature so heavy that its rating leaves the single range: every number that cannot be

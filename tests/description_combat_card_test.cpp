@@ -15,7 +15,7 @@ std::size_t glyphs(const std::string& utf8) {
 struct Card : testing::SheetFixture {
     // The card of a profile, as UTF-8 lines.
     std::vector<std::string> card(const std::string& profile) {
-        p.s.character.profile = profile;
+        p.state.character.profile = profile;
         return lines(intoFile([&] { printCombatCard(p); }));
     }
 };
@@ -30,9 +30,9 @@ std::string locationLine(const std::vector<std::string>& c, int n) {
 }
 
 TEST_F(Card, WholeCardOfAnAverageHuman) {
-    p.s.character.title = "Ally Human Soldier";
-    p.s.combat.speed = 6;
-    p.s.combat.armour = 3;
+    p.state.character.title = "Ally Human Soldier";
+    p.state.combat.speed = 6;
+    p.state.combat.armour = 3;
     const std::vector<std::string> expected = {
         "",
         "┌───────────────────────────────┐",
@@ -70,7 +70,7 @@ TEST_F(Card, WholeCardOfAnAverageHuman) {
     };
     // STR 7, DEX 9, END 8: 24 hits in units of 5.
     EXPECT_EQ(card("798777"), expected);
-    const CombatProfile& cp = p.s.combat;
+    const CombatProfile& cp = p.state.combat;
     EXPECT_EQ(cp.hitTotal, 24);
     EXPECT_EQ(cp.locationUnit, 5);
     EXPECT_EQ(cp.higherStrDex, 9);
@@ -79,7 +79,7 @@ TEST_F(Card, WholeCardOfAnAverageHuman) {
 
 TEST_F(Card, FileBytesAreCodePage437WithCrLf) {
     const std::string bytes = intoFile([&] {
-        p.s.character.profile = "777777";
+        p.state.character.profile = "777777";
         printCombatCard(p);
     });
     EXPECT_EQ(bytes.substr(0, 4), "\r\n\xDA\xC4");
@@ -102,7 +102,7 @@ TEST_F(Card, HitLocationsFromTheTotal) {
     };
     for (const Case& c : cases) {
         const auto out = card(c.profile);
-        const CombatProfile& cp = p.s.combat;
+        const CombatProfile& cp = p.state.combat;
         EXPECT_EQ(cp.hitTotal, c.total) << c.profile;
         EXPECT_EQ(cp.locationUnit, c.unit) << c.profile;
         EXPECT_EQ(cp.legHits, c.leg) << c.profile;
@@ -138,7 +138,7 @@ TEST_F(Card, ArmValuesOfTenAndMoreWriteTheirTensBesideTheFigure) {
     };
     for (const Case& c : cases) {
         const auto out = card(c.profile);
-        EXPECT_EQ(p.s.combat.armHits, c.arm) << c.profile;
+        EXPECT_EQ(p.state.combat.armHits, c.arm) << c.profile;
         EXPECT_EQ(locationLine(out, 19), c.legRow) << c.profile;
         EXPECT_EQ(locationLine(out, 20), c.armRow) << c.profile;
     }
@@ -156,21 +156,21 @@ TEST_F(Card, CharacteristicRowFollowsTheRuleOptions) {
         {1, 0, 1, 0, "│ 9+│ 8+│ 6+│ 7+│ 4+│ 3+│ MINOR │"},
     };
     for (const Case& c : cases) {
-        p.s.options = {c.taskOff, c.secondEdition, c.adjustments, c.targets};
+        p.state.options = {c.taskOff, c.secondEdition, c.adjustments, c.targets};
         EXPECT_EQ(mainLine(card("2597CF"), 7), c.row);
     }
 }
 
 TEST_F(Card, CardAdjustmentsMoveTheCombatTargets) {
-    p.s.options = {1, 0, 1, 0};
+    p.state.options = {1, 0, 1, 0};
     auto out = card("947777");  // STR 9, DEX 4, no combat skill
     EXPECT_EQ(mainLine(out, 9), "│MELEE    7+│TACTICS 11+│WOUNDED│");
     EXPECT_EQ(mainLine(out, 11), "│RANGED   9+│MEDIC   11+│SERIOUS│");
     EXPECT_TRUE(mainLine(out, 7).starts_with("│ 6+│ 8+")) << mainLine(out, 7);
-    EXPECT_EQ(p.s.combat.bestMeleeLevel, 7);
-    EXPECT_EQ(p.s.combat.bestRangedLevel, 9);
+    EXPECT_EQ(p.state.combat.bestMeleeLevel, 7);
+    EXPECT_EQ(p.state.combat.bestRangedLevel, 9);
 
-    p.s.combat = {};
+    p.state.combat = {};
     out = card("497777");  // STR 4, DEX 9
     EXPECT_EQ(mainLine(out, 9), "│MELEE    9+│TACTICS 11+│WOUNDED│");
     EXPECT_EQ(mainLine(out, 11), "│RANGED   7+│MEDIC   11+│SERIOUS│");
@@ -183,7 +183,7 @@ TEST_F(Card, BestSkillsAreTheHighestLevelsOfTheirKind) {
     ASSERT_GT(firstRanged, 0);
     ASSERT_GT(secondRanged, 0);
     ASSERT_GT(melee, 0);
-    auto& levels = p.s.character.skillLevels;
+    auto& levels = p.state.character.skillLevels;
     levels[static_cast<std::size_t>(firstRanged)] = 1;
     levels[static_cast<std::size_t>(secondRanged)] = 2;
     levels[static_cast<std::size_t>(melee)] = 3;
@@ -191,29 +191,29 @@ TEST_F(Card, BestSkillsAreTheHighestLevelsOfTheirKind) {
     EXPECT_EQ(mainLine(out, 9), "│MELEE    5+│TACTICS 11+│WOUNDED│");
     EXPECT_EQ(mainLine(out, 11), "│RANGED   6+│MEDIC   11+│SERIOUS│");
     // The name width is 0 on the sheet's road, so no name is kept.
-    EXPECT_EQ(p.s.combat.bestRangedSkill, "");
-    EXPECT_EQ(p.s.combat.bestMeleeSkill, "");
+    EXPECT_EQ(p.state.combat.bestRangedSkill, "");
+    EXPECT_EQ(p.state.combat.bestMeleeSkill, "");
 }
 
 TEST_F(Card, BestSkillKeepsItsNameUpToTheWidthAndTheFirstOfEqualLevels) {
     const int firstRanged = flaggedSkill(true);
     const int secondRanged = flaggedSkill(true, firstRanged);
-    auto& levels = p.s.character.skillLevels;
+    auto& levels = p.state.character.skillLevels;
     levels[static_cast<std::size_t>(firstRanged)] = 2;
     levels[static_cast<std::size_t>(secondRanged)] = 2;
-    p.s.combat.skillNameWidth = 3;
+    p.state.combat.skillNameWidth = 3;
     card("777777");
-    EXPECT_EQ(p.s.combat.bestRangedSkill,
-              p.s.catalogue.rows[static_cast<std::size_t>(firstRanged)].name.substr(0, 3));
+    EXPECT_EQ(p.state.combat.bestRangedSkill,
+              p.state.catalogue.rows[static_cast<std::size_t>(firstRanged)].name.substr(0, 3));
 }
 
 TEST_F(Card, SpecialSkillsAndJackOfAllTrades) {
-    auto& levels = p.s.character.skillLevels;
+    auto& levels = p.state.character.skillLevels;
     const int tactics = skillIndex("TACTICS"), medic = skillIndex("MEDIC"),
               leader = skillIndex("LEADER");
     const int zeroG = skillIndex("ZERO-G"), heavy = skillIndex("HEAVY WEAPONS");
     for (int i : {tactics, medic, leader, zeroG, heavy}) ASSERT_GT(i, 0);
-    p.s.character.jackOfAllTrades = 1;
+    p.state.character.jackOfAllTrades = 1;
     levels[static_cast<std::size_t>(medic)] = 2;
     levels[static_cast<std::size_t>(leader)] = 0.1f;  // trained at level 0
     levels[static_cast<std::size_t>(heavy)] = 3;
@@ -224,11 +224,11 @@ TEST_F(Card, SpecialSkillsAndJackOfAllTrades) {
     EXPECT_EQ(mainLine(out, 11), "│RANGED   8+│MEDIC    6+│SERIOUS│");
     EXPECT_EQ(mainLine(out, 12), "│HEAVY    5+│ZERO-G  10+│15 - 21│");
     // The Medic level is left holding its target.
-    EXPECT_EQ(p.s.character.medicLevel, 6);
+    EXPECT_EQ(p.state.character.medicLevel, 6);
 }
 
 TEST_F(Card, TargetsTakeTheSecondEditionModifiers) {
-    p.s.options.secondEditionModifiers = 1;
+    p.state.options.secondEditionModifiers = 1;
     // STR 7, DEX 11 (+1), END 7, INT 12 (+2), EDU 3 (-1), SOC 15 (+3)
     const auto out = card("7B7C3F");
     EXPECT_EQ(mainLine(out, 9), "│MELEE    7+│TACTICS  9+│WOUNDED│");
@@ -240,33 +240,33 @@ TEST_F(Card, TargetsTakeTheSecondEditionModifiers) {
 TEST_F(Card, DodgeTakesAthleticsDexterityWhenHigher) {
     const int athletics = skillIndex("ATHLETICS (DEXTERITY)");
     ASSERT_GT(athletics, 0);
-    p.s.options.secondEditionModifiers = 1;
+    p.state.options.secondEditionModifiers = 1;
     struct Case {
         float level;
         const char* dodgeCell;
     } cases[] = {{0, "│DODGE   +1 │"}, {2, "│DODGE   +2 │"}, {0.1f, "│DODGE   +1 │"}};
     for (const Case& c : cases) {
-        p.s.character.skillLevels[static_cast<std::size_t>(athletics)] = c.level;
+        p.state.character.skillLevels[static_cast<std::size_t>(athletics)] = c.level;
         const std::string row = mainLine(card("7B7777"), 10);
         EXPECT_TRUE(row.starts_with(c.dodgeCell)) << c.level << ": " << row;
     }
 }
 
 TEST_F(Card, CreatureKeepsItsMentalModifiersOutOfTheTargets) {
-    p.s.options.secondEditionModifiers = 1;
-    p.s.menu.creatureMode = 1;
+    p.state.options.secondEditionModifiers = 1;
+    p.state.menu.creatureMode = 1;
     const auto out = card("777CCC");
     // The row shows the modifiers afresh from the values ...
     EXPECT_EQ(mainLine(out, 7), "│   │   │   │+2 │+2 │+2 │ MINOR │");
     // ... but the targets see 0 for INT, EDU and SOC (a character would get 9+ here).
     EXPECT_EQ(mainLine(out, 9), "│MELEE    8+│TACTICS 11+│WOUNDED│");
     EXPECT_EQ(mainLine(out, 10), "│DODGE   +0 │LEADER  11+│ 8 - 14│");
-    EXPECT_EQ(p.s.character.characteristics[INT].modifier, 0);
-    EXPECT_EQ(p.s.character.characteristics[INT].value, 12);
+    EXPECT_EQ(p.state.character.characteristics[INT].modifier, 0);
+    EXPECT_EQ(p.state.character.characteristics[INT].value, 12);
 }
 
 TEST_F(Card, MeleeBonusByRace) {
-    p.s.options.secondEditionModifiers = 1;
+    p.state.options.secondEditionModifiers = 1;
     struct Case {
         const char* race;
         const char* profile;
@@ -277,7 +277,7 @@ TEST_F(Card, MeleeBonusByRace) {
         {"aslan", "777777", "│MELEE   "},  // the names compare exactly
     };
     for (const Case& c : cases) {
-        p.s.character.raceName = c.race;
+        p.state.character.raceName = c.race;
         const std::string row = mainLine(card(c.profile), 9);
         EXPECT_TRUE(row.starts_with(c.start)) << c.race << ": " << row;
     }
@@ -292,16 +292,16 @@ TEST_F(Card, TitleIsCentredAndCut) {
         {"", "│" + std::string(31, ' ') + "│"},
     };
     for (const Case& c : cases) {
-        p.s.character.title = c.title;
+        p.state.character.title = c.title;
         EXPECT_EQ(mainLine(card("777777"), 3), c.row) << c.title;
     }
 }
 
 TEST_F(Card, PerryRhodanLineAddsOneLine) {
     EXPECT_EQ(card("777777").size(), 33u);
-    p.s.menu.perryRhodanMode = 1;
-    p.s.character.raceIndex = 1;  // Siganese: size 0.1, to-hit -7
-    p.s.character.actionRating = 1.5f;
+    p.state.menu.perryRhodanMode = 1;
+    p.state.character.raceIndex = 1;  // Siganese: size 0.1, to-hit -7
+    p.state.character.actionRating = 1.5f;
     const auto out = card("777777");
     ASSERT_EQ(out.size(), 34u);
     EXPECT_EQ(mainLine(out, 13), "│ACTION 1.5 │SIZE  0.10m│ToHit-7│");
@@ -312,13 +312,13 @@ TEST_F(Card, EveryLineIsThirtyThreeColumns) {
     const char* profiles[] = {"000000", "777777", "ZZZZZZ", "2597CF", "1Z1Z1Z", "??????", "7"};
     const RuleOptions options[] = {
         {0, 0, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {1, 0, 1, 0}};
-    p.s.menu.perryRhodanMode = 1;
-    p.s.character.raceIndex = 8;
-    p.s.character.raceName = "Aslan";
+    p.state.menu.perryRhodanMode = 1;
+    p.state.character.raceIndex = 8;
+    p.state.character.raceName = "Aslan";
     for (const RuleOptions& o : options) {
         for (const char* profile : profiles) {
-            p.s.options = o;
-            p.s.combat = {};
+            p.state.options = o;
+            p.state.combat = {};
             const auto out = card(profile);
             for (std::size_t i = 1; i < out.size(); ++i)
                 EXPECT_EQ(glyphs(out[i]), 33u) << profile << " line " << i + 1 << ": " << out[i];
@@ -328,7 +328,7 @@ TEST_F(Card, EveryLineIsThirtyThreeColumns) {
 
 TEST_F(Card, UnknownProfileDigitsCountAsZero) {
     card("7I?O");
-    const auto& c = p.s.character.characteristics;
+    const auto& c = p.state.character.characteristics;
     EXPECT_EQ(c[STR].value, 7);
     for (int k : {DEX, END, INT, EDU, SOC}) EXPECT_EQ(c[k].value, 0) << k;
 }

@@ -5,13 +5,13 @@ namespace zel {
 namespace {
 
 struct Sentences : testing::SheetFixture {
-    const CharacterDescription& d = p.s.description;
+    const CharacterDescription& d = p.state.description;
 
     void describe(float str, float dex, float end, float intel, float edu, float soc,
                   const std::string& sex = "M") {
         setValues(str, dex, end, intel, edu, soc);
-        p.s.character.sex = sex;
-        p.s.character.pronoun = "";
+        p.state.character.sex = sex;
+        p.state.character.pronoun = "";
         setPronouns(p);
         composeDescription(p);
     }
@@ -30,7 +30,7 @@ TEST_F(Sentences, PronounsBySex) {
         {"F", "A", "old", "A", "old", "old"},  // a creature record keeps its letter
     };
     for (const Case& c : cases) {
-        Character& ch = p.s.character;
+        Character& ch = p.state.character;
         ch.sex = c.sex;
         ch.pronoun = c.pronoun;
         ch.pronounLower = ch.pronounPossessive = c.before;
@@ -56,7 +56,7 @@ TEST_F(Sentences, WholeDescriptionOfOneCharacter) {
     EXPECT_EQ(d.practice, 9);
     EXPECT_EQ(d.practiceText, ", and has the knack how to use this knowledge in practice.");
     EXPECT_EQ(d.socialText, "Remarkable");
-    EXPECT_EQ(p.s.character.charisma, 10);
+    EXPECT_EQ(p.state.character.charisma, 10);
     EXPECT_EQ(d.charismaText, "He is charismatic.");
     EXPECT_EQ(d.instinctText, "");
     EXPECT_EQ(d.weightText, "");
@@ -202,7 +202,7 @@ TEST_F(Sentences, CharismaBands) {
     };
     for (const Case& c : cases) {
         describe(7, c.dex, 7, c.intel, 7, c.soc);
-        EXPECT_EQ(p.s.character.charisma, c.charisma) << c.soc;
+        EXPECT_EQ(p.state.character.charisma, c.charisma) << c.soc;
         EXPECT_EQ(d.charismaText, c.text) << c.soc;
     }
 }
@@ -242,8 +242,8 @@ TEST_F(Sentences, ValuesWithoutARowLeaveTheirPhraseEmpty) {
 }
 
 TEST_F(Sentences, CreatureRecordUsesItsLetterAsPronoun) {
-    p.s.character.pronoun = "A";
-    p.s.character.sex = "A";
+    p.state.character.pronoun = "A";
+    p.state.character.sex = "A";
     setValues(7, 7, 7, 7, 7, 7);
     setPronouns(p);
     composeDescription(p);

@@ -44,14 +44,14 @@ TEST(SheetFileName, LongTitleGivesUpItsEnd) {
 // explainCharacter from a finished character to the end of its sheet.
 struct SheetFile : testing::SheetFixture {
     SheetFile() {
-        Character& ch = p.s.character;
+        Character& ch = p.state.character;
         ch.title = "Contact, Human, Civilian, Green";
         ch.profile = "777777";
         ch.sex = "M";
         ch.pronoun = "M";
         ch.raceName = "Human";
-        p.s.menu.fullSheet = 1;
-        p.s.menu.menuChoice = 6;
+        p.state.menu.fullSheet = 1;
+        p.state.menu.menuChoice = 6;
         setValues(7, 7, 7, 7, 7, 7);
     }
     // Runs the description and sheet; true when it came back at the sheet's end.
@@ -89,7 +89,7 @@ TEST_F(SheetFile, WritesTheSheetUnderItsTitleAndProfile) {
     EXPECT_NE(std::find(out.begin(), out.end(), "S K I L L S"), out.end());
     // The screen is left blank.
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(p.console.rowText(r), std::string(80, ' ')) << r;
-    EXPECT_EQ(p.s.character.pronoun, "He");
+    EXPECT_EQ(p.state.character.pronoun, "He");
 }
 
 TEST_F(SheetFile, ExistingFileIsOverwritten) {
@@ -101,20 +101,20 @@ TEST_F(SheetFile, ExistingFileIsOverwritten) {
 }
 
 TEST_F(SheetFile, ProfileIsCutAndUpperCasedForTheName) {
-    p.s.character.title = "T";
-    p.s.character.profile = "7a7777xyz";
+    p.state.character.title = "T";
+    p.state.character.profile = "7a7777xyz";
     ASSERT_TRUE(explain());
     EXPECT_EQ(files(), (std::vector<std::string>{"T 7A7777.doc", "VERSION.TXT"}));
 }
 
 TEST_F(SheetFile, EmptyTitleStartsTheNameWithTheBlank) {
-    p.s.character.title = "";
+    p.state.character.title = "";
     ASSERT_TRUE(explain());
     EXPECT_EQ(files(), (std::vector<std::string>{" 777777.doc", "VERSION.TXT"}));
 }
 
 TEST_F(SheetFile, WomanIsDescribedAsShe) {
-    p.s.character.sex = "f";
+    p.state.character.sex = "f";
     ASSERT_TRUE(explain());
     const auto out = lines(dir.read("Contact, Human, Civilian, Green 777777.doc"));
     const auto paragraph = std::find_if(out.begin(), out.end(), [](const std::string& l) {
@@ -146,8 +146,8 @@ TEST_F(SheetFile, HostileTitlesStayInsideTheWorkingDirectory) {
         if (ch == '/') ch = '_';
     cases[2].file = absolute + " 777777.doc";
     for (const Case& c : cases) {
-        p.s.character.title = c.title;
-        p.s.character.profile = "777777";
+        p.state.character.title = c.title;
+        p.state.character.profile = "777777";
         setValues(7, 7, 7, 7, 7, 7);
         const unsigned errorsBefore = p.errorCount;
         ASSERT_TRUE(explain()) << c.title;

@@ -68,15 +68,15 @@ class Road {
         const auto& screens = run.platform.screens();
         return screens.at(screens.size() - 1 - fromEnd);
     }
-    const Character& character() const { return run.program.s.character; }
-    const State& state() const { return run.program.s; }
+    const Character& character() const { return run.program.state.character; }
+    const State& state() const { return run.program.state; }
     std::vector<float> values() const {
         std::vector<float> v;
         for (const Characteristic& c : character().characteristics) v.push_back(c.value);
         return v;
     }
     float levelOf(const std::string& skill) const {
-        const auto& rows = run.program.s.catalogue.rows;
+        const auto& rows = run.program.state.catalogue.rows;
         for (std::size_t i = 1; i < rows.size(); ++i)
             if (rows[i].name == skill) return character().skillLevels.at(i);
         ADD_FAILURE() << "no catalogue row " << skill;

@@ -47,7 +47,7 @@ void setValues(Character& c, const std::vector<float>& values) {
 TEST(SeedBeforeDraw, MakesTheNextDrawTheWantedOne) {
     Harness run("");
     for (double r : {0.0, 0.25, 0.5, 0.999}) {
-        run.program.s.seed = seedBeforeDraw(r);
+        run.program.state.seed = seedBeforeDraw(r);
         EXPECT_NEAR(drawRandom(run.program), r, 1.0 / (1 << 23)) << r;
     }
 }
@@ -67,7 +67,7 @@ TEST(ApplyRacialModifiers, EncodesTheSumsWithAFloorForStrengthAndEndurance) {
     };
     for (const auto& c : cases) {
         Harness run("");
-        Character& ch = run.program.s.character;
+        Character& ch = run.program.state.character;
         setValues(ch, c.values);
         for (int i = 0; i < 6; ++i) ch.characteristics[i].modifier = c.modifiers[i];
         ch.profile = "stale";
@@ -83,7 +83,7 @@ TEST(RollProfile, EveryCharacteristicIsTwoSeparatelyRoundedDice) {
     std::map<float, int> seen;
     for (int i = 0; i < 2000; ++i) {
         rollProfile(run.program);
-        for (float v : valuesOf(run.program.s.character)) ++seen[v];
+        for (float v : valuesOf(run.program.state.character)) ++seen[v];
     }
     std::set<float> keys;
     for (const auto& [v, n] : seen) keys.insert(v);
@@ -92,9 +92,9 @@ TEST(RollProfile, EveryCharacteristicIsTwoSeparatelyRoundedDice) {
 
 TEST(RollProfile, StrengthTakesTheFirstTwoDraws) {
     Harness run("");
-    run.program.s.seed = seedBeforeDraw(0.99);  // the first die shows 6
+    run.program.state.seed = seedBeforeDraw(0.99);  // the first die shows 6
     rollProfile(run.program);
-    EXPECT_GE(run.program.s.character.characteristics[STR].value, 7);
+    EXPECT_GE(run.program.state.character.characteristics[STR].value, 7);
 }
 
 // --- Relation ------------------------------------------------------------------------
@@ -116,10 +116,10 @@ TEST(ChooseRelation, EachRelationRollsItsOwnRanges) {
         std::set<float> affinity, enmity;
         for (int i = 0; i < rolls; ++i) {
             chooseRelation(run.program);
-            affinity.insert(run.program.s.character.affinity);
-            enmity.insert(run.program.s.character.enmity);
+            affinity.insert(run.program.state.character.affinity);
+            enmity.insert(run.program.state.character.enmity);
         }
-        EXPECT_EQ(run.program.s.character.relation, c.relation);
+        EXPECT_EQ(run.program.state.character.relation, c.relation);
         EXPECT_EQ(affinity, c.affinity) << c.key;
         EXPECT_EQ(enmity, c.enmity) << c.key;
     }
@@ -128,18 +128,18 @@ TEST(ChooseRelation, EachRelationRollsItsOwnRanges) {
 TEST(ChooseRelation, TheFirstDrawIsTheAffinity) {
     Harness run("CR");
     Program& p = run.program;
-    p.s.seed = seedBeforeDraw(0.999);
+    p.state.seed = seedBeforeDraw(0.999);
     chooseRelation(p);
-    EXPECT_EQ(p.s.character.affinity, 7);
-    p.s.seed = seedBeforeDraw(0.001);
+    EXPECT_EQ(p.state.character.affinity, 7);
+    p.state.seed = seedBeforeDraw(0.001);
     chooseRelation(p);
-    EXPECT_EQ(p.s.character.affinity, 1);
+    EXPECT_EQ(p.state.character.affinity, 1);
 }
 
 TEST(ChooseRelation, ALowerCaseKeyCountsAndOtherKeysAskAgain) {
     Harness run("1{Up}ze");
     chooseRelation(run.program);
-    EXPECT_EQ(run.program.s.character.relation, "Enemy");
+    EXPECT_EQ(run.program.state.character.relation, "Enemy");
     EXPECT_EQ(run.platform.keysLeft(), 0u);
 }
 
@@ -222,7 +222,7 @@ TEST(ApplyNpcPackage, FillsTitleSkillsAndRaises) {
     for (const PackageCase& c : PACKAGES) {
         const std::string label = std::string(c.kind) + c.experience;
         Harness run("");
-        Character& ch = run.program.s.character;
+        Character& ch = run.program.state.character;
         std::vector<std::set<float>> levels(c.skills.size());
         for (int i = 0; i < 400; ++i) {
             ch = Character{};
@@ -245,7 +245,7 @@ TEST(ApplyNpcPackage, FillsTitleSkillsAndRaises) {
 
 TEST(ApplyNpcPackage, EverySkillOfAnEliteSoldierHasADrawOfItsOwn) {
     Harness run("");
-    Character& ch = run.program.s.character;
+    Character& ch = run.program.state.character;
     bool differ = false;
     for (int i = 0; i < 50 && !differ; ++i) {
         ch.experienceKey = "E";
@@ -258,9 +258,9 @@ TEST(ApplyNpcPackage, EverySkillOfAnEliteSoldierHasADrawOfItsOwn) {
 
 TEST(ApplyNpcPackage, DrawsInSlotOrder) {
     Harness run("");
-    Character& ch = run.program.s.character;
+    Character& ch = run.program.state.character;
     ch.experienceKey = "E";
-    run.program.s.seed = seedBeforeDraw(0.999);  // nearest of 3r is 3
+    run.program.state.seed = seedBeforeDraw(0.999);  // nearest of 3r is 3
     applyNpcPackage(run.program, "C");
     EXPECT_EQ(ch.skillEntries[1].level, 5);  // Gun Combat takes the first draw
 }
@@ -271,17 +271,17 @@ TEST(ApplyNpcPackage, DrawsInSlotOrder) {
 struct FinishFixture {
     Harness run{""};
     Program& p = run.program;
-    Character& c = p.s.character;
+    Character& c = p.state.character;
 
     FinishFixture() {
-        p.s.catalogue.capacity = 300;
-        p.s.catalogue.rows.assign(301, SkillDefinition{});
+        p.state.catalogue.capacity = 300;
+        p.state.catalogue.rows.assign(301, SkillDefinition{});
         c.skillLevels.assign(301, 0);
-        p.s.catalogue.rows[3].name = "GUN COMBAT";
-        p.s.catalogue.rows[7].name = "JACK-OF-ALL-TRADES";
-        p.s.catalogue.rows[10].name = "MEDIC";
-        p.s.catalogue.rows[12].name = "ADMIN";
-        p.s.catalogue.rows[300].name = "ZERO-G";
+        p.state.catalogue.rows[3].name = "GUN COMBAT";
+        p.state.catalogue.rows[7].name = "JACK-OF-ALL-TRADES";
+        p.state.catalogue.rows[10].name = "MEDIC";
+        p.state.catalogue.rows[12].name = "ADMIN";
+        p.state.catalogue.rows[300].name = "ZERO-G";
         setValues(c, {7, 7, 7, 7, 7, 7});
     }
     void entry(int slot, const std::string& name, float level) {
@@ -307,7 +307,7 @@ TEST(CompleteCharacter, PrefixesTheTitle) {
     };
     for (const auto& k : cases) {
         FinishFixture f;
-        f.p.s.menu.menuChoice = k.mode;
+        f.p.state.menu.menuChoice = k.mode;
         f.c.relation = k.relation;
         f.c.raceName = k.race;
         f.c.title = k.title;
@@ -416,13 +416,13 @@ TEST(ComputePhysique, WeighsTheBodyByRaceSexAndCharacteristics) {
     for (const auto& k : cases) {
         Harness run("");
         Program& p = run.program;
-        p.s.character.raceName = k.race;
-        p.s.character.pronoun = k.pronoun;
-        p.s.menu.perryRhodanMode = k.perryRhodan;
-        p.s.physique.baseMass = k.rowMass;
-        setValues(p.s.character, {k.str, k.dex, k.end, 7, 7, 7});
+        p.state.character.raceName = k.race;
+        p.state.character.pronoun = k.pronoun;
+        p.state.menu.perryRhodanMode = k.perryRhodan;
+        p.state.physique.baseMass = k.rowMass;
+        setValues(p.state.character, {k.str, k.dex, k.end, 7, 7, 7});
         computePhysique(p);
-        const Physique& ph = p.s.physique;
+        const Physique& ph = p.state.physique;
         const std::string label = std::string(k.race) + " " + k.pronoun;
         EXPECT_EQ(ph.baseMass, k.baseMass) << label;
         EXPECT_FLOAT_EQ(ph.weight, k.weight) << label;
@@ -437,7 +437,7 @@ TEST(ComputePhysique, WeighsTheBodyByRaceSexAndCharacteristics) {
 // --- Motivation card -----------------------------------------------------------------
 
 // Makes the next card the given number of the deck (1 to 54).
-void nextCardIs(Program& p, int number) { p.s.seed = seedBeforeDraw((number - 0.5) / 54); }
+void nextCardIs(Program& p, int number) { p.state.seed = seedBeforeDraw((number - 0.5) / 54); }
 
 TEST(DrawMotivationCard, LabelsTextsAndRaisesByCard) {
     const struct {
@@ -486,16 +486,16 @@ TEST(DrawMotivationCard, LabelsTextsAndRaisesByCard) {
     for (const auto& k : cases) {
         Harness run("");
         Program& p = run.program;
-        setValues(p.s.character, {7, 7, 7, 7, 7, 7});
+        setValues(p.state.character, {7, 7, 7, 7, 7, 7});
         nextCardIs(p, k.number);
         drawMotivationCard(p);
-        const std::string& text = p.s.character.motivation;
+        const std::string& text = p.state.character.motivation;
         EXPECT_EQ(text.rfind(k.start, 0), 0u) << k.number << ": " << text;
         const std::size_t card = text.find(k.card);
         ASSERT_NE(card, std::string::npos) << k.number << ": " << text;
         EXPECT_EQ(text[card - 1], ' ') << k.number;  // the suit sentence ends in a blank
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(p.s.character.characteristics[i].value, 7 + k.raises[i]) << k.number;
+            EXPECT_EQ(p.state.character.characteristics[i].value, 7 + k.raises[i]) << k.number;
     }
 }
 
@@ -503,7 +503,7 @@ TEST(DrawMotivationCard, LabelsTextsAndRaisesByCard) {
 std::string cardOf(Program& p, int number) {
     nextCardIs(p, number);
     drawMotivationCard(p);
-    const std::string& text = p.s.character.motivation;
+    const std::string& text = p.state.character.motivation;
     return text.substr(text.find(". ") + 2);
 }
 
@@ -530,7 +530,7 @@ TEST(DrawMotivationCard, EveryTextEndsWithAFullStopButMildCuriosity) {
     for (int number = 1; number <= 54; ++number) {
         nextCardIs(run.program, number);
         drawMotivationCard(run.program);
-        const std::string& text = run.program.s.character.motivation;
+        const std::string& text = run.program.state.character.motivation;
         const bool mildCuriosity = number >= 41 && number <= 43;
         EXPECT_EQ(text.back() == '.', !mildCuriosity) << number << ": " << text;
     }
@@ -557,7 +557,7 @@ TEST(RollRelationScales, AffinityAndEnmityLevels) {
     };
     for (const auto& k : cases) {
         Harness run("");
-        Character& c = run.program.s.character;
+        Character& c = run.program.state.character;
         c.affinity = k.affinity;
         c.enmity = k.enmity;
         rollRelationScales(run.program);
@@ -573,7 +573,7 @@ std::uint32_t seedForTotals(int power, int influence) {
     Harness scratch("");
     Program& p = scratch.program;
     for (std::uint32_t seed = 0; seed < (1u << 24); ++seed) {
-        p.s.seed = seed;
+        p.state.seed = seed;
         float d[4];
         for (float& x : d) x = drawRandom(p);
         if (std::floor(6 * d[0] + 6 * d[1]) + 2 == power &&
@@ -603,9 +603,9 @@ TEST(RollRelationScales, PowerAndInfluenceAddTheExperienceBonus) {
     };
     for (const auto& k : cases) {
         Harness run("");
-        Character& c = run.program.s.character;
+        Character& c = run.program.state.character;
         c.experienceKey = k.experience;
-        run.program.s.seed = seedForTotals(k.power, k.influence);
+        run.program.state.seed = seedForTotals(k.power, k.influence);
         rollRelationScales(run.program);
         EXPECT_EQ(c.powerText.rfind(k.powerStart, 0), 0u)
             << k.experience << k.power << ": " << c.powerText;
@@ -616,9 +616,9 @@ TEST(RollRelationScales, PowerAndInfluenceAddTheExperienceBonus) {
 
 TEST(RollRelationScales, TheLowestInfluenceIsOneSentence) {
     Harness run("");
-    run.program.s.seed = seedForTotals(7, 2);
+    run.program.state.seed = seedForTotals(7, 2);
     rollRelationScales(run.program);
-    EXPECT_EQ(run.program.s.character.influenceText,
+    EXPECT_EQ(run.program.state.character.influenceText,
               "0 No Influence. Has virtually no influence over anyone.");
 }
 
@@ -665,7 +665,7 @@ TEST(ProseShape, EveryCardIsOneOrTwoCompleteSentences) {
     for (int number = 1; number <= 54; ++number) {
         nextCardIs(run.program, number);
         drawMotivationCard(run.program);
-        const std::string& text = run.program.s.character.motivation;
+        const std::string& text = run.program.state.character.motivation;
         const std::size_t label = text.find(": ");
         ASSERT_NE(label, std::string::npos) << number;
         const std::vector<std::string> all = sentencesOf(text.substr(label + 2));
@@ -689,10 +689,10 @@ TEST(ProseShape, EveryScaleTextIsALabelAndOneOrTwoSentences) {
     const int totals[7] = {2, 6, 8, 9, 10, 11, 12};
     for (int level = 0; level <= 6; ++level) {
         Harness run("");
-        Character& c = run.program.s.character;
+        Character& c = run.program.state.character;
         c.affinity = relations[level];
         c.enmity = relations[level];
-        run.program.s.seed = seedForTotals(totals[level], totals[level]);
+        run.program.state.seed = seedForTotals(totals[level], totals[level]);
         rollRelationScales(run.program);
         const std::string prefix[2] = {std::to_string(level), std::to_string(-level)};
         for (const std::string* text :

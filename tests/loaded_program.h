@@ -18,17 +18,17 @@ inline const State& startedState() {
         dir.writeDefaultOptions();
         testing::Run start("");
         start.go();
-        return start.program.s;
+        return start.program.state;
     }();
     return state;
 }
 
 // Sets the character's level of a catalogue skill named exactly so (upper case).
 inline void setSkillLevel(Program& p, const std::string& name, float level) {
-    const auto& rows = p.s.catalogue.rows;
+    const auto& rows = p.state.catalogue.rows;
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].name == name) {
-            p.s.character.skillLevels[i] = level;
+            p.state.character.skillLevels[i] = level;
             return;
         }
     ADD_FAILURE() << "no catalogue skill " << name;
@@ -39,7 +39,7 @@ struct StartedProgram {
     explicit StartedProgram(const std::string& keys = "")
         : platform(*parseKeyScript(keys)), p(platform) {
         platform.attach(p.console);
-        p.s = startedState();
+        p.state = startedState();
     }
     HeadlessPlatform platform;
     Program p;
@@ -52,13 +52,13 @@ struct LoadedProgram : ::testing::Test {
 
     LoadedProgram() {
         dir.writeDefaultOptions();
-        p.s = startedState();
+        p.state = startedState();
         platform.attach(p.console);
     }
 
     // Catalogue index of a skill by its (upper-case) name; 0 when the catalogue lacks it.
     int skillIndex(const std::string& name) const {
-        const auto& rows = p.s.catalogue.rows;
+        const auto& rows = p.state.catalogue.rows;
         for (std::size_t i = 1; i < rows.size(); ++i)
             if (rows[i].name == name) return static_cast<int>(i);
         return 0;
@@ -69,10 +69,10 @@ struct LoadedProgram : ::testing::Test {
     template <class F>
     std::string intoFile(F write) {
         openFile(p, "x.doc", FileMode::Output);
-        p.s.report.channel = 1;
+        p.state.report.channel = 1;
         write();
         closeFile(p);
-        p.s.report.channel = 0;
+        p.state.report.channel = 0;
         return dir.read("x.doc");
     }
 

@@ -29,7 +29,8 @@ std::string row80(const std::string& text) {
 
 std::string record(const std::string& title, const std::string& profile, const std::string& type,
                    const Lines& items, const std::string& ruleOption = " 0 ") {
-    std::string text = "CT," + ruleOption + "\r\n" + title + "\r\n" + profile + "\r\n" + type + "\r\n";
+    std::string text =
+        "CT," + ruleOption + "\r\n" + title + "\r\n" + profile + "\r\n" + type + "\r\n";
     for (const std::string& item : items) text += item + "\r\n";
     return text;
 }
@@ -47,24 +48,24 @@ struct Database : ::testing::Test {
     void SetUp() override { dir.writeWorkdirFiles(); }
 
     float catalogueLevel(const Program& p, const std::string& name) const {
-        const auto& rows = p.s.catalogue.rows;
+        const auto& rows = p.state.catalogue.rows;
         for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) return p.s.character.skillLevels[i];
+            if (rows[i].name == name) return p.state.character.skillLevels[i];
         ADD_FAILURE() << "no catalogue skill " << name;
         return -99;
     }
     // The catalogue skills given a level, as "NAME level".
     Lines levelledSkills(const Program& p) const {
         Lines out;
-        const auto& rows = p.s.catalogue.rows;
+        const auto& rows = p.state.catalogue.rows;
         for (std::size_t i = 1; i < rows.size(); ++i)
-            if (p.s.character.skillLevels[i] != 0)
-                out.push_back(rows[i].name + formatNumber(p.s.character.skillLevels[i]));
+            if (p.state.character.skillLevels[i] != 0)
+                out.push_back(rows[i].name + formatNumber(p.state.character.skillLevels[i]));
         return out;
     }
     Lines entries(const Program& p) const {
         Lines out;
-        const Character& c = p.s.character;
+        const Character& c = p.state.character;
         for (int k = 1; k <= static_cast<int>(c.skillEntryCount); ++k)
             out.push_back(c.skillEntries[k].name + formatNumber(c.skillEntries[k].level));
         return out;
@@ -82,8 +83,12 @@ TEST_F(Database, ListScreenOfTheSkillExplanator) {
     EXPECT_EQ(screen[1], row80(""));
     EXPECT_EQ(screen[2], row80("   0. Your own template"));
     EXPECT_EQ(screen[3], row80(""));
-    EXPECT_EQ(screen[4], row80("   1. Marine Sergeant       9A8876 0       2. Scout Pilot           6A9A87 0"));
-    EXPECT_EQ(screen[20], row80("  33. Asteroid Miner        987755 0      34. Retired Admiral       669CCB 0"));
+    EXPECT_EQ(
+        screen[4],
+        row80("   1. Marine Sergeant       9A8876 0       2. Scout Pilot           6A9A87 0"));
+    EXPECT_EQ(
+        screen[20],
+        row80("  33. Asteroid Miner        987755 0      34. Retired Admiral       669CCB 0"));
     EXPECT_EQ(screen[21], row80(""));
     EXPECT_TRUE(run.platform.dialogs().empty());
 }
@@ -93,7 +98,9 @@ TEST_F(Database, ListScreenOfTheCombatSimulator) {
     run.go();
     const auto& screen = run.platform.screens().back();
     EXPECT_EQ(screen[0], row80("            Z E L  R P G   C o m b a t   S I M U L A T O R"));
-    EXPECT_EQ(screen[4], row80("   1. Marine Sergeant       9A8876 0       2. Scout Pilot           6A9A87 0"));
+    EXPECT_EQ(
+        screen[4],
+        row80("   1. Marine Sergeant       9A8876 0       2. Scout Pilot           6A9A87 0"));
 }
 
 TEST_F(Database, ListedTitlesAreCutTo19AndPaddedTo22) {
@@ -101,8 +108,9 @@ TEST_F(Database, ListedTitlesAreCutTo19AndPaddedTo22) {
     dir.write("2.DAT", record("Scout", "6A9A87", "F", {"END,0"}, "-1 "));
     zel::testing::Run run("2");
     run.go();
-    EXPECT_EQ(run.platform.screens().back()[4],
-              row80("   1. Commander of the Fl   9A8876 1       2. Scout                 6A9A87-1"));
+    EXPECT_EQ(
+        run.platform.screens().back()[4],
+        row80("   1. Commander of the Fl   9A8876 1       2. Scout                 6A9A87-1"));
 }
 
 TEST_F(Database, MissingTemplateRaisesItsErrorsAndTheListGoesOn) {
@@ -185,7 +193,8 @@ TEST_F(Database, RecordTitleCannotLeadTheSheetOutOfTheWorkingDirectory) {
     dir.write("inner/ZEL RPG Character.DAT", record("../Escape", "777777", "M", {"END,0"}));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         if (entry.is_regular_file() && entry.path().filename() != "ZEL RPG Character.DAT")
-            std::filesystem::copy_file(entry.path(), dir.path() / "inner" / entry.path().filename());
+            std::filesystem::copy_file(entry.path(),
+                                       dir.path() / "inner" / entry.path().filename());
     zel::testing::Run run("2{Enter}");
     run.go();
     std::filesystem::current_path(dir.path());
@@ -202,13 +211,16 @@ TEST_F(Database, TypeLetterDecidesSexAndPronouns) {
         const char* pronoun;
         const char* lower;
         const char* possessive;
-    } cases[] = {{"f", "She", "she", "Her"}, {"F", "She", "she", "Her"}, {"M", "He", "he", "His"},
-                 {"X", "He", "he", "His"},   {"", "He", "he", "His"}};
+    } cases[] = {{"f", "She", "she", "Her"},
+                 {"F", "She", "she", "Her"},
+                 {"M", "He", "he", "His"},
+                 {"X", "He", "he", "His"},
+                 {"", "He", "he", "His"}};
     for (const Case& c : cases) {
         dir.write("r.DAT", record("Someone", "789ABC", c.letter, {"END,0"}));
         Live live;
         readCharacter(live.p, "r.DAT");
-        const Character& ch = live.p.s.character;
+        const Character& ch = live.p.state.character;
         EXPECT_EQ(ch.sex, c.letter);
         EXPECT_EQ(ch.pronoun, c.pronoun) << c.letter;
         EXPECT_EQ(ch.pronounLower, c.lower) << c.letter;
@@ -224,10 +236,10 @@ TEST_F(Database, TypeLetterDecidesSexAndPronouns) {
 TEST_F(Database, CreatureRecordDropsInstinctAndPack) {
     dir.write("r.DAT", record("Cave Beast", "9A7325", "A", {"TEETH-2", "END,0"}));
     Live live;
-    live.p.s.menu.creatureMode = 1;
-    live.p.s.options.combatCardAdjustments = 1;
+    live.p.state.menu.creatureMode = 1;
+    live.p.state.options.combatCardAdjustments = 1;
     readCharacter(live.p, "r.DAT");
-    const Character& ch = live.p.s.character;
+    const Character& ch = live.p.state.character;
     EXPECT_EQ(ch.profile, "9A7300");
     const float values[6] = {9, 10, 7, 3, 0, 0};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(ch.characteristics[k].value, values[k]) << k;
@@ -235,18 +247,18 @@ TEST_F(Database, CreatureRecordDropsInstinctAndPack) {
     EXPECT_EQ(ch.pronoun, "A");
     EXPECT_EQ(ch.pronounLower, "");
     EXPECT_EQ(ch.pronounPossessive, "");
-    EXPECT_EQ(live.p.s.menu.creatureMode, 0);
+    EXPECT_EQ(live.p.state.menu.creatureMode, 0);
     // The combat card option turns task modifiers off for characters only.
-    EXPECT_EQ(live.p.s.options.taskModifiersOff, 0);
+    EXPECT_EQ(live.p.state.options.taskModifiersOff, 0);
     EXPECT_EQ(catalogueLevel(live.p, "TEETH"), 2);
 }
 
 TEST_F(Database, CombatCardOptionTurnsTaskModifiersOffForACharacter) {
     dir.write("r.DAT", record("Someone", "777777", "M", {"END,0"}));
     Live live;
-    live.p.s.options.combatCardAdjustments = 1;
+    live.p.state.options.combatCardAdjustments = 1;
     readCharacter(live.p, "r.DAT");
-    EXPECT_EQ(live.p.s.options.taskModifiersOff, 1);
+    EXPECT_EQ(live.p.state.options.taskModifiersOff, 1);
 }
 
 TEST_F(Database, ShortProfileDecodesMissingCharactersAsZero) {
@@ -254,7 +266,8 @@ TEST_F(Database, ShortProfileDecodesMissingCharactersAsZero) {
     Live live;
     readCharacter(live.p, "r.DAT");
     const float values[6] = {9, 10, 0, 0, 0, 0};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(live.p.s.character.characteristics[k].value, values[k]);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(live.p.state.character.characteristics[k].value, values[k]);
 }
 
 TEST_F(Database, SkillItemsAreNormalisedIntoEntriesAndCatalogueLevels) {
@@ -269,15 +282,15 @@ TEST_F(Database, SkillItemsAreNormalisedIntoEntriesAndCatalogueLevels) {
     EXPECT_EQ(entries(p), (Lines{"GUN COMBAT 2", "HANDGUN 3", "ZERO-G 1", "MEDIC 2", "RIFLE 3",
                                  "-1", "JOT 4", "ARMOR .2", "SPEED 9", "ATHLETICS (DEXTERITY) 1",
                                  "DRIVE 2", "VACC SUIT .2", "ELECTRONICS  1 5"}));
-    EXPECT_EQ(p.s.character.skillEntries[5].group, "Rifle");
-    EXPECT_EQ(p.s.character.skillEntries[11].group, "Driver");
+    EXPECT_EQ(p.state.character.skillEntries[5].group, "Rifle");
+    EXPECT_EQ(p.state.character.skillEntries[11].group, "Driver");
     EXPECT_EQ(levelledSkills(p),
               (Lines{"ATHLETICS (DEXTERITY) 1", "ZERO-G 1", "DRIVE 2", "GUN COMBAT 2", "HANDGUN 3",
                      "RIFLE 3", "JOT 4", "MEDIC 2", "VACC SUIT .2"}));
-    EXPECT_EQ(p.s.character.medicLevel, 2);
-    EXPECT_EQ(p.s.character.jackOfAllTrades, 3);
-    EXPECT_EQ(p.s.combat.armour, 0.2f);
-    EXPECT_EQ(p.s.combat.speed, 9);
+    EXPECT_EQ(p.state.character.medicLevel, 2);
+    EXPECT_EQ(p.state.character.jackOfAllTrades, 3);
+    EXPECT_EQ(p.state.combat.armour, 0.2f);
+    EXPECT_EQ(p.state.combat.speed, 9);
     EXPECT_TRUE(live.platform.dialogs().empty());
 }
 
@@ -309,15 +322,18 @@ TEST_F(Database, JackOfAllTradesNamesAndTheirCap) {
     struct Case {
         const char* item;
         float jot;
-    } cases[] = {{"JACK-OF-ALL-TRADES-2", 2}, {"JOT-1", 1}, {"JACK-O-T-4", 3},
-                 {"jack of all trades-3", 3}, {"JOT-0", 0.2f}};
+    } cases[] = {{"JACK-OF-ALL-TRADES-2", 2},
+                 {"JOT-1", 1},
+                 {"JACK-O-T-4", 3},
+                 {"jack of all trades-3", 3},
+                 {"JOT-0", 0.2f}};
     for (const Case& c : cases) {
         dir.write("r.DAT", record("Someone", "777777", "M", {c.item, "END,0"}));
         Live live;
         readCharacter(live.p, "r.DAT");
-        EXPECT_EQ(live.p.s.character.jackOfAllTrades, c.jot) << c.item;
-        ASSERT_EQ(live.p.s.character.skillEntryCount, 1) << c.item;
-        EXPECT_EQ(live.p.s.character.skillEntries[1].name, "JOT") << c.item;
+        EXPECT_EQ(live.p.state.character.jackOfAllTrades, c.jot) << c.item;
+        ASSERT_EQ(live.p.state.character.skillEntryCount, 1) << c.item;
+        EXPECT_EQ(live.p.state.character.skillEntries[1].name, "JOT") << c.item;
     }
 }
 
@@ -340,14 +356,15 @@ TEST_F(Database, MedicNamesAndLevels) {
         dir.write("r.DAT", record("Someone", "777777", "M", items));
         Live live;
         readCharacter(live.p, "r.DAT");
-        EXPECT_EQ(live.p.s.character.medicLevel, c.medicLevel) << c.items[0];
+        EXPECT_EQ(live.p.state.character.medicLevel, c.medicLevel) << c.items[0];
         EXPECT_EQ(catalogueLevel(live.p, "MEDIC"), c.catalogueMedic) << c.items[0];
     }
 }
 
 TEST_F(Database, EndMarksExactAndUpperCased) {
     // "end" is read as a name with the level after it; its upper-cased name ends the list.
-    dir.write("r.DAT", record("Someone", "777777", "M", {"ADMIN-1", "end", "5", "BROKER-2", "END,0"}));
+    dir.write("r.DAT",
+              record("Someone", "777777", "M", {"ADMIN-1", "end", "5", "BROKER-2", "END,0"}));
     Live live;
     readCharacter(live.p, "r.DAT");
     EXPECT_EQ(entries(live.p), Lines{"ADMIN 1"});
@@ -376,7 +393,7 @@ TEST_F(Database, AtMostOneHundredItemsAndTheEndMarkAmongThem) {
         dir.write("r.DAT", record("Someone", "777777", "M", items(97)));
         Live live;
         readCharacter(live.p, "r.DAT");
-        EXPECT_EQ(live.p.s.character.skillEntryCount, 99);
+        EXPECT_EQ(live.p.state.character.skillEntryCount, 99);
         EXPECT_EQ(catalogueLevel(live.p, "ADMIN"), 1);
         EXPECT_TRUE(live.platform.dialogs().empty());
     }
@@ -386,11 +403,11 @@ TEST_F(Database, AtMostOneHundredItemsAndTheEndMarkAmongThem) {
         dir.write("r.DAT", record("Someone", "777777", "M", items(98)));
         Live live;
         readCharacter(live.p, "r.DAT");
-        EXPECT_EQ(live.p.s.character.skillEntryCount, 0);
+        EXPECT_EQ(live.p.state.character.skillEntryCount, 0);
         EXPECT_EQ(catalogueLevel(live.p, "ADMIN"), 0);
         EXPECT_EQ(catalogueLevel(live.p, "MEDIC"), 0);
-        EXPECT_EQ(live.p.s.character.medicLevel, 2);
-        EXPECT_EQ(live.p.s.character.jackOfAllTrades, 2);
+        EXPECT_EQ(live.p.state.character.medicLevel, 2);
+        EXPECT_EQ(live.p.state.character.jackOfAllTrades, 2);
         EXPECT_TRUE(live.platform.dialogs().empty());
         EXPECT_FALSE(live.p.file.open);
     }
@@ -403,9 +420,9 @@ TEST_F(Database, RecordWithoutEndMarkFailsAtTheEndOfTheFile) {
     Live live;
     readCharacter(live.p, "r.DAT");
     EXPECT_EQ(dialogCodes(live.platform), std::vector<int>{62});
-    EXPECT_EQ(live.p.s.character.title, "Short One");
-    EXPECT_EQ(live.p.s.character.sex, "F");
-    EXPECT_EQ(live.p.s.character.skillEntryCount, 0);
+    EXPECT_EQ(live.p.state.character.title, "Short One");
+    EXPECT_EQ(live.p.state.character.sex, "F");
+    EXPECT_EQ(live.p.state.character.skillEntryCount, 0);
     EXPECT_EQ(catalogueLevel(live.p, "ADMIN"), 0);
     EXPECT_FALSE(live.p.file.open);
 }
@@ -421,7 +438,7 @@ TEST_F(Database, OverflowingLevelLosesOnlyItsOwnItem) {
         EXPECT_EQ(dialogCodes(live.platform), std::vector<int>{6});
         EXPECT_EQ(entries(live.p), (Lines{"BLADE COMBAT 2", "RIFLE .2", "HANDGUN 1", "SPEED 6"}));
         EXPECT_EQ(levelledSkills(live.p), (Lines{"BLADE COMBAT 2", "HANDGUN 1", "RIFLE .2"}));
-        EXPECT_EQ(live.p.s.combat.speed, 6);
+        EXPECT_EQ(live.p.state.combat.speed, 6);
         EXPECT_FALSE(live.p.file.open);
     }
     {
@@ -451,8 +468,8 @@ TEST_F(Database, MissingRecordFileRaisesItsErrorsAndLoadsNothing) {
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.front(), 53);
     for (std::size_t k = 1; k < codes.size(); ++k) EXPECT_EQ(codes[k], 52);
-    EXPECT_EQ(live.p.s.character.title, "");
-    EXPECT_EQ(live.p.s.character.skillEntryCount, 0);
+    EXPECT_EQ(live.p.state.character.title, "");
+    EXPECT_EQ(live.p.state.character.skillEntryCount, 0);
 }
 
 // --- The templates that ship ------------------------------------------------------------
@@ -496,7 +513,7 @@ TEST_F(Database, ItemsSevenEightAndNineActLikeTwo) {
         zel::testing::Run run(item + "1{Enter}");
         run.go();
         EXPECT_TRUE(run.platform.dialogs().empty()) << item;
-        EXPECT_EQ(run.program.s.menu.menuChoice, 0);  // restarted
+        EXPECT_EQ(run.program.state.menu.menuChoice, 0);  // restarted
         const std::string sheet = dir.read("Marine Sergeant 9A8876.doc");
         std::filesystem::remove(dir.path() / "Marine Sergeant 9A8876.doc");
         return sheet;

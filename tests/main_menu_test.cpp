@@ -37,7 +37,7 @@ TEST_F(MainMenu, RowsColumnsAndColours) {
     EXPECT_EQ(img.at(25, 80).bg, 1);
     EXPECT_EQ(img.palette[1].r, 255);
     EXPECT_EQ(img.palette[1].b, 255);
-    EXPECT_EQ(run.program.s.menu.indent, 22);
+    EXPECT_EQ(run.program.state.menu.indent, 22);
 }
 
 TEST_F(MainMenu, KeysThatRestartShowTheSameMenuAgain) {
@@ -47,10 +47,10 @@ TEST_F(MainMenu, KeysThatRestartShowTheSameMenuAgain) {
     ASSERT_EQ(run.platform.screens().size(), 7u);
     for (const auto& screen : run.platform.screens()) EXPECT_EQ(screen, menuRows());
     // Nothing is read twice after all those restarts.
-    EXPECT_EQ(run.program.s.races.count, 23);
-    EXPECT_EQ(run.program.s.catalogue.count, 179);
-    EXPECT_EQ(run.program.s.synonyms.counts[0], 8);
-    EXPECT_EQ(run.program.s.seed != 327680u, true);
+    EXPECT_EQ(run.program.state.races.count, 23);
+    EXPECT_EQ(run.program.state.catalogue.count, 179);
+    EXPECT_EQ(run.program.state.synonyms.counts[0], 8);
+    EXPECT_EQ(run.program.state.seed != 327680u, true);
 }
 
 TEST_F(MainMenu, RestartResetsTheState) {
@@ -59,9 +59,9 @@ TEST_F(MainMenu, RestartResetsTheState) {
     // The state after the restart is the state of a fresh start.
     zel::testing::Run fresh("");
     fresh.go();
-    EXPECT_EQ(run.program.s.seed, fresh.program.s.seed);
-    EXPECT_EQ(run.program.s.menu.lastKey, "");
-    EXPECT_EQ(run.program.s.menu.perryRhodanMode, 0);
+    EXPECT_EQ(run.program.state.seed, fresh.program.state.seed);
+    EXPECT_EQ(run.program.state.menu.lastKey, "");
+    EXPECT_EQ(run.program.state.menu.perryRhodanMode, 0);
 }
 
 TEST_F(MainMenu, WaitForKeyUpperCasesAllButDigits1To9) {
@@ -73,7 +73,7 @@ TEST_F(MainMenu, WaitForKeyUpperCasesAllButDigits1To9) {
         HeadlessPlatform platform(*parseKeyScript(c.key));
         Program p(platform);
         waitForKey(p);
-        EXPECT_EQ(p.s.menu.lastKey, c.lastKey) << c.key;
+        EXPECT_EQ(p.state.menu.lastKey, c.lastKey) << c.key;
     }
     HeadlessPlatform platform(*parseKeyScript("q"));
     Program p(platform);

@@ -21,7 +21,7 @@ const char* const NOTICE =
 struct Record : testing::LoadedProgram {
     // The example character: a fast NPC soldier.
     void setExampleCharacter() {
-        Character& c = p.s.character;
+        Character& c = p.state.character;
         c.title = "Ally, Human, Soldier, Elite";
         c.profile = "9A8777";
         c.sex = "";
@@ -29,7 +29,7 @@ struct Record : testing::LoadedProgram {
         setLevel("DRIVE", 1);
         setLevel("GUN COMBAT", 3);
         setLevel("MEDIC", 2);
-        p.s.combat.speed = 8;
+        p.state.combat.speed = 8;
     }
     std::string writtenFile() {
         return intoFile([&] { writeCharacterRecord(p); });
@@ -61,7 +61,7 @@ TEST_F(Record, WorkedExampleIsWrittenLineForLine) {
                             "MEDIC-2", "SPEED, 8 ",
                             "END,0"};
     EXPECT_EQ(lines(writtenFile()), expected);
-    EXPECT_EQ(p.s.character.sex, "M");
+    EXPECT_EQ(p.state.character.sex, "M");
 }
 
 TEST_F(Record, WorkedExampleReadsBack) {
@@ -107,7 +107,7 @@ TEST_F(Record, LevelsSurviveWriteAndReadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
+        p.state.character.skillLevels.assign(p.state.character.skillLevels.size(), 0.0f);
         setLevel(c.name, c.level);
         setLevel("WING", 3);  // the last catalogue skill: must not be swallowed as a level
         const std::string sheet = writtenFile();
@@ -144,26 +144,26 @@ TEST_F(Record, TypeLetterArmourAndSpeedLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.race) + " '" + c.sex + "'");
-        p.s.character.sex = c.sex;
-        p.s.character.raceName = c.race;
-        p.s.combat.armour = c.armour;
-        p.s.combat.speed = c.speed;
+        p.state.character.sex = c.sex;
+        p.state.character.raceName = c.race;
+        p.state.combat.armour = c.armour;
+        p.state.combat.speed = c.speed;
         const Lines all = lines(writtenFile());
         ASSERT_GE(all.size(), 7u);
         EXPECT_EQ(Lines(all.begin() + 7, all.end()), c.tail);
-        EXPECT_EQ(p.s.character.sex, c.sexAfter);
-        EXPECT_EQ(p.s.combat.armour, c.armourAfter);
+        EXPECT_EQ(p.state.character.sex, c.sexAfter);
+        EXPECT_EQ(p.state.combat.armour, c.armourAfter);
     }
 }
 
 TEST_F(Record, RuleOptionIsWrittenAsANumberItem) {
-    p.s.options.taskModifiersOff = 1;
+    p.state.options.taskModifiersOff = 1;
     EXPECT_EQ(lines(writtenFile())[4], "CT, 1 ");
 }
 
 TEST_F(Record, ProfileIsWrittenAsItStands) {
-    p.s.character.profile = "9A8777";
-    p.s.character.characteristics[STR].value = 2;  // not rebuilt from the values
+    p.state.character.profile = "9A8777";
+    p.state.character.characteristics[STR].value = 2;  // not rebuilt from the values
     EXPECT_EQ(lines(writtenFile())[6], "9A8777");
 }
 

@@ -17,7 +17,7 @@ Outcome startWith(const char* versionTxt) {
     if (versionTxt) dir.write("VERSION.TXT", versionTxt);
     zel::testing::Run run("");
     run.go();
-    Outcome o{run.program.s.options, {}};
+    Outcome o{run.program.state.options, {}};
     for (const std::string& d : run.platform.dialogs()) o.captions.push_back(d.substr(0, d.find('|')));
     return o;
 }
@@ -94,7 +94,7 @@ TEST(RuleOptions, ReadAnewAtEveryRestart) {
     Program p(platform);
     platform.attach(p.console);
     runProgram(p);
-    EXPECT_EQ(p.s.options.secondEditionModifiers, 1);
+    EXPECT_EQ(p.state.options.secondEditionModifiers, 1);
 }
 
 }  // namespace

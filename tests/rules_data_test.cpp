@@ -21,7 +21,7 @@ struct Loaded : ::testing::Test {
         run.go();
         ASSERT_TRUE(run.platform.dialogs().empty());
     }
-    State& s() { return run.program.s; }
+    State& s() { return run.program.state; }
 };
 
 TEST_F(Loaded, RaceTableDerivedValues) {
@@ -129,17 +129,17 @@ TEST(RaceRows, ExactScreenLines) {
               " Siganese          0.08 A 0 -3/  2/  7/ 10   3 x  2  3.45 ST- 4.5 DX+4 END- 5   ");
     EXPECT_EQ(p.console.rowText(8),
               " Terraner          1.00 A 0  2/  7/ 12/ 15   1 x  6  1.10 ST+ 0.0 DX+0 END+ 0   ");
-    EXPECT_EQ(p.s.races.count, 23);
+    EXPECT_EQ(p.state.races.count, 23);
 }
 
 TEST(RaceRows, NegativeMassIsAnIllegalPowerNotGarbage) {
     HeadlessPlatform platform({});
     Program p(platform);
-    p.s.races.rows.assign(29, RaceRow{});
-    p.s.races.rows[0].mass = -10;
-    p.s.races.rows[0].gravity = 1;
+    p.state.races.rows.assign(29, RaceRow{});
+    p.state.races.rows[0].mass = -10;
+    p.state.races.rows[0].gravity = 1;
     deriveRaceValues(p, 0, 1);
-    const RaceRow& r = p.s.races.rows[0];
+    const RaceRow& r = p.state.races.rows[0];
     ASSERT_EQ(platform.dialogs().size(), 2u);
     for (const std::string& d : platform.dialogs()) EXPECT_EQ(d.rfind("Unhandled Error #5|", 0), 0u);
     EXPECT_EQ(r.armourBase, 0);
@@ -293,7 +293,7 @@ TEST_F(Reader, ItemsKeepTheirBlanksAndNumbersReadAsValues) {
 TEST_F(Reader, NumbersTooLargeOverflow) {
     RulesBlock big = parseRulesBlock("1E39,2,");
     run.program.rules = &big;
-    p().s.dataCursor = 0;
+    p().state.dataCursor = 0;
     EXPECT_EQ(readDataNumber(p()), 0);
     EXPECT_EQ(lastCaption(), "Unhandled Error #6");
     EXPECT_EQ(readDataNumber(p()), 0);  // the cursor stayed on the bad item

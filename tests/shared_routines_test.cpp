@@ -11,13 +11,13 @@ struct Shared : testing::LoadedProgram {};
 
 TEST_F(Shared, CharacteristicModifier) {
     for (float v : {0.0f, 2.0f, 9.0f, 30.0f}) EXPECT_EQ(computeCharacteristicModifier(p, v), 0);
-    p.s.options.secondEditionModifiers = 1;
+    p.state.options.secondEditionModifiers = 1;
     struct Case {
         float value, modifier;
     } cases[] = {{0, -3}, {0.5f, -3}, {2, -2}, {5, -1}, {8, 0}, {9, 1}, {11, 1},
                  {12, 2}, {15, 3}, {17, 3}, {30, 8}, {-4, -3}};
     for (const Case& c : cases) EXPECT_EQ(computeCharacteristicModifier(p, c.value), c.modifier) << c.value;
-    p.s.options.secondEditionModifiers = 2;  // anything but 1 is off
+    p.state.options.secondEditionModifiers = 2;  // anything but 1 is off
     EXPECT_EQ(computeCharacteristicModifier(p, 15), 0);
 }
 

@@ -12,7 +12,7 @@ std::size_t glyphs(const std::string& utf8) {
 }
 
 struct Body : testing::SheetFixture {
-    Body() { p.s.character.pronoun = "He"; }
+    Body() { p.state.character.pronoun = "He"; }
 
     // The sheet body's lines, up to the hits summary and its empty line.
     std::vector<std::string> body() { return lines(intoFile([&] { printSheetBody(p); })); }
@@ -75,8 +75,8 @@ TEST_F(Body, WholeBodyOfAnAverageCharacter) {
         "",
     };
     EXPECT_EQ(body(), expected);
-    EXPECT_EQ(p.s.combat.hits, 21);
-    EXPECT_EQ(p.s.combat.hitsSummary, "Hits 21, Speed 0m, Driven Off 10, Unconscious 2");
+    EXPECT_EQ(p.state.combat.hits, 21);
+    EXPECT_EQ(p.state.combat.hitsSummary, "Hits 21, Speed 0m, Driven Off 10, Unconscious 2");
 }
 
 TEST_F(Body, ProfileBoxRowsFollowTheRuleOptions) {
@@ -98,7 +98,7 @@ TEST_F(Body, ProfileBoxRowsFollowTheRuleOptions) {
          {separator, "│     9+    │     8+    │     6+    │     7+    │     4+    │     3+    │"}},
     };
     for (const Case& c : cases) {
-        p.s.options = c.options;
+        p.state.options = c.options;
         setValues(2, 5, 9, 7, 12, 15);
         const auto out = body();
         ASSERT_GE(out.size(), 6u);
@@ -116,14 +116,14 @@ TEST_F(Body, ProfileBoxRowsFollowTheRuleOptions) {
 }
 
 TEST_F(Body, TargetRowOfEight) {
-    p.s.options = {1, 0, 1, 0};
+    p.state.options = {1, 0, 1, 0};
     setValues(8, 8, 8, 8, 8, 8);
     const auto out = body();
     EXPECT_TRUE(out.at(5).starts_with("│     6+    │")) << out.at(5);
 }
 
 TEST_F(Body, VargrHeadingSaysCharisma) {
-    p.s.character.raceName = "Vargr";
+    p.state.character.raceName = "Vargr";
     setValues(7, 7, 7, 7, 7, 9);
     const auto out = body();
     EXPECT_EQ(out.at(1),
@@ -133,11 +133,11 @@ TEST_F(Body, VargrHeadingSaysCharisma) {
 }
 
 TEST_F(Body, CreatureGetsInstinctAndPackAndTheBodyReturns) {
-    p.s.menu.creatureMode = 1;
-    p.s.options.secondEditionModifiers = 1;
+    p.state.menu.creatureMode = 1;
+    p.state.options.secondEditionModifiers = 1;
     setValues(12, 7, 7, 3, 1, 1);
-    p.s.character.instinct = 11;
-    p.s.character.pack = 2;
+    p.state.character.instinct = 11;
+    p.state.character.pack = 2;
     const auto out = lines(intoFile([&] { printSheetBody(p); }));  // no restart: it returns
     EXPECT_EQ(out.at(1),
               "│    STR    │    DEX    │    END    │    INT    │    INS    │    PCK    │");
@@ -173,10 +173,10 @@ TEST_F(Body, SpeedRuleAndDefault) {
          "│           │on all checks │involving arms│  Speed  5 m  │  Speed  4 m  │"},
     };
     for (const Case& c : cases) {
-        p.s.options.secondEditionModifiers = c.secondEdition;
-        p.s.menu.perryRhodanMode = c.perryRhodan;
-        p.s.combat.speed = c.before;
-        p.s.character.raceSpeed = c.raceSpeed;
+        p.state.options.secondEditionModifiers = c.secondEdition;
+        p.state.menu.perryRhodanMode = c.perryRhodan;
+        p.state.combat.speed = c.before;
+        p.state.character.raceSpeed = c.raceSpeed;
         setValues(7, c.dex, 7, 7, 7, 7);
         const auto out = body();
         const std::string& summary = out.at(out.size() - 2);
@@ -230,10 +230,10 @@ TEST_F(Body, UnconsciousPointRoundsHalvesToEven) {
                  {25, "Hits 25, Speed 0m, Driven Off 12, Unconscious 2"},
                  {35, "Hits 35, Speed 0m, Driven Off 17, Unconscious 4"}};
     for (const Case& c : cases) {
-        p.s.combat = {};
+        p.state.combat = {};
         setValues(c.hits, 0, 0, 7, 7, 7);
         body();
-        EXPECT_EQ(p.s.combat.hitsSummary, c.summary);
+        EXPECT_EQ(p.state.combat.hitsSummary, c.summary);
     }
 }
 
@@ -277,7 +277,7 @@ TEST_F(Body, OverlongRulerRowsKeepTheirLastCharacters) {
 }
 
 TEST_F(Body, WoundBarsWithArmourAndCappedValues) {
-    p.s.combat.armour = 70;
+    p.state.combat.armour = 70;
     setValues(3, 7, 70, 7, 7, 7);
     const auto out = body();
     const auto top =
@@ -297,8 +297,8 @@ TEST_F(Body, WoundBarsWithArmourAndCappedValues) {
                               std::string(25, ' ') + "│");
     // The armour went as a copy; END itself came back capped at 59, which the damage
     // table then uses.
-    EXPECT_EQ(p.s.combat.armour, 70);
-    EXPECT_EQ(p.s.character.characteristics[END].value, 59);
+    EXPECT_EQ(p.state.combat.armour, 70);
+    EXPECT_EQ(p.state.character.characteristics[END].value, 59);
     EXPECT_NE(
         std::find(out.begin(), out.end(),
                   "│>59 SEVERE │              │on all actions│ phys. checks │              │"),
@@ -316,7 +316,7 @@ TEST_F(Body, NoArmourRowWithoutArmour) {
 }
 
 TEST_F(Body, DamageTableHitModifiers) {
-    p.s.character.raceHitModifier = 4;
+    p.state.character.raceHitModifier = 4;
     setValues(7, 7, 7, 7, 7, 7);
     const auto out = body();
     EXPECT_NE(
@@ -327,8 +327,8 @@ TEST_F(Body, DamageTableHitModifiers) {
 
 TEST_F(Body, EveryBoxLineIsSeventyThreeColumns) {
     for (float hits : {0.0f, 1.0f, 14.0f, 17.0f, 23.0f, 35.0f, 36.0f, 71.0f, 99.0f}) {
-        p.s.combat = {};
-        p.s.combat.armour = 2;
+        p.state.combat = {};
+        p.state.combat.armour = 2;
         setValues(hits, 0, 0, 7, 7, 7);
         const auto out = body();
         for (const auto& l : out)
@@ -359,10 +359,10 @@ TEST_F(SheetStart, TitleLineAfterTheCardAndTheEmptyLines) {
         {"Marine", 0, "Marine - 777777"},
     };
     for (const Case& c : cases) {
-        p.s.combat = {};
-        p.s.character.profile = "777777";
-        p.s.character.title = c.title;
-        p.s.character.rank = c.rank;
+        p.state.combat = {};
+        p.state.character.profile = "777777";
+        p.state.character.title = c.title;
+        p.state.character.rank = c.rank;
         const auto out = start();
         ASSERT_EQ(out.size(), 65u);
         EXPECT_EQ(out[32], "└─────────┴─────────────────────┘");
@@ -377,19 +377,19 @@ TEST_F(SheetStart, TitleLineAfterTheCardAndTheEmptyLines) {
 TEST_F(SheetStart, ProfileIsRebuiltFromTheDecodedValues) {
     // A record's profile may hold anything; the card decodes it and the title line shows
     // it encoded again.
-    p.s.character.profile = "7a7i5";
+    p.state.character.profile = "7a7i5";
     const auto out = start();
     EXPECT_EQ(out.at(62), "7A7050");
-    EXPECT_EQ(p.s.character.profile, "7A7050");
+    EXPECT_EQ(p.state.character.profile, "7A7050");
 }
 
 TEST_F(SheetStart, CardShowsTheSpeedOfTheRule) {
-    p.s.options.secondEditionModifiers = 1;
-    p.s.character.profile = "7B7777";
+    p.state.options.secondEditionModifiers = 1;
+    p.state.character.profile = "7B7777";
     setValues(7, 11, 7, 7, 7, 7);
     const auto out = start();
     EXPECT_EQ(out.at(4), "│STR│DEX│END│INT│EDU│SOC│M 7│A 0│");
-    EXPECT_EQ(p.s.combat.hits, 25);
+    EXPECT_EQ(p.state.combat.hits, 25);
 }
 
 }  // namespace

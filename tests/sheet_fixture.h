@@ -14,14 +14,14 @@ namespace zel::testing {
 struct SheetFixture : LoadedProgram {
     // The first catalogue skill with the given flag (ranged or melee), after `after`.
     int flaggedSkill(bool ranged, int after = 0) const {
-        const auto& rows = p.s.catalogue.rows;
+        const auto& rows = p.state.catalogue.rows;
         for (std::size_t i = static_cast<std::size_t>(after) + 1; i < rows.size(); ++i)
             if ((ranged ? rows[i].ranged : rows[i].melee) == 1) return static_cast<int>(i);
         return 0;
     }
 
     void setValues(float str, float dex, float end, float intel, float edu, float soc) {
-        auto& c = p.s.character.characteristics;
+        auto& c = p.state.character.characteristics;
         const float v[6] = {str, dex, end, intel, edu, soc};
         for (int k = 0; k < 6; ++k) c[k].value = v[k];
     }

@@ -32,12 +32,12 @@ struct DeckOracle {
 
 struct Tail : testing::SheetFixture {
     Tail() {
-        Character& ch = p.s.character;
+        Character& ch = p.state.character;
         ch.sex = "M";
         ch.pronoun = "";
         ch.raceName = "Human";
-        p.s.menu.fullSheet = 1;
-        p.s.menu.menuChoice = 6;
+        p.state.menu.fullSheet = 1;
+        p.state.menu.menuChoice = 6;
         setValues(7, 7, 7, 7, 7, 7);
         setPronouns(p);
         composeDescription(p);
@@ -59,10 +59,10 @@ struct Tail : testing::SheetFixture {
     // The whole sheet through explainCharacter; returns its lines after the body's hits
     // summary and the empty line below it.
     std::vector<std::string> afterTheBody() {
-        p.s.character.profile = "777777";
+        p.state.character.profile = "777777";
         explainCharacter(p);
         closeFile(p);
-        p.s.report.channel = 0;
+        p.state.report.channel = 0;
         const auto out = lines(dir.read(" 777777.doc"));
         const auto summary = std::find_if(out.begin(), out.end(), [](const std::string& l) {
             return l.starts_with("Hits");
@@ -76,7 +76,7 @@ struct Tail : testing::SheetFixture {
 };
 
 TEST_F(Tail, FastNpcDescriptionUpToTheSkills) {
-    p.s.seed = 327680;
+    p.state.seed = 327680;
     const auto out = run(descriptionAndTail);
     ASSERT_GT(out.size(), 30u);
     EXPECT_EQ(out[0],
@@ -113,13 +113,13 @@ TEST_F(Tail, FastNpcDescriptionUpToTheSkills) {
     EXPECT_EQ(out[23], "");
     EXPECT_EQ(out[24], "S K I L L S");
     EXPECT_EQ(out[25], "");
-    EXPECT_EQ(p.s.description.weightText, "He weighs 80 kg. Body 7, Load 42 kg, Lift 168 kg.");
+    EXPECT_EQ(p.state.description.weightText, "He weighs 80 kg. Body 7, Load 42 kg, Lift 168 kg.");
 }
 
 TEST_F(Tail, CharismaAndBenefitsRows) {
     setValues(7, 9, 7, 9, 7, 9);  // grace 9, charisma 9
     composeDescription(p);
-    p.s.character.benefits = "  Benefits: Weapon, 10000 Cr.";
+    p.state.character.benefits = "  Benefits: Weapon, 10000 Cr.";
     const auto out = run(descriptionAndTail);
     EXPECT_EQ(out.at(4), "SOCIAL    : Lower High Society");
     EXPECT_EQ(out.at(5), "");
@@ -133,8 +133,8 @@ TEST_F(Tail, CharismaAndBenefitsRows) {
 }
 
 TEST_F(Tail, InstinctRowWhenThereIsOne) {
-    p.s.description.instinctText = "Hunts in packs.";
-    p.s.description.charismaText = "";
+    p.state.description.instinctText = "Hunts in packs.";
+    p.state.description.charismaText = "";
     const auto out = run(descriptionAndTail);
     EXPECT_EQ(out.at(4), "SOCIAL    : Middle Class");
     EXPECT_EQ(out.at(5), "");
@@ -161,9 +161,9 @@ TEST_F(Tail, EveryMotivationDrawRaisesItsCharacteristic) {
     for (int card : cards)
         if (DeckOracle::raised(card) >= 0) expected[DeckOracle::raised(card)] += 1;
 
-    p.s.seed = start;
+    p.state.seed = start;
     const auto out = run(descriptionAndTail);
-    const auto& c = p.s.character.characteristics;
+    const auto& c = p.state.character.characteristics;
     for (int k = 0; k < 6; ++k) EXPECT_EQ(c[static_cast<std::size_t>(k)].value, expected[k]) << k;
     EXPECT_TRUE(out.at(6).starts_with(DeckOracle::label(cards[0]))) << out.at(6);
     EXPECT_TRUE(out.at(8).starts_with(DeckOracle::label(cards[3]))) << out.at(8);
@@ -184,9 +184,9 @@ TEST_F(Tail, RaisedValuesReachTheConversions) {
         }
     }
     ASSERT_NE(start, 0u);
-    p.s.seed = start;
+    p.state.seed = start;
     const auto raised = run(descriptionAndTail);
-    EXPECT_EQ(p.s.character.characteristics[STR].value, 9);
+    EXPECT_EQ(p.state.character.characteristics[STR].value, 9);
 
     // The same character without the raise, straight to the conversions.
     setValues(7, 7, 7, 7, 7, 7);
@@ -201,20 +201,20 @@ TEST_F(Tail, RaisedValuesReachTheConversions) {
 }
 
 TEST_F(Tail, ShortSheetGoesStraightToTheConversions) {
-    p.s.menu.fullSheet = 0;
+    p.state.menu.fullSheet = 0;
     const auto out = afterTheBody();
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(indexOf(out, "S K I L L S"), out.size());
     for (const auto& l : out) EXPECT_FALSE(l.starts_with("SOCIAL")) << l;
     EXPECT_LT(indexOf(out, "G U R P S  Conversion"), out.size());
     // The flags are back to 0 after each pass.
-    EXPECT_EQ(p.s.routineArgs.convertGurps, 0);
-    EXPECT_EQ(p.s.routineArgs.convertRuneQuest, 0);
-    EXPECT_EQ(p.s.routineArgs.convertTne, 0);
+    EXPECT_EQ(p.state.routineArgs.convertGurps, 0);
+    EXPECT_EQ(p.state.routineArgs.convertRuneQuest, 0);
+    EXPECT_EQ(p.state.routineArgs.convertTne, 0);
 }
 
 TEST_F(Tail, CreatureRecordGetsNoDescription) {
-    p.s.character.pronoun = "A";
+    p.state.character.pronoun = "A";
     const auto out = afterTheBody();
     ASSERT_GE(out.size(), 4u);
     EXPECT_EQ(out[0], "");
@@ -223,12 +223,12 @@ TEST_F(Tail, CreatureRecordGetsNoDescription) {
     EXPECT_EQ(out[3], "");
     // No card was drawn.
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(p.s.character.characteristics[static_cast<std::size_t>(k)].value, 7);
+        EXPECT_EQ(p.state.character.characteristics[static_cast<std::size_t>(k)].value, 7);
 }
 
 TEST_F(Tail, MarineServiceHistoryAndDecorations) {
-    Character& ch = p.s.character;
-    p.s.menu.menuChoice = 8;
+    Character& ch = p.state.character;
+    p.state.menu.menuChoice = 8;
     ch.serviceYears = 6;
     const char* const history[] = {"",
                                    "Basic Training, Gun Combat",
@@ -264,7 +264,7 @@ TEST_F(Tail, MarineServiceHistoryAndDecorations) {
 }
 
 TEST_F(Tail, ServiceHistoryWithoutYearsLeavesTwoEmptyLines) {
-    p.s.menu.menuChoice = 8;
+    p.state.menu.menuChoice = 8;
     const auto out = run(tail);
     const std::vector<std::string> expected = {"", "", "", "", "S K I L L S", ""};
     ASSERT_GE(out.size(), expected.size());
@@ -272,10 +272,10 @@ TEST_F(Tail, ServiceHistoryWithoutYearsLeavesTwoEmptyLines) {
 }
 
 TEST_F(Tail, GallantryMedalLine) {
-    p.s.menu.menuChoice = 8;
-    p.s.character.serviceYears = 1;
-    p.s.character.serviceHistory[1] = "Basic Training, Gun Combat";
-    p.s.character.gallantryMedalCount = 3;
+    p.state.menu.menuChoice = 8;
+    p.state.character.serviceYears = 1;
+    p.state.character.serviceHistory[1] = "Basic Training, Gun Combat";
+    p.state.character.gallantryMedalCount = 3;
     const auto out = run(tail);
     const std::vector<std::string> expected = {
         "", "18. Basic Training, Gun Combat", "", " Medal for conspicous Gallantry x 3 ", "", "", "S K I L L S"};
@@ -284,8 +284,8 @@ TEST_F(Tail, GallantryMedalLine) {
 }
 
 TEST_F(Tail, TailEndsWithTheRecord) {
-    p.s.character.title = "Contact, Human, Civilian, Green";
-    p.s.character.profile = "777777";
+    p.state.character.title = "Contact, Human, Civilian, Green";
+    p.state.character.profile = "777777";
     const auto out = run(tail);
     const std::size_t gurps = indexOf(out, "G U R P S  Conversion");
     const std::size_t runeQuest = indexOf(out, "R U N E Q U E S T  Conversion");

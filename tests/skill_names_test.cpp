@@ -25,14 +25,14 @@ struct SkillNames : ::testing::Test {
         started = std::make_unique<testing::Run>("");
         started->go();
         live = std::make_unique<testing::Run>("");
-        live->program.s = started->program.s;
+        live->program.state = started->program.state;
         program = &live->program;
         setPhysical(7, 7, 7);
     }
     Program& p() { return *program; }
 
     void setPhysical(float str, float dex, float end) {
-        auto& c = p().s.character.characteristics;
+        auto& c = p().state.character.characteristics;
         c[STR].value = str;
         c[DEX].value = dex;
         c[END].value = end;
@@ -46,15 +46,15 @@ struct SkillNames : ::testing::Test {
         return entry;
     }
     float level(const std::string& name) {
-        const auto& rows = p().s.catalogue.rows;
+        const auto& rows = p().state.catalogue.rows;
         for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) return p().s.character.skillLevels[i];
+            if (rows[i].name == name) return p().state.character.skillLevels[i];
         ADD_FAILURE() << "no catalogue skill " << name;
         return -99;
     }
     void setEntries(const std::vector<SkillEntry>& entries) {
         for (std::size_t k = 0; k < entries.size(); ++k)
-            p().s.character.skillEntries[k + 1] = entries[k];
+            p().state.character.skillEntries[k + 1] = entries[k];
     }
 };
 
@@ -190,9 +190,9 @@ TEST_F(SkillNames, CatalogueMatchSetsForTheLoaderAndAddsForThePackages) {
                  {SkillNameUser::HomeworldPackage, 3},
                  {SkillNameUser::CareerPackage, 3}};
     for (const Case& c : cases) {
-        auto& levels = p().s.character.skillLevels;
+        auto& levels = p().state.character.skillLevels;
         levels.assign(levels.size(), 0.0f);
-        const auto& rows = p().s.catalogue.rows;
+        const auto& rows = p().state.catalogue.rows;
         for (std::size_t i = 1; i < rows.size(); ++i)
             if (rows[i].name == "VACC SUIT") levels[i] = 2;
         setEntries(entries);

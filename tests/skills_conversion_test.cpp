@@ -15,13 +15,13 @@ using Lines = std::vector<std::string>;
 
 struct Conversion : testing::LoadedProgram {
     Conversion() {
-        for (auto& c : p.s.character.characteristics) c.value = 7;
-        p.s.character.title = "Test";
-        p.s.character.profile = "777777";
+        for (auto& c : p.state.character.characteristics) c.value = 7;
+        p.state.character.title = "Test";
+        p.state.character.profile = "777777";
     }
 
     void setValues(float str, float dex, float end, float intel) {
-        auto& c = p.s.character.characteristics;
+        auto& c = p.state.character.characteristics;
         c[STR].value = str;
         c[DEX].value = dex;
         c[END].value = end;
@@ -29,7 +29,7 @@ struct Conversion : testing::LoadedProgram {
     }
 
     Lines convert(ConversionSystem system) {
-        RoutineArgs& a = p.s.routineArgs;
+        RoutineArgs& a = p.state.routineArgs;
         a.convertGurps = system == ConversionSystem::Gurps;
         a.convertRuneQuest = system == ConversionSystem::RuneQuest;
         a.convertTne = system == ConversionSystem::Tne;
@@ -49,8 +49,8 @@ TEST_F(Conversion, GurpsBlockForAverageCharacteristics) {
                             "Speed  5.00  Dodge    8",
                             ""};
     EXPECT_EQ(convert(ConversionSystem::Gurps), expected);
-    EXPECT_EQ(p.s.combat.speed, 5);
-    EXPECT_EQ(p.s.combat.dodge, 8);
+    EXPECT_EQ(p.state.combat.speed, 5);
+    EXPECT_EQ(p.state.combat.dodge, 8);
 }
 
 TEST_F(Conversion, RuneQuestBlockForAverageCharacteristics) {
@@ -73,8 +73,8 @@ TEST_F(Conversion, RuneQuestBlockForAverageCharacteristics) {
                             "",
                             ""};
     EXPECT_EQ(convert(ConversionSystem::RuneQuest), expected);
-    EXPECT_EQ(p.s.combat.hitTotal, 23);
-    EXPECT_EQ(p.s.combat.speed, 5);
+    EXPECT_EQ(p.state.combat.hitTotal, 23);
+    EXPECT_EQ(p.state.combat.speed, 5);
 }
 
 TEST_F(Conversion, TneBlockForAverageCharacteristicsEndsWithTheRecord) {
@@ -103,7 +103,7 @@ TEST_F(Conversion, TneBlockForAverageCharacteristicsEndsWithTheRecord) {
         "", "", lines[block.size() + 2], "", "CT, 0 ", "Test", "777777", "M", "SPEED, 5 ", "END,0"};
     EXPECT_EQ(Lines(lines.begin() + static_cast<long>(block.size()), lines.end()), record);
     EXPECT_EQ(lines[block.size() + 2].rfind("Coded character data for use in the Database", 0), 0u);
-    EXPECT_EQ(p.s.physique.load, 30);
+    EXPECT_EQ(p.state.physique.load, 30);
 }
 
 TEST_F(Conversion, ThrustAndSwingByStrength) {
@@ -118,7 +118,7 @@ TEST_F(Conversion, ThrustAndSwingByStrength) {
     };
     for (const Case& c : cases) {
         // STR halfway between the values that give this ST.
-        p.s.character.characteristics[STR].value = (c.st + 0.5f) / 1.5f;
+        p.state.character.characteristics[STR].value = (c.st + 0.5f) / 1.5f;
         const ConversionStats s = deriveConversionStats(p);
         ASSERT_EQ(s.st, c.st);
         EXPECT_EQ(s.thrustDice, c.thrustDice) << c.st;
@@ -172,7 +172,7 @@ TEST_F(Conversion, HitLocationsFromHitPoints) {
     for (const Case& c : cases) {
         setValues(c.str, 7, c.end, 7);
         deriveConversionStats(p);
-        const CombatProfile& k = p.s.combat;
+        const CombatProfile& k = p.state.combat;
         EXPECT_EQ(k.hitTotal, c.hp) << c.str << "/" << c.end;
         EXPECT_EQ(k.locationUnit, c.unit) << c.hp;
         EXPECT_EQ(k.legHits, c.leg) << c.hp;
@@ -213,19 +213,19 @@ TEST_F(Conversion, UnarmedDamageFromTheBestMeleeSkill) {
         {"RIFLE", 3, "Load 30kg     Throw 20m     UCDR  0", 0},
     };
     for (const Case& c : cases) {
-        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
+        p.state.character.skillLevels.assign(p.state.character.skillLevels.size(), 0.0f);
         if (c.skill) setLevel(c.skill, c.level);
         const Lines lines = convert(ConversionSystem::Tne);
         ASSERT_GE(lines.size(), 6u);
         EXPECT_EQ(lines[5], c.line) << (c.skill ? c.skill : "none");
-        EXPECT_EQ(p.s.combat.bestMeleeLevel, c.best);
+        EXPECT_EQ(p.state.combat.bestMeleeLevel, c.best);
     }
     // The highest of several melee skills counts.
     setLevel("BRAWLING", 1);
     setLevel("DAGGER", 3);
     setLevel("CUDGEL", 2);
     convert(ConversionSystem::Tne);
-    EXPECT_EQ(p.s.combat.bestMeleeLevel, 3);
+    EXPECT_EQ(p.state.combat.bestMeleeLevel, 3);
 }
 
 TEST_F(Conversion, EveryPassLeavesTheGurpsSpeedAndClearsTheScreen) {
@@ -234,23 +234,23 @@ TEST_F(Conversion, EveryPassLeavesTheGurpsSpeedAndClearsTheScreen) {
                                        ConversionSystem::Tne};
     for (ConversionSystem system : passes) {
         p.console.printText("left on the screen", true);
-        p.s.combat.speed = 0;
+        p.state.combat.speed = 0;
         convert(system);
-        EXPECT_EQ(p.s.combat.speed, 6.25f);
-        EXPECT_EQ(p.s.combat.dodge, 9);
+        EXPECT_EQ(p.state.combat.speed, 6.25f);
+        EXPECT_EQ(p.state.combat.dodge, 9);
         EXPECT_EQ(p.console.rowText(1), std::string(80, ' '));
     }
 }
 
 TEST_F(Conversion, RuneQuestFlagIsTestedFirst) {
-    p.s.routineArgs.convertRuneQuest = 1;
-    p.s.routineArgs.convertTne = 1;
-    EXPECT_EQ(conversionSystem(p.s.routineArgs), ConversionSystem::RuneQuest);
-    p.s.routineArgs.convertRuneQuest = 0;
-    p.s.routineArgs.convertGurps = 1;
-    EXPECT_EQ(conversionSystem(p.s.routineArgs), ConversionSystem::Tne);
-    p.s.routineArgs = RoutineArgs{};
-    EXPECT_EQ(conversionSystem(p.s.routineArgs), ConversionSystem::Gurps);
+    p.state.routineArgs.convertRuneQuest = 1;
+    p.state.routineArgs.convertTne = 1;
+    EXPECT_EQ(conversionSystem(p.state.routineArgs), ConversionSystem::RuneQuest);
+    p.state.routineArgs.convertRuneQuest = 0;
+    p.state.routineArgs.convertGurps = 1;
+    EXPECT_EQ(conversionSystem(p.state.routineArgs), ConversionSystem::Tne);
+    p.state.routineArgs = RoutineArgs{};
+    EXPECT_EQ(conversionSystem(p.state.routineArgs), ConversionSystem::Gurps);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 // A started program (all tables loaded) whose skill section goes into a report file.
 struct Explanations : testing::LoadedProgram {
     Explanations() {
-        for (auto& c : p.s.character.characteristics) c.value = 7;
+        for (auto& c : p.state.character.characteristics) c.value = 7;
     }
 
     int skill(const std::string& name) {
@@ -28,10 +28,10 @@ struct Explanations : testing::LoadedProgram {
         return i;
     }
     const SkillTask& task(const std::string& name, int t) {
-        return p.s.catalogue.tasks[static_cast<std::size_t>(skill(name))][t];
+        return p.state.catalogue.tasks[static_cast<std::size_t>(skill(name))][t];
     }
     const std::string& description(const std::string& name) {
-        return p.s.catalogue.rows[static_cast<std::size_t>(skill(name))].description;
+        return p.state.catalogue.rows[static_cast<std::size_t>(skill(name))].description;
     }
 
     // Every line of the file; each must end with CR LF unless it is the unfinished last.
@@ -44,7 +44,7 @@ struct Explanations : testing::LoadedProgram {
     }
     std::vector<std::string> listedNames() {
         std::vector<std::string> names;
-        for (int i : scanListedSkills(p)) names.push_back(p.s.catalogue.rows[i].name);
+        for (int i : scanListedSkills(p)) names.push_back(p.state.catalogue.rows[i].name);
         return names;
     }
 };
@@ -127,7 +127,7 @@ TEST_F(Explanations, EffectGradesByTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);
-        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
+        p.state.character.skillLevels.assign(p.state.character.skillLevels.size(), 0.0f);
         setLevel(c.skill, c.level);
         Lines expected = {c.heading, description(c.skill), "", task(c.skill, 1).title,
                           "",        c.taskLine,           ""};
@@ -267,7 +267,7 @@ TEST_F(Explanations, ListingOrder) {
          {"MEDIC"}},
     };
     for (const Case& c : cases) {
-        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
+        p.state.character.skillLevels.assign(p.state.character.skillLevels.size(), 0.0f);
         for (const auto& [name, level] : c.levels) setLevel(name, level);
         EXPECT_EQ(listedNames(), c.order) << c.why;
     }
@@ -289,7 +289,7 @@ TEST_F(Explanations, SkillWithoutTasksHasHeadingDescriptionAndOneEmptyLine) {
 TEST_F(Explanations, TaskCountsBeyondTheTableAreLimited) {
     setLevel("ADVOCATE", 1);
     const std::size_t advocate = static_cast<std::size_t>(skill("ADVOCATE"));
-    float& count = p.s.catalogue.rows[advocate].taskCount;
+    float& count = p.state.catalogue.rows[advocate].taskCount;
     count = 0;
     const Lines none = explanations();
     count = 10;
@@ -308,8 +308,8 @@ TEST_F(Explanations, TaskCountsBeyondTheTableAreLimited) {
 
 TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
     // ADVOCATE: "AVG 1D 10S EDU EDU; AVG 1D 10S INT INT". EDU 12 would give +2.
-    p.s.options.secondEditionModifiers = 1;
-    p.s.character.characteristics[EDU].value = 12;
+    p.state.options.secondEditionModifiers = 1;
+    p.state.character.characteristics[EDU].value = 12;
     setLevel("ADVOCATE", 1);
 
     const Lines person = explanations();
@@ -317,7 +317,7 @@ TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
     EXPECT_EQ(person[3], task("ADVOCATE", 1).title);
     EXPECT_EQ(person[5], " 5+ AVG+3, 1D6 x 10 Seconds");
 
-    p.s.menu.creatureMode = 1;
+    p.state.menu.creatureMode = 1;
     const Lines creature = explanations();
     const Lines expectedStart = {"ADVOCATE-1", description("ADVOCATE"), "", "",
                                  " 7+ AVG+1, 1D6 x 10 Seconds"};
@@ -329,9 +329,9 @@ TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
 }
 
 TEST_F(Explanations, PhysicalModifierCountsForACreature) {
-    p.s.options.secondEditionModifiers = 1;
-    p.s.menu.creatureMode = 1;
-    p.s.character.characteristics[DEX].value = 12;  // +2
+    p.state.options.secondEditionModifiers = 1;
+    p.state.menu.creatureMode = 1;
+    p.state.character.characteristics[DEX].value = 12;  // +2
     setLevel("DAGGER", 1);
     const Lines lines = explanations();
     ASSERT_GE(lines.size(), 5u);
@@ -339,8 +339,8 @@ TEST_F(Explanations, PhysicalModifierCountsForACreature) {
 }
 
 TEST_F(Explanations, CharacteristicTargetsReplaceGradesAndTimeFrames) {
-    p.s.options.characteristicTargets = 1;
-    p.s.character.characteristics[DEX].value = 8;
+    p.state.options.characteristicTargets = 1;
+    p.state.character.characteristics[DEX].value = 8;
     setLevel("DAGGER", 1);
     const Lines expected = {
         "DAGGER-1", description("DAGGER"), "", task("DAGGER", 1).title, "", " 2D < 9 ", "", "", ""};
@@ -349,9 +349,9 @@ TEST_F(Explanations, CharacteristicTargetsReplaceGradesAndTimeFrames) {
 
 TEST_F(Explanations, TaskCheckTakesTheBetterModifierTiesKeepTheFirst) {
     // BLADE-CBT's task is controlled by STR, then DEX.
-    p.s.options.secondEditionModifiers = 1;
+    p.state.options.secondEditionModifiers = 1;
     const int blade = skill("BLADE-CBT");
-    p.s.character.skillLevels[static_cast<std::size_t>(blade)] = 1;
+    p.state.character.skillLevels[static_cast<std::size_t>(blade)] = 1;
     struct Case {
         float str, dex;
         float modifier, value, target;
@@ -362,8 +362,8 @@ TEST_F(Explanations, TaskCheckTakesTheBetterModifierTiesKeepTheFirst) {
         {2, 2, -2, 2, 9},   // both poor
     };
     for (const Case& c : cases) {
-        p.s.character.characteristics[STR].value = c.str;
-        p.s.character.characteristics[DEX].value = c.dex;
+        p.state.character.characteristics[STR].value = c.str;
+        p.state.character.characteristics[DEX].value = c.dex;
         const TaskCheck check = computeTaskCheck(p, blade, 1, 8);
         EXPECT_EQ(check.bestModifier, c.modifier) << c.str << "/" << c.dex;
         EXPECT_EQ(check.bestValue, c.value) << c.str << "/" << c.dex;
@@ -371,9 +371,9 @@ TEST_F(Explanations, TaskCheckTakesTheBetterModifierTiesKeepTheFirst) {
         EXPECT_EQ(check.totalModifier, 1 + c.modifier) << c.str << "/" << c.dex;
     }
     // The task-modifier option takes the modifier away but keeps the winner's value.
-    p.s.options.taskModifiersOff = 1;
-    p.s.character.characteristics[STR].value = 5;
-    p.s.character.characteristics[DEX].value = 12;
+    p.state.options.taskModifiersOff = 1;
+    p.state.character.characteristics[STR].value = 5;
+    p.state.character.characteristics[DEX].value = 12;
     const TaskCheck off = computeTaskCheck(p, blade, 1, 8);
     EXPECT_EQ(off.bestModifier, 0);
     EXPECT_EQ(off.bestValue, 12);
@@ -381,10 +381,10 @@ TEST_F(Explanations, TaskCheckTakesTheBetterModifierTiesKeepTheFirst) {
 }
 
 TEST_F(Explanations, CharacteristicTargetOnlyInTheExplanations) {
-    p.s.options.characteristicTargets = 1;
-    p.s.character.characteristics[DEX].value = 8;
+    p.state.options.characteristicTargets = 1;
+    p.state.character.characteristics[DEX].value = 8;
     const int dagger = skill("DAGGER");
-    p.s.character.skillLevels[static_cast<std::size_t>(dagger)] = 1;
+    p.state.character.skillLevels[static_cast<std::size_t>(dagger)] = 1;
     EXPECT_EQ(computeTaskCheck(p, dagger, 1, 8, TargetRule::Explanation).target, 9);
     EXPECT_EQ(computeTaskCheck(p, dagger, 1, 8, TargetRule::Conversion).target, 7);
 }

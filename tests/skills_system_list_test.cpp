@@ -15,16 +15,16 @@ using Lines = std::vector<std::string>;
 
 struct SystemList : testing::LoadedProgram {
     SystemList() {
-        for (auto& c : p.s.character.characteristics) c.value = 7;
+        for (auto& c : p.state.character.characteristics) c.value = 7;
     }
 
     void clearLevels() {
-        p.s.character.skillLevels.assign(p.s.character.skillLevels.size(), 0.0f);
+        p.state.character.skillLevels.assign(p.state.character.skillLevels.size(), 0.0f);
     }
 
     // The skill lines alone, as printSystemSkillList writes them for one system.
     Lines list(ConversionSystem system) {
-        RoutineArgs& a = p.s.routineArgs;
+        RoutineArgs& a = p.state.routineArgs;
         a = RoutineArgs{};
         a.convertGurps = system == ConversionSystem::Gurps;
         a.convertRuneQuest = system == ConversionSystem::RuneQuest;
@@ -65,8 +65,8 @@ TEST_F(SystemList, LevelTable) {
 
 TEST_F(SystemList, LineFormatsOfTheThreeSystems) {
     // AIRSHIP's first task is controlled by DEX twice: DEX 8 gives no modifier, target 6.
-    p.s.options.secondEditionModifiers = 1;
-    p.s.character.characteristics[DEX].value = 8;
+    p.state.options.secondEditionModifiers = 1;
+    p.state.character.characteristics[DEX].value = 8;
     setLevel("AIRSHIP", 2);
     EXPECT_EQ(list(ConversionSystem::Gurps), Lines{"AIRSHIP-12"});
     EXPECT_EQ(list(ConversionSystem::RuneQuest), Lines{padded("AIRSHIP") + " 75%"});
@@ -94,9 +94,9 @@ TEST_F(SystemList, TargetsAndTheirLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         clearLevels();
-        p.s.options.secondEditionModifiers = c.edition;
-        p.s.options.taskModifiersOff = c.modifiersOff;
-        p.s.character.characteristics[DEX].value = c.dex;
+        p.state.options.secondEditionModifiers = c.edition;
+        p.state.options.taskModifiersOff = c.modifiersOff;
+        p.state.character.characteristics[DEX].value = c.dex;
         setLevel("DAGGER", c.level);
         EXPECT_EQ(list(ConversionSystem::Gurps), Lines{c.gurps});
         EXPECT_EQ(list(ConversionSystem::RuneQuest), Lines{padded("DAGGER") + c.runeQuest});
@@ -116,12 +116,12 @@ TEST_F(SystemList, TneValueComesFromTheCharacteristicWhoseModifierWon) {
         {5, 12, 1, "10/12"},  // the option zeroes the modifier, DEX still gives the value
         {9, 11, 1, " 7/12"},  // and a tie still keeps STR
     };
-    p.s.options.secondEditionModifiers = 1;
+    p.state.options.secondEditionModifiers = 1;
     setLevel("BLADE-CBT", 1);
     for (const Case& c : cases) {
-        p.s.options.taskModifiersOff = c.modifiersOff;
-        p.s.character.characteristics[STR].value = c.str;
-        p.s.character.characteristics[DEX].value = c.dex;
+        p.state.options.taskModifiersOff = c.modifiersOff;
+        p.state.character.characteristics[STR].value = c.str;
+        p.state.character.characteristics[DEX].value = c.dex;
         EXPECT_EQ(list(ConversionSystem::Tne), Lines{padded("BLADE-CBT") + c.tne})
             << c.str << "/" << c.dex << "/" << c.modifiersOff;
     }
@@ -129,18 +129,18 @@ TEST_F(SystemList, TneValueComesFromTheCharacteristicWhoseModifierWon) {
 
 TEST_F(SystemList, OnlyTheFirstTaskCounts) {
     // ADVOCATE: "AVG EDU EDU; AVG INT INT". A poor EDU shows, a brilliant INT does not.
-    p.s.options.secondEditionModifiers = 1;
-    p.s.character.characteristics[EDU].value = 5;   // -1
-    p.s.character.characteristics[INT].value = 15;  // +3
+    p.state.options.secondEditionModifiers = 1;
+    p.state.character.characteristics[EDU].value = 5;   // -1
+    p.state.character.characteristics[INT].value = 15;  // +3
     setLevel("ADVOCATE", 1);
     EXPECT_EQ(list(ConversionSystem::Gurps), Lines{"ADVOCATE- 9"});
     EXPECT_EQ(list(ConversionSystem::Tne), Lines{padded("ADVOCATE") + " 3/ 8"});
 }
 
 TEST_F(SystemList, CreatureTakesNoModifierFromInstinctCells) {
-    p.s.options.secondEditionModifiers = 1;
-    p.s.menu.creatureMode = 1;
-    p.s.character.characteristics[INT].value = 15;
+    p.state.options.secondEditionModifiers = 1;
+    p.state.menu.creatureMode = 1;
+    p.state.character.characteristics[INT].value = 15;
     setLevel("ANIMAL (TRAINING)", 1);  // "FOR 1D 01D INT INT"; the difficulty plays no part
     EXPECT_EQ(list(ConversionSystem::Gurps), Lines{"ANIMAL (TRAINING)-11"});
 }
@@ -162,11 +162,11 @@ TEST_F(SystemList, SameSkillsInTheSameOrderAsTheExplanations) {
 }
 
 TEST_F(SystemList, TnePassWritesTheRecordWithTheUnlistedSkills) {
-    p.s.character.title = "Test";
-    p.s.character.profile = "777777";
+    p.state.character.title = "Test";
+    p.state.character.profile = "777777";
     setLevel("J-DRIVE", 2);
     setLevel("JACK-OF-ALL-TRADES", 1);
-    p.s.routineArgs.convertTne = 1;
+    p.state.routineArgs.convertTne = 1;
     const std::string file = intoFile([&] { printSystemSkillList(p); });
     EXPECT_EQ(file.rfind("\r\n\r\nCoded character data", 0), 0u) << "no skill line before";
     EXPECT_NE(file.find("\r\nJ-DRIVE-2\r\n"), std::string::npos);

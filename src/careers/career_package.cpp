@@ -57,13 +57,14 @@ int menuNumber(float answer, int count) {
 }
 
 float readNumber(Program& p, const std::string& prompt) {
-    print(p, {T(prompt)}, false);
+    print(p, {Text(prompt)}, false);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 
 // " NAME - 3 ": a catalogue skill with its whole level.
 void printSkillLevel(Program& p, float index, float level) {
-    print(p, {T(" "), T(tableAt(p, p.s.catalogue.rows, index).name), T(" -"), N(level)});
+    print(p, {Text(" "), Text(tableAt(p, p.state.catalogue.rows, index).name), Text(" -"),
+              Number(level)});
 }
 
 // The skill an option-list answer names: 0 when it names no listed skill. Numbers
@@ -78,8 +79,8 @@ float listedSkill(PackageRun& run, float answer) {
 void listSkill(Program& p, PackageRun& run, float index) {
     run.listed += 1;
     tableAt(p, run.optionList, run.listed) = index;
-    print(p, {Using("###. ", {run.listed}), T(tableAt(p, p.s.catalogue.rows, index).name), T(" -"),
-              N(roundDown(tableAt(p, p.s.character.skillLevels, index)))});
+    print(p, {Using("###. ", {run.listed}), Text(tableAt(p, p.state.catalogue.rows, index).name),
+              Text(" -"), Number(roundDown(tableAt(p, p.state.character.skillLevels, index)))});
 }
 
 }  // namespace
@@ -94,20 +95,20 @@ void runCareerStep(Program& p, PackageRun& run) {
 }
 
 void chooseCareer(Program& p, PackageRun& run) {
-    Character& c = p.s.character;
-    const float indent = p.s.menu.indent;
+    Character& c = p.state.character;
+    const float indent = p.state.menu.indent;
     restoreData(p, "CareerNames");
     for (int n = 1; n <= 17; ++n) run.careerNames[static_cast<std::size_t>(n)] = readDataText(p);
     int career = 0;
     while (career == 0) {
         p.console.clearScreen();
-        print(p, {Skip(indent), T("C A R E E R")});
+        print(p, {Skip(indent), Text("C A R E E R")});
         print(p, {});
         for (int n = 1; n <= 17; ++n)
             print(p, {Skip(indent), Using("##.", {static_cast<float>(n)}),
-                      T(run.careerNames[static_cast<std::size_t>(n)])});
+                      Text(run.careerNames[static_cast<std::size_t>(n)])});
         print(p, {});
-        print(p, {Skip(indent + 1), T("? ")}, false);
+        print(p, {Skip(indent + 1), Text("? ")}, false);
         // The menu offers 1 to 17; any other answer names no career, so the menu is
         // shown again.
         career = menuNumber(p.console.inputValue(InputKind::Number, true).number, 17);
@@ -119,7 +120,7 @@ void chooseCareer(Program& p, PackageRun& run) {
 }
 
 void takeCareerPackage(Program& p, PackageRun& run) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     // Decoded again: a value the homeworld took below 1 or above 32 now reads as its digit.
     decodeProfile(p);
     applyPackageModifiers(p);
@@ -131,10 +132,10 @@ void takeCareerPackage(Program& p, PackageRun& run) {
 }
 
 void chooseServiceOption(Program& p, PackageRun& run) {
-    Character& c = p.s.character;
-    SkillCatalogue& catalogue = p.s.catalogue;
+    Character& c = p.state.character;
+    SkillCatalogue& catalogue = p.state.catalogue;
     p.console.clearScreen();
-    print(p, {T(" "), T(c.profile), T(", "), T(c.title)});
+    print(p, {Text(" "), Text(c.profile), Text(", "), Text(c.title)});
     while (true) {  // re-entry point A
         run.raisesLeft = 3;
         print(p, {});
@@ -143,7 +144,7 @@ void chooseServiceOption(Program& p, PackageRun& run) {
             if (level > 0) printSkillLevel(p, i, roundDown(level));
         }
         print(p, {});
-        for (const char* line : SERVICE_OPTIONS) print(p, {T(line)});
+        for (const char* line : SERVICE_OPTIONS) print(p, {Text(line)});
         print(p, {});
         const float option = readNumber(p, " ");
         if (option == 3) {
@@ -168,14 +169,14 @@ void chooseServiceOption(Program& p, PackageRun& run) {
 }
 
 void raiseSkillsByOne(Program& p, PackageRun& run) {
-    Character& c = p.s.character;
-    SkillCatalogue& catalogue = p.s.catalogue;
+    Character& c = p.state.character;
+    SkillCatalogue& catalogue = p.state.catalogue;
     while (true) {  // re-entry point B
         run.optionList.fill(0);
         if (run.raisesLeft == 0) return;
         p.console.clearScreen();
         print(p, {});
-        print(p, {N(run.raisesLeft), T("times left. Increase 1 skill by 1.")});
+        print(p, {Number(run.raisesLeft), Text("times left. Increase 1 skill by 1.")});
         print(p, {});
         run.listed = 0;
         for (float i = 1; i <= catalogue.capacity; ++i) {
@@ -198,12 +199,12 @@ void raiseSkillsByOne(Program& p, PackageRun& run) {
 }
 
 void chooseSkillPair(Program& p) {
-    Character& c = p.s.character;
-    SkillCatalogue& catalogue = p.s.catalogue;
+    Character& c = p.state.character;
+    SkillCatalogue& catalogue = p.state.catalogue;
     p.console.clearScreen();
-    print(p, {T(" Choose any of the skill pairs listed below, both at level 1.")});
+    print(p, {Text(" Choose any of the skill pairs listed below, both at level 1.")});
     print(p, {});
-    for (const SkillPair& pair : SKILL_PAIRS) print(p, {T(pair.menuLine)});
+    for (const SkillPair& pair : SKILL_PAIRS) print(p, {Text(pair.menuLine)});
     print(p, {});
     const int chosen = menuNumber(readNumber(p, "  "), 12);
     if (chosen != 0) {
@@ -220,18 +221,18 @@ void chooseSkillPair(Program& p) {
             found = true;
         }
         if (!found) {
-            print(p, {T(name + " not found!")});
+            print(p, {Text(name + " not found!")});
             endProgram(p);
         }
     }
 }
 
 void chooseBenefit(Program& p, PackageRun& run) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     p.console.clearScreen();
-    print(p, {T(" BENEFITS")});
+    print(p, {Text(" BENEFITS")});
     print(p, {});
-    for (const char* line : BENEFIT_LINES) print(p, {T(line)});
+    for (const char* line : BENEFIT_LINES) print(p, {Text(line)});
     print(p, {});
     switch (menuNumber(readNumber(p, " "), 6)) {
         case 1:
@@ -258,7 +259,7 @@ void chooseBenefit(Program& p, PackageRun& run) {
 }
 
 void closeBenefits(Program& p, const PackageRun& run) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     c.profile = "";
     for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
     c.benefits += ", CR" + numberText(p, run.credits);

@@ -32,7 +32,7 @@ const Homeworld HOMEWORLDS[8] = {
 const char* const CHARACTERISTIC_CODES[6] = {"STR", "DEX", "END", "INT", "EDU", "SOC"};
 
 bool inCatalogue(Program& p, const std::string& name) {
-    SkillCatalogue& catalogue = p.s.catalogue;
+    SkillCatalogue& catalogue = p.state.catalogue;
     for (float i = 1; i <= catalogue.capacity; ++i)
         if (tableAt(p, catalogue.rows, i).name == name) return true;
     return false;
@@ -41,7 +41,7 @@ bool inCatalogue(Program& p, const std::string& name) {
 }  // namespace
 
 void decodeProfile(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     for (int i = 0; i < 6; ++i) {
         std::string digit = takeMiddle(c.profile, static_cast<float>(i + 1), 1);
         c.characteristics[i].value = decodeProfileDigit(p, digit);
@@ -56,16 +56,16 @@ void runHomeworldAndCareer(Program& p) {
 }
 
 void chooseHomeworld(Program& p, PackageRun& run) {
-    const float indent = p.s.menu.indent;
+    const float indent = p.state.menu.indent;
     while (true) {
         p.console.clearScreen();
-        print(p, {Skip(indent), T(" H O M E W O R L D")});
+        print(p, {Skip(indent), Text(" H O M E W O R L D")});
         print(p, {});
         for (const Homeworld& world : HOMEWORLDS) {
-            print(p, {Skip(indent), T(world.menuText)});
+            print(p, {Skip(indent), Text(world.menuText)});
             print(p, {});
         }
-        print(p, {Skip(indent + 1), T("? ")}, false);
+        print(p, {Skip(indent + 1), Text("? ")}, false);
         const float n = p.console.inputValue(InputKind::Number, true).number;
         // The menu offers 1 to 8; any other answer would leave no package to read, so
         // the menu is shown again.
@@ -85,7 +85,7 @@ void takeHomeworldPackage(Program& p, PackageRun& run) {
 }
 
 void applyPackageModifiers(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     const float n = readDataNumber(p);
     for (float k = 1; k <= n; ++k) {
         const std::string text = readDataText(p);
@@ -104,7 +104,7 @@ void applyPackageModifiers(Program& p) {
 }
 
 void takePackageSkills(Program& p, bool withAthletics) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     const SkillNameUser user =
         withAthletics ? SkillNameUser::HomeworldPackage : SkillNameUser::CareerPackage;
     const float m = readDataNumber(p);
@@ -120,7 +120,7 @@ void takePackageSkills(Program& p, bool withAthletics) {
     // the catalogue the program ends before any level is given; a later missing one is
     // only left out.
     if (!inCatalogue(p, c.skillEntries[1].name)) {
-        print(p, {T(c.skillEntries[1].name + " not found!")});
+        print(p, {Text(c.skillEntries[1].name + " not found!")});
         endProgram(p);
     }
     matchCatalogueSkills(p, static_cast<int>(m), CatalogueLevelUse::Add);

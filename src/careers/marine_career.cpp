@@ -49,26 +49,26 @@ const Assignment* assignmentOf(const std::string& code) {
 }
 
 const std::string& rankTitle(Program& p) {
-    return tableAt(p, p.s.rankTitles.title, p.s.character.rank);
+    return tableAt(p, p.state.rankTitles.title, p.state.character.rank);
 }
 
 std::string& thisYearsHistory(Program& p) {
-    return tableAt(p, p.s.character.serviceHistory, p.s.character.serviceYears);
+    return tableAt(p, p.state.character.serviceHistory, p.state.character.serviceYears);
 }
 
 void printHistory(Program& p, const char* ageTemplate) {
-    const Character& c = p.s.character;
+    const Character& c = p.state.character;
     for (float y = 1; y <= c.serviceYears; ++y)
-        print(p, {Using(ageTemplate, {y + 17}), T(" "),
-                  T(tableAt(p, p.s.character.serviceHistory, y))});
+        print(p, {Using(ageTemplate, {y + 17}), Text(" "),
+                  Text(tableAt(p, p.state.character.serviceHistory, y))});
 }
 
 void dieInService(Program& p, float roll) {
     p.console.clearScreen();
-    print(p,
-          {T(" You rolled a"), N(roll), T("but needed a"), N(p.s.marine.survivalTarget), T("+.")});
+    print(p, {Text(" You rolled a"), Number(roll), Text("but needed a"),
+              Number(p.state.marine.survivalTarget), Text("+.")});
     print(p, {});
-    print(p, {T(" Your character died in character generation, get yourself a T-shirt.")});
+    print(p, {Text(" Your character died in character generation, get yourself a T-shirt.")});
     print(p, {});
     printHistory(p, "##.");
     print(p, {});
@@ -87,8 +87,8 @@ float rollTwoDice(Program& p) {
 }
 
 bool runMarineCareer(Program& p) {
-    Character& c = p.s.character;
-    MarineCareerState& m = p.s.marine;
+    Character& c = p.state.character;
+    MarineCareerState& m = p.state.marine;
     c.serviceYears = 0;
     while (true) {
         startServiceYear(p);
@@ -113,14 +113,15 @@ bool runMarineCareer(Program& p) {
 }
 
 void startServiceYear(Program& p) {
-    Character& c = p.s.character;
-    MarineCareerState& m = p.s.marine;
+    Character& c = p.state.character;
+    MarineCareerState& m = p.state.marine;
     c.serviceYears += 1;
     c.profile = "";
     for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
     if (c.serviceYears >= 3) {
         p.console.clearScreen();
-        print(p, {N(c.serviceYears + 18), T(", "), T(rankTitle(p)), T(" "), T(c.profile)});
+        print(p, {Number(c.serviceYears + 18), Text(", "), Text(rankTitle(p)), Text(" "),
+                  Text(c.profile)});
         print(p, {});
     }
     // Officers roll for promotion once per four-year term.
@@ -138,16 +139,16 @@ void startServiceYear(Program& p) {
 }
 
 void rollUnit(Program& p) {
-    MarineCareerState& m = p.s.marine;
+    MarineCareerState& m = p.state.marine;
     m.tableModifier = 0;
-    if (p.s.character.characteristics[EDU].value > 7) m.tableModifier = 3;
-    if (p.s.character.rank > 10) m.tableModifier = -1;
+    if (p.state.character.characteristics[EDU].value > 7) m.tableModifier = 3;
+    if (p.state.character.rank > 10) m.tableModifier = -1;
     m.roll = rollOneDie(p) + m.tableModifier;
     assignUnit(p);
 }
 
 void assignUnit(Program& p) {
-    MarineCareerState& m = p.s.marine;
+    MarineCareerState& m = p.state.marine;
     if (m.roll < 4)
         m.unit = "Command";
     else if (m.roll < 6)
@@ -155,13 +156,13 @@ void assignUnit(Program& p) {
     else
         m.unit = "Special";
     // Enlisted marines below rank 10 serve in the line, not in a command or staff post.
-    if (p.s.character.rank < 10 && m.roll < 6) m.unit = "Unit";
+    if (p.state.character.rank < 10 && m.roll < 6) m.unit = "Unit";
 }
 
 void rollAssignment(Program& p) { setAssignment(p, rollTwoDice(p)); }
 
 void setAssignment(Program& p, float roll) {
-    MarineCareerState& m = p.s.marine;
+    MarineCareerState& m = p.state.marine;
     m.roll = roll;
     // Two dice give 2 to 12; nothing else names an assignment.
     if (roll < 2 || roll > 12 || roll != std::floor(roll)) {
@@ -181,17 +182,19 @@ void setAssignment(Program& p, float roll) {
 }
 
 void showServiceRecord(Program& p) {
-    const Character& c = p.s.character;
+    const Character& c = p.state.character;
     p.console.clearScreen();
-    print(p, {T(" "), T(c.profile), T(" "), T(rankTitle(p))});
+    print(p, {Text(" "), Text(c.profile), Text(" "), Text(rankTitle(p))});
     print(p, {});
     printHistory(p, " ##.");
 }
 
-bool rollSurvival(Program& p) { return settleSurvival(p, rollTwoDice(p) + p.s.marine.survivalBonus); }
+bool rollSurvival(Program& p) {
+    return settleSurvival(p, rollTwoDice(p) + p.state.marine.survivalBonus);
+}
 
 bool settleSurvival(Program& p, float roll) {
-    MarineCareerState& m = p.s.marine;
+    MarineCareerState& m = p.state.marine;
     m.roll = roll;
     if (roll < m.survivalTarget) {
         dieInService(p, roll);
@@ -199,7 +202,7 @@ bool settleSurvival(Program& p, float roll) {
     }
     const Assignment* a = assignmentOf(m.assignment);
     if (a && a->combat && roll == m.survivalTarget) {
-        print(p, {T(" Your character is wounded and recieves a Purple Heart!")});
+        print(p, {Text(" Your character is wounded and recieves a Purple Heart!")});
         thisYearsHistory(p) += ", PH";
     }
     return true;
@@ -208,20 +211,20 @@ bool settleSurvival(Program& p, float roll) {
 void rollDecoration(Program& p) { settleDecoration(p, rollTwoDice(p)); }
 
 void settleDecoration(Program& p, float roll) {
-    Character& c = p.s.character;
-    MarineCareerState& m = p.s.marine;
+    Character& c = p.state.character;
+    MarineCareerState& m = p.state.marine;
     m.roll = roll;
     if (roll < m.decorationTarget) return;
     if (roll >= m.decorationTarget + 6) {
-        print(p, {T(" SEH Starburst for extreme heroism")});
+        print(p, {Text(" SEH Starburst for extreme heroism")});
         c.starburstCount += 1;
         thisYearsHistory(p) += ", SEH";
     } else if (roll >= m.decorationTarget + 3) {
-        print(p, {T(" MCG Medal of cospicious gallantry")});
+        print(p, {Text(" MCG Medal of cospicious gallantry")});
         c.gallantryMedalCount += 1;
         thisYearsHistory(p) += ", MCG";
     } else {
-        print(p, {T(" MCUF Meritorious conduct under Fire")});
+        print(p, {Text(" MCUF Meritorious conduct under Fire")});
         c.meritoriousConductCount += 1;
         thisYearsHistory(p) += ", MCUF";
     }
@@ -230,8 +233,8 @@ void settleDecoration(Program& p, float roll) {
 void rollPromotion(Program& p) { settlePromotion(p, rollTwoDice(p)); }
 
 void settlePromotion(Program& p, float roll) {
-    Character& c = p.s.character;
-    MarineCareerState& m = p.s.marine;
+    Character& c = p.state.character;
+    MarineCareerState& m = p.state.marine;
     m.roll = roll;
     if (c.rank > 10 && m.promotionEnlistedOnly == 1) return;
     if (c.characteristics[EDU].value > 6) m.roll += 1;
@@ -239,7 +242,7 @@ void settlePromotion(Program& p, float roll) {
         c.rank += 1;
         const std::string title = rankTitle(p);
         print(p, {});
-        print(p, {T(" PROMOTED to "), T(title)});
+        print(p, {Text(" PROMOTED to "), Text(title)});
         thisYearsHistory(p) += ", " + title;
         print(p, {});
     }
@@ -247,15 +250,15 @@ void settlePromotion(Program& p, float roll) {
 }
 
 void rollSkillGain(Program& p) {
-    MarineCareerState& m = p.s.marine;
+    MarineCareerState& m = p.state.marine;
     m.roll = rollTwoDice(p);
     if (m.roll < m.skillTarget) return;
     chooseSkillArea(p);
 }
 
 void chooseSkillArea(Program& p) {
-    const MarineCareerState& m = p.s.marine;
-    const float rank = p.s.character.rank;
+    const MarineCareerState& m = p.state.marine;
+    const float rank = p.state.character.rank;
     struct Area {
         const char* key;
         MarineTable table;
@@ -265,18 +268,18 @@ void chooseSkillArea(Program& p) {
                                  {"N", MarineTable::Nco},        {"T", MarineTable::ShipsTroops}};
     while (true) {
         print(p, {});
-        print(p, {T(" Choose a skill area")});
+        print(p, {Text(" Choose a skill area")});
         print(p, {});
         std::string options = " Marine (L)ife, (M)OS";
         if (m.unit == "Command") options += ", (C)ommand";
         if (m.unit == "Staff") options += ", (S)taff";
         if (rank > 2 && rank < 10) options += ", (N)CO";
         if (m.assignment == "Shp Trp") options += ", Ships (T)roops";
-        print(p, {T(options + ".")});
+        print(p, {Text(options + ".")});
         waitForKey(p);
         // Every area's key is taken, shown or not.
         for (const Area& area : AREAS) {
-            if (p.s.menu.lastKey != area.key) continue;
+            if (p.state.menu.lastKey != area.key) continue;
             rollOnTable(p, area.table);
             gainSkill(p);
             return;
@@ -285,18 +288,18 @@ void chooseSkillArea(Program& p) {
 }
 
 bool endServiceYear(Program& p) {
-    Character& c = p.s.character;
-    const MarineCareerState& m = p.s.marine;
+    Character& c = p.state.character;
+    const MarineCareerState& m = p.state.marine;
     if (c.serviceYears == 2) return false;
     print(p, {});
-    print(p, {T(" "), T(m.unit), T(" assignment, "), T(m.dutyText)});
+    print(p, {Text(" "), Text(m.unit), Text(" assignment, "), Text(m.dutyText)});
     print(p, {});
-    print(p, {T(" End of year: ")}, false);
+    print(p, {Text(" End of year: ")}, false);
     printCareerSkills(p);
     print(p, {});
-    print(p, {T(" Press X to end career.")});
+    print(p, {Text(" Press X to end career.")});
     waitForKey(p);
-    if (p.s.menu.lastKey != "X") return false;
+    if (p.state.menu.lastKey != "X") return false;
     c.title = rankTitle(p);
     return true;
 }

@@ -68,7 +68,7 @@ int raisedCharacteristic(const std::string& drawn) {
 void gainEach(Program& p, const std::vector<const char*>& skills, float needed) {
     for (const char* skill : skills) {
         if (rollOneDie(p) < needed) continue;
-        p.s.marine.skillDrawn = skill;
+        p.state.marine.skillDrawn = skill;
         gainSkill(p);
     }
 }
@@ -76,11 +76,11 @@ void gainEach(Program& p, const std::vector<const char*>& skills, float needed) 
 }  // namespace
 
 float marineTableModifier(Program& p, MarineTable table) {
-    const float rank = p.s.character.rank;
+    const float rank = p.state.character.rank;
     switch (table) {
         case MarineTable::SpecialistSchool:
             // The same modifier as the year's unit roll.
-            return p.s.character.characteristics[EDU].value > 7 ? 3 : 0;
+            return p.state.character.characteristics[EDU].value > 7 ? 3 : 0;
         case MarineTable::MarineLife:
             if (rank >= 17) return 3;
             if (rank >= 14) return 2;
@@ -107,34 +107,34 @@ float marineTableModifier(Program& p, MarineTable table) {
 }
 
 void takeTableResult(Program& p, MarineTable table, float result) {
-    MarineCareerState& m = p.s.marine;
+    MarineCareerState& m = p.state.marine;
     const auto& rows = rowsOf(table);
     // A result without a row draws nothing new: the skill drawn last is gained again.
     if (result >= 1 && result <= static_cast<float>(rows.size())) {
         m.skillDrawn = rows[static_cast<std::size_t>(result) - 1];
         const int raised = raisedCharacteristic(m.skillDrawn);
-        if (raised >= 0) p.s.character.characteristics[raised].value += 1;
+        if (raised >= 0) p.state.character.characteristics[raised].value += 1;
     }
     if (table == MarineTable::Mos) m.survivalBonus = 1;
 }
 
 void rollOnTable(Program& p, MarineTable table) {
-    MarineCareerState& m = p.s.marine;
+    MarineCareerState& m = p.state.marine;
     m.tableModifier = marineTableModifier(p, table);
     m.roll = rollOneDie(p) + m.tableModifier;
     takeTableResult(p, table, m.roll);
 }
 
 void runSpecialDuty(Program& p) {
-    MarineCareerState& m = p.s.marine;
-    m.tableModifier = p.s.character.characteristics[EDU].value > 7 ? 1 : 0;
+    MarineCareerState& m = p.state.marine;
+    m.tableModifier = p.state.character.characteristics[EDU].value > 7 ? 1 : 0;
     m.roll = rollOneDie(p) + m.tableModifier;
     runCourse(p, m.roll);
 }
 
 void runCourse(Program& p, float result) {
-    MarineCareerState& m = p.s.marine;
-    Character& c = p.s.character;
+    MarineCareerState& m = p.state.marine;
+    Character& c = p.state.character;
     std::string& history = tableAt(p, c.serviceHistory, c.serviceYears);
     if (result <= 1) {
         m.dutyText = "Cross Training";
@@ -168,8 +168,8 @@ void runCourse(Program& p, float result) {
 }
 
 void gainSkill(Program& p) {
-    Character& c = p.s.character;
-    const std::string& drawn = p.s.marine.skillDrawn;
+    Character& c = p.state.character;
+    const std::string& drawn = p.state.marine.skillDrawn;
     const std::string wanted = upperCase(drawn);
     bool matched = false;
     for (float k = 1; k <= c.careerSkillCount; ++k) {
@@ -189,10 +189,10 @@ void gainSkill(Program& p) {
 }
 
 void printCareerSkills(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     for (float k = 1; k <= c.careerSkillCount; ++k) {
         const SkillEntry& slot = tableAt(p, c.skillEntries, k);
-        print(p, {T(slot.name), T(" -"), T(numberText(p, slot.level) + " ")}, false);
+        print(p, {Text(slot.name), Text(" -"), Text(numberText(p, slot.level) + " ")}, false);
     }
     print(p, {});
 }

@@ -56,7 +56,7 @@ bool holdsSkill(const SkillCatalogue& catalogue, float n) {
 }
 
 // A catalogue skill by a typed number: 0 when the number names none.
-float catalogueSkillAt(Program& p, float n) { return holdsSkill(p.s.catalogue, n) ? n : 0; }
+float catalogueSkillAt(Program& p, float n) { return holdsSkill(p.state.catalogue, n) ? n : 0; }
 
 }  // namespace
 
@@ -70,11 +70,12 @@ PointBuyCosts readPointBuyCosts(Program& p) {
 }
 
 void printPointsLine(Program& p, const PointBuy& buy) {
-    print(p, {T(" "), T(p.s.character.profile), T(","), N(buy.pool), T(" Points left.")});
+    print(p, {Text(" "), Text(p.state.character.profile), Text(","), Number(buy.pool),
+              Text(" Points left.")});
 }
 
 void runPointBuy(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     PointBuy buy;
     buy.costs = readPointBuyCosts(p);
     p.console.clearScreen();
@@ -100,11 +101,11 @@ float buyCharacteristic(Program& p, PointBuy& buy, const std::string& name, floa
         for (float v = 1; v <= 15; ++v) values.push_back(Using("###", {v}));
         print(p, values);
         print(p, {});
-        std::vector<PrintItem> prices{T(" "), T(name), Skip(14 - nameLength(name))};
+        std::vector<PrintItem> prices{Text(" "), Text(name), Skip(14 - nameLength(name))};
         for (std::size_t v = 1; v <= 15; ++v) prices.push_back(Using("###", {costs[v] - paid}));
         print(p, prices);
         print(p, {});
-        const float v = readNumber(p, {T(" Value"), T("? ")});
+        const float v = readNumber(p, {Text(" Value"), Text("? ")});
         // Only the values of the cost table can be bought; anything else (0 and Enter
         // included) shows the rows again.
         if (!isWhole(v, 1, 15)) continue;
@@ -114,7 +115,7 @@ float buyCharacteristic(Program& p, PointBuy& buy, const std::string& name, floa
 }
 
 void showProfileBox(Program& p, const PointBuy& buy) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     p.console.clearScreen();
     c.profile = "";
     for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
@@ -130,48 +131,49 @@ void showProfileBox(Program& p, const PointBuy& buy) {
         "\xB3  ###    \xB3   ##    \xB3  ###    \xB3   ##    \xB3   ##    "
         "\xB3   ##    \xB3";
 
-    print(p, {T(top)});
-    print(p, {T(heads)});
-    print(p, {T(rule)});
-    print(p, {T(blank)});
+    print(p, {Text(top)});
+    print(p, {Text(heads)});
+    print(p, {Text(rule)});
+    print(p, {Text(blank)});
     std::vector<float> six;
     for (const Characteristic& ch : c.characteristics) six.push_back(ch.value);
     print(p, {Using(values, six)});
-    print(p, {T(blank)});
-    print(p, {T(rule)});
-    print(p, {T(blank)});
+    print(p, {Text(blank)});
+    print(p, {Text(rule)});
+    print(p, {Text(blank)});
     std::vector<PrintItem> modifiers;
     for (int i = 0; i < 6; ++i) {
         const float dm = computeCharacteristicModifier(p, c.characteristics[i].value);
         const bool last = i == 5;
         if (dm == 0)
-            modifiers.push_back(T(last ? "\xB3         \xB3" : "\xB3         "));
+            modifiers.push_back(Text(last ? "\xB3         \xB3" : "\xB3         "));
         else
             modifiers.push_back(Using(last ? "\xB3   +#    \xB3" : "\xB3   +#    ", {dm}));
     }
     print(p, modifiers);
-    print(p, {T(blank)});
-    print(p, {T(bottom)});
+    print(p, {Text(blank)});
+    print(p, {Text(bottom)});
     print(p, {});
-    print(p, {T(" "), T(c.profile), T(" "), N(buy.pool), T(" points left!")});
+    print(p, {Text(" "), Text(c.profile), Text(" "), Number(buy.pool), Text(" points left!")});
     print(p, {});
 }
 
 void buySkills(Program& p, PointBuy& buy) {
-    Character& c = p.s.character;
-    SkillCatalogue& catalogue = p.s.catalogue;
+    Character& c = p.state.character;
+    SkillCatalogue& catalogue = p.state.catalogue;
     while (true) {
         p.console.clearScreen();
         for (float i = 1; i <= catalogue.capacity; ++i) {
             const float level = tableAt(p, c.skillLevels, i);
             if (level <= 0) continue;
             const std::string& name = tableAt(p, catalogue.rows, i).name;
-            print(p, {Using("####.", {i}), T(name), Skip(30 - nameLength(name)), N(level)});
+            print(p, {Using("####.", {i}), Text(name), Skip(30 - nameLength(name)), Number(level)});
         }
         print(p, {});
         printPointsLine(p, buy);
         print(p, {});
-        print(p, {T(" Choose a Skill you want to learn (partial name is OK) "), T("? ")}, false);
+        print(p, {Text(" Choose a Skill you want to learn (partial name is OK) "), Text("? ")},
+              false);
         const std::string search = upperCase(p.console.inputValue(InputKind::Text, true).text);
         if (search.empty()) continue;
 
@@ -183,28 +185,28 @@ void buySkills(Program& p, PointBuy& buy) {
             if (name.size() < search.size() || name.compare(0, search.size(), search) != 0)
                 continue;
             listed = true;
-            print(p, {Using("###.", {i}), T(name), Skip(20 - nameLength(name)),
-                      N(tableAt(p, c.skillLevels, i))});
+            print(p, {Using("###.", {i}), Text(name), Skip(20 - nameLength(name)),
+                      Number(tableAt(p, c.skillLevels, i))});
         }
         print(p, {});
         if (!listed) continue;
 
         // The number need not be one of the listed skills, but it must name a skill:
         // an empty catalogue slot or a number beyond the catalogue has nothing to buy.
-        const float n = catalogueSkillAt(p, readNumber(p, {T("? ")}));
+        const float n = catalogueSkillAt(p, readNumber(p, {Text("? ")}));
         if (n == 0) continue;
         const std::string& name = catalogue.rows[static_cast<std::size_t>(n)].name;
         std::vector<PrintItem> levels{Skip(21)};
         for (float l = 0; l <= 6; ++l) levels.push_back(Using("###", {l}));
         print(p, levels);
         print(p, {});
-        std::vector<PrintItem> prices{T(" "), T(name), Skip(20 - nameLength(name))};
+        std::vector<PrintItem> prices{Text(" "), Text(name), Skip(20 - nameLength(name))};
         for (float cost : buy.costs.skillLevelCosts) prices.push_back(Using("###", {cost}));
         print(p, prices);
         print(p, {});
         // Only the levels of the cost table can be bought; any other answer is asked again.
-        float v = readNumber(p, {T(" Value"), T("? ")});
-        while (!isWhole(v, 0, 6)) v = readNumber(p, {T(" Value"), T("? ")});
+        float v = readNumber(p, {Text(" Value"), Text("? ")});
+        while (!isWhole(v, 0, 6)) v = readNumber(p, {Text(" Value"), Text("? ")});
 
         buy.pool -= buy.costs.skillLevelCosts[static_cast<std::size_t>(v)];
         c.careerSkillCount += 1;
@@ -214,24 +216,24 @@ void buySkills(Program& p, PointBuy& buy) {
         print(p, {});
         printPointsLine(p, buy);
         print(p, {});
-        print(p, {T(" SPACE to end the buying of skills.")});
+        print(p, {Text(" SPACE to end the buying of skills.")});
         waitForKey(p);
-        if (p.s.menu.lastKey == " ") return;
+        if (p.state.menu.lastKey == " ") return;
     }
 }
 
 void buyRank(Program& p, PointBuy& buy) {
-    Character& c = p.s.character;
-    const auto& titles = p.s.rankTitles.title;
+    Character& c = p.state.character;
+    const auto& titles = p.state.rankTitles.title;
     p.console.clearScreen();
     printPointsLine(p, buy);
     if (buy.pool >= 25) {
         print(p, {});
-        print(p, {T(" Do you want to buy a commission (25 points) (Y/N)?")});
+        print(p, {Text(" Do you want to buy a commission (25 points) (Y/N)?")});
     }
     waitForKey(p);
 
-    if (p.s.menu.lastKey == "Y") {
+    if (p.state.menu.lastKey == "Y") {
         buy.pool -= 25;
         c.rank = 11;
         p.console.clearScreen();
@@ -239,14 +241,14 @@ void buyRank(Program& p, PointBuy& buy) {
         for (float r = 12; r <= 17; ++r) {
             if ((r - 11) * 5 >= buy.pool) continue;
             const std::string& title = titles[static_cast<std::size_t>(r)];
-            print(p,
-                  {T(" "), T(title), Skip(40 - nameLength(title)), N((r - 11) * 5), T("points.")});
+            print(p, {Text(" "), Text(title), Skip(40 - nameLength(title)), Number((r - 11) * 5),
+                      Text("points.")});
         }
         // The grade typed (2 for "O2 First Lieutenant") is charged the price the list
         // shows for it; 0 and 1 keep the commission's O1. Grades beyond the rank titles
         // are asked for again.
-        float x = readNumber(p, {T(" Rank "), T("? ")});
-        while (!isWhole(x, 0, 10)) x = readNumber(p, {T(" Rank "), T("? ")});
+        float x = readNumber(p, {Text(" Rank "), Text("? ")});
+        while (!isWhole(x, 0, 10)) x = readNumber(p, {Text(" Rank "), Text("? ")});
         const float grade = x < 1 ? 1 : x;
         buy.pool -= (grade - 1) * 5;
         c.rank = grade + 10;
@@ -258,12 +260,12 @@ void buyRank(Program& p, PointBuy& buy) {
     for (float r = 1; r <= 10; ++r) {
         if (r * 5 >= buy.pool) continue;
         const std::string& title = titles[static_cast<std::size_t>(r)];
-        print(p, {T(title), Skip(40 - nameLength(title)), Zone(), N(r * 5)});
+        print(p, {Text(title), Skip(40 - nameLength(title)), Zone(), Number(r * 5)});
     }
     // Any rank of the title table may be typed, listed or not; a number that names no
     // rank is asked for again.
-    float x = readNumber(p, {T(" Rank "), T("? ")});
-    while (!isWhole(x, 0, 20)) x = readNumber(p, {T(" Rank "), T("? ")});
+    float x = readNumber(p, {Text(" Rank "), Text("? ")});
+    while (!isWhole(x, 0, 20)) x = readNumber(p, {Text(" Rank "), Text("? ")});
     buy.pool -= 5 * x;
     c.rank = x;
 }

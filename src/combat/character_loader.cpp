@@ -39,21 +39,21 @@ std::string recordFileName(const std::string& answer) {
 
 void printTemplateList(Program& p) {
     p.console.clearScreen();
-    if (p.s.menu.combatSimulator == 1)
-        print(p, {Skip(11), T(" Z E L  R P G   C o m b a t   S I M U L A T O R")});
+    if (p.state.menu.combatSimulator == 1)
+        print(p, {Skip(11), Text(" Z E L  R P G   C o m b a t   S I M U L A T O R")});
     else
-        print(p, {Skip(12), T(" Z E L  R P G  S k i l l  E X P L A N A T O R")});
+        print(p, {Skip(12), Text(" Z E L  R P G  S k i l l  E X P L A N A T O R")});
     print(p, {});
-    print(p, {T("   0. Your own template")});
+    print(p, {Text("   0. Your own template")});
     print(p, {});
     for (int n = 1; n <= TEMPLATE_COUNT; ++n) {
         const CharacterRecord header = readRecordHeader(p, templateFileName(n));
         std::string title = header.title;
         if (title.size() > LISTED_TITLE_WIDTH) title.resize(LISTED_TITLE_WIDTH);
         print(p,
-              {Using("  ##. ", {static_cast<float>(n)}), T(title),
-               T(std::string(22 - title.size(), ' ')), T(header.profile), N(header.ruleOption),
-               T("   ")},
+              {Using("  ##. ", {static_cast<float>(n)}), Text(title),
+               Text(std::string(22 - title.size(), ' ')), Text(header.profile),
+               Number(header.ruleOption), Text("   ")},
               n % 2 == 0);
     }
 }
@@ -62,9 +62,9 @@ std::string chooseRecordFile(Program& p) {
     while (true) {
         printTemplateList(p);
         print(p, {});
-        print(p, {T("  ")}, false);
+        print(p, {Text("  ")}, false);
         const std::string answer = p.console.inputValue(InputKind::Text, true).text;
-        p.s.character.title = answer;
+        p.state.character.title = answer;
         if (answer == "0" || answer.empty()) return OWN_RECORD_FILE;
         const float value = parseNumber(answer);
         if (value == 0 || value > TEMPLATE_COUNT) continue;
@@ -74,13 +74,13 @@ std::string chooseRecordFile(Program& p) {
 }
 
 void readCharacter(Program& p, const std::string& fileName) {
-    Character& c = p.s.character;
-    p.s.menu.creatureMode = 0;
+    Character& c = p.state.character;
+    p.state.menu.creatureMode = 0;
     c.title = fileName;
     // Every item shows on its own line the moment it is read, so a record that stops
     // short can be seen where it stops.
-    const CharacterRecord record = readCharacterRecord(
-        p, fileName, [&p](const std::string& item) { print(p, {T(item)}); });
+    const CharacterRecord record =
+        readCharacterRecord(p, fileName, [&p](const std::string& item) { print(p, {Text(item)}); });
 
     c.title = record.title;
     c.profile = record.profile;
@@ -96,7 +96,7 @@ void readCharacter(Program& p, const std::string& fileName) {
     }
     if (!creature) {
         setPronouns(p);
-        if (p.s.options.combatCardAdjustments == 1) p.s.options.taskModifiersOff = 1;
+        if (p.state.options.combatCardAdjustments == 1) p.state.options.taskModifiersOff = 1;
     }
     c.jackOfAllTrades = 0;
 
@@ -122,7 +122,7 @@ void readCharacter(Program& p, const std::string& fileName) {
 
 void loadCharacter(Program& p) {
     readCharacter(p, chooseRecordFile(p));
-    if (p.s.menu.combatSimulator == 1)
+    if (p.state.menu.combatSimulator == 1)
         runCombatSimulator(p);
     else
         explainCharacter(p);

@@ -90,20 +90,20 @@ bool carriesOwnLevel(const std::string& itemText) {
 }
 
 void writeCharacterRecord(Program& p) {
-    Character& c = p.s.character;
-    CombatProfile& combat = p.s.combat;
+    Character& c = p.state.character;
+    CombatProfile& combat = p.state.combat;
     print(p, {});
     print(p, {});
     std::string notice = RECORD_NOTICE;
     printJustified(p, notice);
     print(p, {});
-    print(p, {T("CT,"), N(p.s.options.taskModifiersOff)});
-    print(p, {T(c.title)});
-    print(p, {T(c.profile)});
+    print(p, {Text("CT,"), Number(p.state.options.taskModifiersOff)});
+    print(p, {Text(c.title)});
+    print(p, {Text(c.profile)});
     // Point buying sets no sex; the record needs a type letter, and male is the default.
     if (c.sex.empty() || c.sex == " ") c.sex.assign(1, 'M');
-    print(p, {T(c.sex)});
-    const SkillCatalogue& catalogue = p.s.catalogue;
+    print(p, {Text(c.sex)});
+    const SkillCatalogue& catalogue = p.state.catalogue;
     const int last =
         std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
                   static_cast<int>(c.skillLevels.size()) - 1});
@@ -112,16 +112,16 @@ void writeCharacterRecord(Program& p) {
         // A level of 10 or more comes out as "-%" and its digits, which the reader
         // takes back (see splitWideLevel).
         if (c.skillLevels[i] > 0 && !name.empty())
-            print(p, {T(name), Using("-#", {c.skillLevels[i]})});
+            print(p, {Text(name), Using("-#", {c.skillLevels[i]})});
     }
     // The Virushi's hide is armour in itself.
     if (c.raceName == "Virushi") combat.armour = 4;
-    if (combat.armour > 0) print(p, {T("ARMOR,"), N(combat.armour)});
+    if (combat.armour > 0) print(p, {Text("ARMOR,"), Number(combat.armour)});
     // A whole number item: the speed is rounded, then written like any number.
     std::string speed = formatInteger(roundToShort(p, combat.speed));
     speed += ' ';
-    print(p, {T("SPEED,"), T(speed)});
-    print(p, {T("END,0")});
+    print(p, {Text("SPEED,"), Text(speed)});
+    print(p, {Text("END,0")});
 }
 
 CharacterRecord readRecordHeader(Program& p, const std::string& fileName) {

@@ -35,7 +35,7 @@ constexpr float POINTS_PER_TURN = 3;
 float dm(Program& p, float value) { return computeCharacteristicModifier(p, value); }
 
 float value(const Program& p, int characteristic) {
-    return p.s.character.characteristics[characteristic].value;
+    return p.state.character.characteristics[characteristic].value;
 }
 
 std::string padded(const std::string& text, float width) {
@@ -43,7 +43,7 @@ std::string padded(const std::string& text, float width) {
     return text + std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ');
 }
 
-PrintItem glyphs(std::string_view utf8) { return T(cp437FromUtf8(utf8)); }
+PrintItem glyphs(std::string_view utf8) { return Text(cp437FromUtf8(utf8)); }
 
 // A rule of the box: the skill part (rules or blanks), then the six characteristic cells.
 void printBoxRule(Program& p, bool ruledSkillPart, std::string_view first, std::string_view joint,
@@ -70,22 +70,22 @@ PrintItem modifierCell(Program& p, int characteristic) {
 
 float cost(const Program& p, int number) {
     if (number < 1 || number > COMBAT_ACTION_LIMIT) return 0;
-    return p.s.combatState.actionCosts[static_cast<std::size_t>(number)];
+    return p.state.combatState.actionCosts[static_cast<std::size_t>(number)];
 }
 
 }  // namespace
 
 void setUpCombat(Program& p) {
-    Character& c = p.s.character;
-    CombatProfile& profile = p.s.combat;
-    CombatState& cs = p.s.combatState;
+    Character& c = p.state.character;
+    CombatProfile& profile = p.state.combat;
+    CombatState& cs = p.state.combatState;
 
     profile.skillNameWidth = 20;
     profile.bestRangedSkill = "Ranged  Combat";
     profile.bestRangedLevel = -3;
     profile.bestMeleeSkill = "Unarmed Combat";
     profile.bestMeleeLevel = -3;
-    const SkillCatalogue& catalogue = p.s.catalogue;
+    const SkillCatalogue& catalogue = p.state.catalogue;
     const int last =
         std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
                   static_cast<int>(c.skillLevels.size()) - 1});
@@ -124,20 +124,20 @@ void setUpCombat(Program& p) {
     cs.startStrength = value(p, STR);
     cs.startDexterity = value(p, DEX);
     cs.woundLetters.fill(" ");
-    if (p.s.options.secondEditionModifiers == 1) profile.speed = dm(p, value(p, DEX)) + 6;
+    if (p.state.options.secondEditionModifiers == 1) profile.speed = dm(p, value(p, DEX)) + 6;
     c.medicLevel += dm(p, value(p, EDU));
 }
 
 bool actionListed(Program& p, int number) {
-    const CombatState& cs = p.s.combatState;
+    const CombatState& cs = p.state.combatState;
     if (number < 1 || number > cs.actionCount) return false;
     if (cost(p, number) > cs.actionPoints) return false;
-    const bool creature = p.s.character.sex == "A";
+    const bool creature = p.state.character.sex == "A";
     switch (number) {
         case RANGED_ATTACK:
         case AIMING:
             // Only who has a ranged skill is offered to shoot; a creature never is.
-            return !creature && p.s.combat.bestRangedLevel > 0;
+            return !creature && p.state.combat.bestRangedLevel > 0;
         case FIRST_AID:
             return !(cs.firstAidTarget > 11) && cs.damageTotal >= 1;
         default:
@@ -146,23 +146,24 @@ bool actionListed(Program& p, int number) {
 }
 
 void drawStatusLine(Program& p) {
-    CombatState& cs = p.s.combatState;
+    CombatState& cs = p.state.combatState;
     p.console.moveCursor(23, 1);
-    print(p, {T(std::string(75, ' '))});
+    print(p, {Text(std::string(75, ' '))});
     p.console.moveCursor(23, 1);
     if (cs.damageTotal < 1) cs.woundStatus.clear();
     if (cs.damageTotal > 0)
-        print(p, {T("  Damage :"), N(cs.damageTotal), T(cs.woundStatus), T(" DM"),
-                  N(cs.woundModifier), T("MM"), N(cs.movementModifier)});
+        print(p, {Text("  Damage :"), Number(cs.damageTotal), Text(cs.woundStatus), Text(" DM"),
+                  Number(cs.woundModifier), Text("MM"), Number(cs.movementModifier)});
 }
 
 void drawCombatScreen(Program& p) {
-    Character& c = p.s.character;
-    CombatProfile& profile = p.s.combat;
-    CombatState& cs = p.s.combatState;
+    Character& c = p.state.character;
+    CombatProfile& profile = p.state.combat;
+    CombatState& cs = p.state.combatState;
     p.console.clearScreen();
 
-    cs.rangedTarget = 8 - dm(p, value(p, DEX)) - profile.bestRangedLevel - cs.woundModifier - cs.aim;
+    cs.rangedTarget =
+        8 - dm(p, value(p, DEX)) - profile.bestRangedLevel - cs.woundModifier - cs.aim;
     if (c.sex == "A") {
         profile.bestRangedLevel = 0;
         profile.bestRangedSkill.clear();
@@ -170,26 +171,29 @@ void drawCombatScreen(Program& p) {
     cs.meleeTarget = 8 - dm(p, std::max(value(p, STR), value(p, DEX))) - profile.bestMeleeLevel -
                      cs.woundModifier;
 
-    std::vector<PrintItem> head = {T("  "), T(c.title), T(", Round :"), N(cs.roundNumber)};
+    std::vector<PrintItem> head = {Text("  "), Text(c.title), Text(", Round :"),
+                                   Number(cs.roundNumber)};
     if (profile.armour > 0) {
-        head.push_back(T(", Armor :"));
-        head.push_back(N(profile.armour));
+        head.push_back(Text(", Armor :"));
+        head.push_back(Number(profile.armour));
     }
-    head.insert(head.end(), {T(", Speed :"), N(profile.speed), T(", Move :"), N(cs.movement)});
+    head.insert(head.end(),
+                {Text(", Speed :"), Number(profile.speed), Text(", Move :"), Number(cs.movement)});
     print(p, head);
     // The first screen of a turn still shows how far the character moved in the last.
     if (cs.actionPoints == POINTS_PER_TURN) cs.movement = 0;
 
     printBoxRule(p, true, "┬", "┬", "┐");
-    print(p, {T("  " + padded(profile.bestMeleeSkill, profile.skillNameWidth)),
+    print(p, {Text("  " + padded(profile.bestMeleeSkill, profile.skillNameWidth)),
               Using(cp437FromUtf8("## ##+ │  STR  │  DEX  │  END  │  INT  │  EDU  │  SOC  │"),
                     {profile.bestMeleeLevel, cs.meleeTarget})});
     printBoxRule(p, false, "├", "┼", "┤");
-    std::vector<PrintItem> ranged = {T("  " + padded(profile.bestRangedSkill, profile.skillNameWidth))};
+    std::vector<PrintItem> ranged = {
+        Text("  " + padded(profile.bestRangedSkill, profile.skillNameWidth))};
     if (profile.bestRangedLevel > 0)
         ranged.push_back(Using("## ##+ ", {profile.bestRangedLevel, cs.rangedTarget}));
     else
-        ranged.push_back(T(std::string(7, ' ')));
+        ranged.push_back(Text(std::string(7, ' ')));
     ranged.push_back(Using(cp437FromUtf8("│  ##   │  ##   │  ##   │  ##   │  ##   │  ##   │"),
                            {value(p, STR), value(p, DEX), value(p, END), value(p, INT),
                             value(p, EDU), value(p, SOC)}));
@@ -200,18 +204,18 @@ void drawCombatScreen(Program& p) {
     if (cs.firstAidTarget < 12 && c.pronoun != "A")
         medic.push_back(Using("  MEDIC (First Aid)   ## ##+ ", {c.medicLevel, cs.firstAidTarget}));
     else
-        medic.push_back(T(std::string(29, ' ')));
+        medic.push_back(Text(std::string(29, ' ')));
     for (int k = STR; k <= SOC; ++k) medic.push_back(modifierCell(p, k));
     print(p, medic);
     printBoxRule(p, true, "┴", "┴", "┘");
 
-    print(p, {T("      Actions left    "), N(cs.actionPoints), T("AP")});
+    print(p, {Text("      Actions left    "), Number(cs.actionPoints), Text("AP")});
     print(p, {});
     for (int k = 1; k <= static_cast<int>(cs.actionCount); ++k) {
         if (!actionListed(p, k)) continue;
         const std::string& name = cs.actionNames[static_cast<std::size_t>(k)];
-        print(p, {Using("  (#) ", {static_cast<float>(k)}), T(padded(name, 16)), N(cost(p, k)),
-                  T("AP")});
+        print(p, {Using("  (#) ", {static_cast<float>(k)}), Text(padded(name, 16)),
+                  Number(cost(p, k)), Text("AP")});
         print(p, {});
     }
     drawBodyPanel(p);
@@ -219,7 +223,7 @@ void drawCombatScreen(Program& p) {
 }
 
 int chooseAction(Program& p, const std::string& key) {
-    const CombatState& cs = p.s.combatState;
+    const CombatState& cs = p.state.combatState;
     const float number = key == " " ? static_cast<float>(SKIP) : parseNumber(key);
     if (!(number >= 1) || number > cs.actionCount) return 0;
     const int chosen = static_cast<int>(number);
@@ -230,33 +234,33 @@ int chooseAction(Program& p, const std::string& key) {
 }
 
 void makeAttack(Program& p, float target) {
-    p.s.combatState.aim = 0;
+    p.state.combatState.aim = 0;
     const float r1 = drawRandom(p);
     const float r2 = drawRandom(p);
     const float roll = std::floor(6 * r1 + 6 * r2) + 2;
     const float effect = std::floor(roll - target);
     p.console.moveCursor(23, 1);
-    print(p, {T(std::string(30, ' '))});
+    print(p, {Text(std::string(30, ' '))});
     p.console.moveCursor(23, 2);
     if (effect <= 0)
-        print(p, {T(" Missed!" + std::string(50, ' '))});
+        print(p, {Text(" Missed!" + std::string(50, ' '))});
     else
-        print(p, {T(" HIT! Effect :"), N(effect), T(std::string(50, ' '))});
+        print(p, {Text(" HIT! Effect :"), Number(effect), Text(std::string(50, ' '))});
     waitForKey(p);
 }
 
 void carryOutAction(Program& p, int number) {
-    CombatState& cs = p.s.combatState;
+    CombatState& cs = p.state.combatState;
     switch (number) {
         case MELEE_ATTACK:
             makeAttack(p, cs.meleeTarget);
             break;
         case RANGED_ATTACK:
             // Without a ranged skill (and always for a creature) there is nothing to roll.
-            if (p.s.combat.bestRangedLevel > 0) makeAttack(p, cs.rangedTarget);
+            if (p.state.combat.bestRangedLevel > 0) makeAttack(p, cs.rangedTarget);
             break;
         case MOVEMENT:
-            cs.movement += p.s.combat.speed;
+            cs.movement += p.state.combat.speed;
             cs.aim = 0;
             break;
         case AIMING:
@@ -275,7 +279,7 @@ void carryOutAction(Program& p, int number) {
 }
 
 void runCombatSimulator(Program& p) {
-    CombatState& cs = p.s.combatState;
+    CombatState& cs = p.state.combatState;
     setUpCombat(p);
     while (true) {
         drawCombatScreen(p);
@@ -288,7 +292,7 @@ void runCombatSimulator(Program& p) {
         int action = 0;
         while (action == 0) {
             waitForKey(p);
-            action = chooseAction(p, p.s.menu.lastKey);
+            action = chooseAction(p, p.state.menu.lastKey);
             if (action == 0) drawStatusLine(p);
         }
         carryOutAction(p, action);

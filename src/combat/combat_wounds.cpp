@@ -20,14 +20,14 @@ float rollDie(Program& p) { return std::floor(6 * drawRandom(p)) + 1; }
 
 void clearRow23(Program& p, int blanks) {
     p.console.moveCursor(23, 1);
-    print(p, {T(std::string(static_cast<std::size_t>(blanks), ' '))});
+    print(p, {Text(std::string(static_cast<std::size_t>(blanks), ' '))});
     p.console.moveCursor(23, 1);
 }
 
 [[noreturn]] void dieInCombat(Program& p) {
     p.console.clearScreen();
     p.console.moveCursor(12, 35);
-    print(p, {T("D E A D !")});
+    print(p, {Text("D E A D !")});
     endProgram(p);
 }
 
@@ -38,7 +38,7 @@ void woundPenalty(float& modifier, bool heavy, bool medium) {
 }
 
 void slowDown(Program& p, bool heavy, bool medium, float heavySpeed) {
-    float& speed = p.s.combat.speed;
+    float& speed = p.state.combat.speed;
     if (heavy) speed = heavySpeed;
     if (medium) speed = std::floor(speed / 6 * 5) - 2;
 }
@@ -57,7 +57,7 @@ WoundSeverity classifyWound(float damage, float hp) {
 
 std::string applyHitLocation(Program& p, int die, int secondDie, float damage,
                              const std::string& letter) {
-    CombatState& cs = p.s.combatState;
+    CombatState& cs = p.state.combatState;
     auto& letters = cs.woundLetters;
     const float hp = cs.startEndurance;
     const bool heavy = damage >= hp;
@@ -101,8 +101,8 @@ std::string applyHitLocation(Program& p, int die, int secondDie, float damage,
 }
 
 void takeDamage(Program& p, float damage) {
-    CombatState& cs = p.s.combatState;
-    auto& ch = p.s.character.characteristics;
+    CombatState& cs = p.state.combatState;
+    auto& ch = p.state.character.characteristics;
     cs.damageTotal += damage;
 
     // The status compares the damage so far with the body as it stood before this hit.
@@ -134,25 +134,26 @@ void takeDamage(Program& p, float damage) {
 }
 
 void endCombatTurn(Program& p) {
-    CombatState& cs = p.s.combatState;
+    CombatState& cs = p.state.combatState;
     p.console.moveCursor(23, 1);
-    print(p, {T("  END OF TURN, Damage ? (Y/N or number of damage dice)" + std::string(20, ' '))});
+    print(p,
+          {Text("  END OF TURN, Damage ? (Y/N or number of damage dice)" + std::string(20, ' '))});
     waitForKey(p);
     float damage = 0;
-    const float dice = parseNumber(p.s.menu.lastKey);
+    const float dice = parseNumber(p.state.menu.lastKey);
     if (dice != 0) {
         for (int k = 1; k <= static_cast<int>(dice); ++k) damage += rollDie(p);
     } else {
         // No damage this turn: an aim taken before the turn ended still holds.
-        if (p.s.menu.lastKey != "Y") return;
+        if (p.state.menu.lastKey != "Y") return;
         clearRow23(p, 60);
-        print(p, {T("  Amount of Damage ")}, false);
+        print(p, {Text("  Amount of Damage ")}, false);
         damage = p.console.inputValue(InputKind::Number, true).number;
     }
-    damage -= p.s.combat.armour;
+    damage -= p.state.combat.armour;
     if (damage <= 0) {
         clearRow23(p, 70);
-        print(p, {T("  Armor stops all damage!")});
+        print(p, {Text("  Armor stops all damage!")});
         waitForKey(p);
     }
     cs.aim = 0;
@@ -164,8 +165,8 @@ void endCombatTurn(Program& p) {
 }
 
 void healCharacteristics(Program& p, float points) {
-    auto& ch = p.s.character.characteristics;
-    const CombatState& cs = p.s.combatState;
+    auto& ch = p.state.character.characteristics;
+    const CombatState& cs = p.state.combatState;
     const struct {
         int characteristic;
         float start;
@@ -183,18 +184,18 @@ void healCharacteristics(Program& p, float points) {
 }
 
 void applyFirstAid(Program& p) {
-    CombatState& cs = p.s.combatState;
-    cs.firstAidTarget = 8 - p.s.character.medicLevel - cs.woundModifier;
+    CombatState& cs = p.state.combatState;
+    cs.firstAidTarget = 8 - p.state.character.medicLevel - cs.woundModifier;
     const float r1 = drawRandom(p);
     const float r2 = drawRandom(p);
     const float roll = std::floor(6 * r1 + 6 * r2) + 2;
     const float effect = std::floor(roll - cs.firstAidTarget);
     clearRow23(p, 70);
     if (effect <= 0) {
-        print(p, {T("  First Aid, no effect." + std::string(40, ' '))});
+        print(p, {Text("  First Aid, no effect." + std::string(40, ' '))});
         return;
     }
-    print(p, {T("  First Aid, "), N(effect), T("HP restored." + std::string(35, ' '))});
+    print(p, {Text("  First Aid, "), Number(effect), Text("HP restored." + std::string(35, ' '))});
     cs.damageTotal -= effect;
     if (cs.damageTotal < 0) {
         cs.damageTotal = 0;
@@ -204,25 +205,25 @@ void applyFirstAid(Program& p) {
 }
 
 void drawBodyPanel(Program& p) {
-    const CombatState& cs = p.s.combatState;
+    const CombatState& cs = p.state.combatState;
     const auto& l = cs.woundLetters;
-    auto text = [](std::string_view utf8) { return T(cp437FromUtf8(utf8)); };
+    auto text = [](std::string_view utf8) { return Text(cp437FromUtf8(utf8)); };
     auto glyphs = [](std::string_view utf8) { return cp437FromUtf8(utf8); };
     const std::vector<std::vector<PrintItem>> rows = {
         {text("┬─────┴───────┤")},
         {Using(glyphs("│### ┌───┐ ###│"), {cs.damageTotal, cs.woundModifier})},
-        {T(glyphs("│  R │ ") + l[HEAD] + glyphs(" │ L  │"))},
+        {Text(glyphs("│  R │ ") + l[HEAD] + glyphs(" │ L  │"))},
         {text("│ ┌─┬┴───┴┬─┐ │")},
-        {T(glyphs("│ │ │  ") + l[CHEST] + glyphs("  │ │ │"))},
-        {T(glyphs("│ │") + l[RIGHT_ARM] + glyphs("├─────┤") + l[LEFT_ARM] + glyphs("│ │"))},
+        {Text(glyphs("│ │ │  ") + l[CHEST] + glyphs("  │ │ │"))},
+        {Text(glyphs("│ │") + l[RIGHT_ARM] + glyphs("├─────┤") + l[LEFT_ARM] + glyphs("│ │"))},
         {text("│ │ │     │ │ │")},
-        {T(glyphs("│ │ │  ") + l[BELLY] + glyphs("  │ │ │"))},
+        {Text(glyphs("│ │ │  ") + l[BELLY] + glyphs("  │ │ │"))},
         {text("│ └┬┤     ├┬┘ │")},
         {text("│  │└──┬──┘│  │")},
         {text("│  │   │   │  │")},
-        {T(glyphs("│  │ ") + l[RIGHT_LEG] + glyphs(" │ ") + l[LEFT_LEG] + glyphs(" │  │"))},
+        {Text(glyphs("│  │ ") + l[RIGHT_LEG] + glyphs(" │ ") + l[LEFT_LEG] + glyphs(" │  │"))},
         {text("│  │   │   │  │")},
-        {Using(glyphs("│##└───┴───┘##│"), {p.s.combat.speed, cs.movementModifier})},
+        {Using(glyphs("│##└───┴───┘##│"), {p.state.combat.speed, cs.movementModifier})},
         {text("└─────────────┘")},
     };
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -234,7 +235,7 @@ void drawBodyPanel(Program& p) {
         const std::string& wound = cs.woundList[static_cast<std::size_t>(k)];
         if (wound.empty()) continue;
         p.console.moveCursor(static_cast<float>(9 + 2 * k), 36);
-        print(p, {T(wound)});
+        print(p, {Text(wound)});
     }
     p.console.moveCursor(24, 36);
 }

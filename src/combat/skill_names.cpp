@@ -29,8 +29,8 @@ void applySynonymGroups(Program& p, SkillEntry& entry) {
     entry.group.clear();
     int matched = -1;
     for (int g = 0; g < 7; ++g) {
-        const auto& list = p.s.synonyms.lists[g];
-        const int count = std::clamp(static_cast<int>(p.s.synonyms.counts[g]), 0, 100);
+        const auto& list = p.state.synonyms.lists[g];
+        const int count = std::clamp(static_cast<int>(p.state.synonyms.counts[g]), 0, 100);
         for (int k = 1; k <= count; ++k) {
             const std::string keyword = upperCase(list[k]);
             // A prefix test: "GUN COMBAT (SLUG)" falls under "GUN COMBAT".
@@ -46,9 +46,9 @@ void applySynonymGroups(Program& p, SkillEntry& entry) {
 
 void resolveAthletics(Program& p, SkillEntry& entry) {
     if (entry.name != "ATHLETICS") return;
-    const float str = p.s.character.characteristics[STR].value;
-    const float dex = p.s.character.characteristics[DEX].value;
-    const float end = p.s.character.characteristics[END].value;
+    const float str = p.state.character.characteristics[STR].value;
+    const float dex = p.state.character.characteristics[DEX].value;
+    const float end = p.state.character.characteristics[END].value;
     // Ties go to Strength, then Dexterity.
     if (str >= end && str >= dex)
         entry.name = "Athletics (Strength)";
@@ -84,14 +84,14 @@ void normaliseSkillEntry(Program& p, SkillEntry& entry, SkillNameUser user) {
     const SkillNameSteps steps = skillNameSteps(user);
     entry.name = upperCase(entry.name);
     applySynonymGroups(p, entry);
-    if (steps.echoGroupName && !entry.group.empty()) printScreen(p, {T(entry.name)});
+    if (steps.echoGroupName && !entry.group.empty()) printScreen(p, {Text(entry.name)});
     if (steps.athletics) resolveAthletics(p, entry);
     entry.name = upperCase(entry.name);
 }
 
 std::vector<bool> matchCatalogueSkills(Program& p, int count, CatalogueLevelUse use) {
-    Character& c = p.s.character;
-    const SkillCatalogue& catalogue = p.s.catalogue;
+    Character& c = p.state.character;
+    const SkillCatalogue& catalogue = p.state.catalogue;
     count = std::clamp(count, 0, static_cast<int>(c.skillEntries.size()) - 1);
     const int last =
         std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
@@ -120,7 +120,7 @@ bool isJackOfAllTradesName(const std::string& name) {
 }
 
 void normaliseRecordEntry(Program& p, SkillEntry& entry) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     entry.name = upperCase(entry.name);
     // "MEDICAL", "MEDIC (FIRST AID)" and the like all mean the one skill that first aid
     // is rolled with.
@@ -138,7 +138,7 @@ void normaliseRecordEntry(Program& p, SkillEntry& entry) {
 }
 
 void dropDuplicateEntries(Program& p, int count) {
-    auto& entries = p.s.character.skillEntries;
+    auto& entries = p.state.character.skillEntries;
     count = std::clamp(count, 0, static_cast<int>(entries.size()) - 1);
     for (int i = 1; i <= count; ++i)
         for (int j = 1; j <= count; ++j) {
@@ -151,16 +151,16 @@ void dropDuplicateEntries(Program& p, int count) {
 }
 
 void applyRecordEntries(Program& p, int count) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     count = std::clamp(count, 0, static_cast<int>(c.skillEntries.size()) - 1);
     matchCatalogueSkills(p, count, CatalogueLevelUse::Set);
     for (int k = 1; k <= count; ++k) {
         const SkillEntry& entry = c.skillEntries[k];
         if (!(entry.level > 0)) continue;
         const std::string head = takeLeft(upperCase(entry.name), 5);
-        if (head == "ARMOR") p.s.combat.armour = entry.level;
+        if (head == "ARMOR") p.state.combat.armour = entry.level;
         if (head == "MEDIC") c.medicLevel = entry.level;
-        if (head == "SPEED") p.s.combat.speed = entry.level;
+        if (head == "SPEED") p.state.combat.speed = entry.level;
     }
 }
 

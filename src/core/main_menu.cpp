@@ -11,12 +11,12 @@ void waitForKey(Program& p) {
     // menu from waking the processor.
     while (key.empty()) key = p.console.pollKey(500);
     if (parseNumber(key) == 0) key = upperCase(key);
-    p.s.menu.lastKey = key;
+    p.state.menu.lastKey = key;
     if (key == "Q") restartProgram(p);
 }
 
 void showMainMenu(Program& p) {
-    MenuState& m = p.s.menu;
+    MenuState& m = p.state.menu;
     p.console.clearScreen();
     m.indent = 22;
     const char* lines[] = {"Z E L  R P G  U t i l i t i e s", "   1. Character Generation",
@@ -24,7 +24,7 @@ void showMainMenu(Program& p) {
                            "   4. Combat Simulator",             "   5. Perry Rhodan Chargen",
                            "   6. S T A T T E R"};
     for (int i = 0; i < 7; ++i) {
-        print(p, {Skip(m.indent), T(lines[i])});
+        print(p, {Skip(m.indent), Text(lines[i])});
         print(p, {});
         if (i < 6) print(p, {});
     }
@@ -34,7 +34,7 @@ void showMainMenu(Program& p) {
 
 // The one place where the core knows the tools: the main menu's choice, dispatched.
 void runChosenTool(Program& p) {
-    MenuState& m = p.s.menu;
+    MenuState& m = p.state.menu;
     if (m.menuChoice == 0) return;
     m.creatureMode = 0;
     if (m.menuChoice == 6) return showStatterMenu(p);

@@ -54,7 +54,7 @@ void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
 
 void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
            std::source_location where) {
-    if (p.s.report.channel == 1)
+    if (p.state.report.channel == 1)
         printFile(p, items, lineBreak, where);
     else
         printScreen(p, items, lineBreak, where);

@@ -20,7 +20,7 @@ Program::~Program() { closeFile(*this); }
 void resetProgram(Program& p) {
     closeFile(p);
     p.console.reset();
-    p.s = State{};
+    p.state = State{};
 }
 
 int runProgram(Program& p) {
@@ -51,17 +51,17 @@ void startProgram(Program& p) {
     p.console.setPaletteColor(1, 255, 255, 255);
     p.console.setColors(0, 1);
     p.console.clearScreen();
-    p.s.PI = 3.1415927f;
+    p.state.PI = 3.1415927f;
     loadRaceTable(p);
-    p.s.catalogue.capacity = 300;
-    p.s.terrains.count = 23;
-    p.s.terrains.rows.assign(24, TerrainRow{});
-    p.s.terrains.order.assign(24, 0.0f);
-    p.s.catalogue.rows.assign(301, SkillDefinition{});
-    p.s.character.skillLevels.assign(301, 0.0f);
+    p.state.catalogue.capacity = 300;
+    p.state.terrains.count = 23;
+    p.state.terrains.rows.assign(24, TerrainRow{});
+    p.state.terrains.order.assign(24, 0.0f);
+    p.state.catalogue.rows.assign(301, SkillDefinition{});
+    p.state.character.skillLevels.assign(301, 0.0f);
     // Value-initialised rather than copied from an empty row: the same empty table, built
     // without copying 3311 rows of texts at every start.
-    p.s.catalogue.tasks = decltype(p.s.catalogue.tasks)(301);
+    p.state.catalogue.tasks = decltype(p.state.catalogue.tasks)(301);
     readRuleOptions(p);
     loadSkillSynonyms(p);
     p.console.clearScreen();

@@ -31,7 +31,7 @@ struct Program {
 
     Platform& platform;
     Console console;
-    State s;
+    State state;
     FileSlot file;
     // The rules data this program reads: the built-in block unless a test hands it another.
     const RulesBlock* rules = nullptr;

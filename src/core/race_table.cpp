@@ -9,7 +9,7 @@
 namespace zel {
 
 void deriveRaceValues(Program& p, int i, float deriveOnly) {
-    RaceRow& r = p.s.races.rows[i];
+    RaceRow& r = p.state.races.rows[i];
     const float w = r.mass * r.gravity;
     // A negative mass (the statter takes it as typed) makes both powers runtime error 5.
     float armour = static_cast<float>((raisePower(p, static_cast<double>(w) * 4.0, 0.21) - 4.0) * 1.5);
@@ -22,7 +22,7 @@ void deriveRaceValues(Program& p, int i, float deriveOnly) {
     r.enduranceBonus = roundToInteger(p, t);
     if (w > 7000) r.massClass = 3;
     if (deriveOnly == 1) return;
-    print(p, {T(" "), T(r.name), Skip(17.0f - static_cast<float>(r.name.size())),
+    print(p, {Text(" "), Text(r.name), Skip(17.0f - static_cast<float>(r.name.size())),
               Using("##.## A## ", {r.massFactor, r.armourBase}),
               Using("##/###/###/###  ", {r.strengthBonus + 2, r.strengthBonus + 7,
                                          r.strengthBonus + 12, r.strengthBonus + 15}),
@@ -34,7 +34,7 @@ void deriveRaceValues(Program& p, int i, float deriveOnly) {
 void loadRaceTable(Program& p) {
     p.console.clearScreen();
     restoreData(p, "RaceTable");
-    RaceTable& table = p.s.races;
+    RaceTable& table = p.state.races;
     table.rows.assign(29, RaceRow{});
     table.count = 28;
     for (int i = 1; i <= 28; ++i) {

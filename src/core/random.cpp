@@ -8,8 +8,8 @@ namespace zel {
 
 float drawRandom(Program& p) {
     const std::uint64_t next =
-        (static_cast<std::uint64_t>(p.s.seed) * 16598013ULL + 12820163ULL) % 16777216ULL;
-    p.s.seed = static_cast<std::uint32_t>(next);
+        (static_cast<std::uint64_t>(p.state.seed) * 16598013ULL + 12820163ULL) % 16777216ULL;
+    p.state.seed = static_cast<std::uint32_t>(next);
     return static_cast<float>(static_cast<double>(next) / 16777216.0);
 }
 
@@ -18,7 +18,7 @@ void seedRandom(Program& p, double x) {
     std::memcpy(&bits, &x, sizeof bits);
     const std::uint32_t h = static_cast<std::uint32_t>(bits >> 32);
     const std::uint32_t f = (h ^ (h >> 16)) & 65535u;
-    p.s.seed = (p.s.seed & 255u) | (f << 8);
+    p.state.seed = (p.state.seed & 255u) | (f << 8);
 }
 
 float readTimer(Program& p) {

@@ -16,7 +16,7 @@ void normaliseRuleOptions(RuleOptions& o) {
 }
 
 void readRuleOptions(Program& p) {
-    RuleOptions& o = p.s.options;
+    RuleOptions& o = p.state.options;
     float* fields[] = {&o.taskModifiersOff, &o.secondEditionModifiers, &o.combatCardAdjustments,
                        &o.characteristicTargets};
     openFile(p, "VERSION.TXT", FileMode::Input);

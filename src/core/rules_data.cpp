@@ -147,7 +147,7 @@ bool parseDataNumber(std::string_view item, double& value) {
 void restoreData(Program& p, std::string_view startPoint) {
     for (const auto& [name, item] : blockOf(p).startPoints) {
         if (name == startPoint) {
-            p.s.dataCursor = item;
+            p.state.dataCursor = item;
             return;
         }
     }
@@ -156,7 +156,7 @@ void restoreData(Program& p, std::string_view startPoint) {
 
 std::string readDataText(Program& p) {
     const RulesBlock& block = blockOf(p);
-    std::size_t& cursor = p.s.dataCursor;
+    std::size_t& cursor = p.state.dataCursor;
     if (cursor >= block.items.size()) {
         raiseError(p, 4);
         return "";
@@ -171,7 +171,7 @@ std::string readDataText(Program& p) {
 
 float readDataNumber(Program& p) {
     const RulesBlock& block = blockOf(p);
-    std::size_t& cursor = p.s.dataCursor;
+    std::size_t& cursor = p.state.dataCursor;
     if (cursor >= block.items.size()) {
         raiseError(p, 4);
         return 0;

@@ -9,7 +9,7 @@
 namespace zel {
 
 float computeCharacteristicModifier(Program& p, float value) {
-    if (p.s.options.secondEditionModifiers != 1) return 0;
+    if (p.state.options.secondEditionModifiers != 1) return 0;
     if (value < 1) return -3;
     if (value < 3) return -2;
     if (value < 6) return -1;
@@ -49,7 +49,7 @@ std::string encodeProfileDigit(Program& p, float& value) {
 void printJustified(Program& p, std::string& text) {
     const std::size_t firstNonBlank = text.find_first_not_of(' ');
     text = firstNonBlank == std::string::npos ? "" : text.substr(firstNonBlank);
-    const bool toFile = p.s.report.channel == 1;
+    const bool toFile = p.state.report.channel == 1;
     const std::size_t width = toFile ? 1000 : 78;
     std::vector<std::string> lines{text};
     while (lines.back().size() > width) {
@@ -83,7 +83,7 @@ void printJustified(Program& p, std::string& text) {
         if (toFile)
             writeToFile(p, 1, line, true);
         else
-            printScreen(p, {T(" "), T(line)});
+            printScreen(p, {Text(" "), Text(line)});
     }
 }
 
@@ -101,10 +101,11 @@ void printRatingBar(Program& p, float& value) {
     const int length = static_cast<int>(bar.size());
     const int a = (59 - length) / 2;
     const int b = 59 - length - a;
-    if (p.s.report.channel == 1)
-        printFile(p, {Skip(static_cast<float>(a)), T(bar), Skip(static_cast<float>(b)), T(BOX_BAR)});
+    if (p.state.report.channel == 1)
+        printFile(p, {Skip(static_cast<float>(a)), Text(bar), Skip(static_cast<float>(b)),
+                      Text(BOX_BAR)});
     else
-        printScreen(p, {T(bar)});
+        printScreen(p, {Text(bar)});
 }
 
 void printCentredInBox(Program& p, std::string& text, float widthF) {
@@ -113,12 +114,12 @@ void printCentredInBox(Program& p, std::string& text, float widthF) {
     const int length = static_cast<int>(text.size());
     const int a = static_cast<int>(std::floor((width - length) / 2.0));
     const int b = width - a - length;
-    if (p.s.report.channel != 1) {
+    if (p.state.report.channel != 1) {
         raiseError(p, 52);
         return;
     }
-    printFile(p, {T(BOX_BAR), Skip(static_cast<float>(a)), T(text), Skip(static_cast<float>(b)),
-                  T(BOX_BAR)});
+    printFile(p, {Text(BOX_BAR), Skip(static_cast<float>(a)), Text(text),
+                  Skip(static_cast<float>(b)), Text(BOX_BAR)});
 }
 
 }  // namespace zel

@@ -15,11 +15,11 @@ void loadSkillSynonyms(Program& p) {
                                                "MeleeSynonyms"};
     for (int g = 0; g < 7; ++g) {
         restoreData(p, startPoints[g]);
-        auto& list = p.s.synonyms.lists[g];
+        auto& list = p.state.synonyms.lists[g];
         for (int i = 1; i <= 100; ++i) {
             list[i] = upperCase(readDataText(p));
             if (list[i] == "END") {
-                p.s.synonyms.counts[g] = static_cast<float>(i - 1);
+                p.state.synonyms.counts[g] = static_cast<float>(i - 1);
                 break;
             }
         }
@@ -27,7 +27,7 @@ void loadSkillSynonyms(Program& p) {
 }
 
 void loadSkillCatalogue(Program& p) {
-    SkillCatalogue& c = p.s.catalogue;
+    SkillCatalogue& c = p.state.catalogue;
     restoreData(p, "SkillCatalogue");
     const int capacity = static_cast<int>(c.capacity);
     for (int i = 1; i <= capacity; ++i) {
@@ -64,7 +64,7 @@ void loadSkillCatalogue(Program& p) {
 void buildDiceOdds(Program& p) {
     const float odds[13] = {100, 100, 97.22f, 91.67f, 83.33f, 72.22f, 58.33f,
                             41.67f, 27.78f, 16.67f, 8.33f, 2.78f, 0};
-    for (int n = 1; n <= 13; ++n) p.s.diceOdds.twoDice[n] = odds[n - 1];
+    for (int n = 1; n <= 13; ++n) p.state.diceOdds.twoDice[n] = odds[n - 1];
 }
 
 void buildRankTitles(Program& p) {
@@ -89,7 +89,7 @@ void buildRankTitles(Program& p) {
                                            "O8 Major General",
                                            "O9 Lieutenant General",
                                            "10 General"};
-    for (int i = 1; i <= 20; ++i) p.s.rankTitles.title[i] = titles[i];
+    for (int i = 1; i <= 20; ++i) p.state.rankTitles.title[i] = titles[i];
 }
 
 }  // namespace zel

@@ -18,13 +18,13 @@ namespace {
 
 constexpr float RUZEZIVODAZU = 7;
 
-TerrainRow& terrainRow(Program& p, float row) { return tableAt(p, p.s.terrains.rows, row); }
+TerrainRow& terrainRow(Program& p, float row) { return tableAt(p, p.state.terrains.rows, row); }
 
 void listTerrains(Program& p) {
-    const TerrainTable& t = p.s.terrains;
+    const TerrainTable& t = p.state.terrains;
     for (float n = 1; n <= t.count; n += 1) {
-        const float row = tableAt(p, p.s.terrains.order, n);
-        print(p, {Using("##. ", {n}), T(terrainRow(p, row).name), Zone()}, false);
+        const float row = tableAt(p, p.state.terrains.order, n);
+        print(p, {Using("##. ", {n}), Text(terrainRow(p, row).name), Zone()}, false);
         if (std::fmod(n, 3.0f) == 0) print(p, {});
     }
     print(p, {});
@@ -33,22 +33,22 @@ void listTerrains(Program& p) {
 
 // The Ruzezivodazu's movement question; each repeat stands three columns further left.
 void askMovement(Program& p) {
-    MenuState& m = p.s.menu;
+    MenuState& m = p.state.menu;
     print(p, {});
     m.indent -= 3;
     print(p, {});
-    print(p, {Skip(m.indent), T(" (W)alking, (S)wimming or (F)lying")});
+    print(p, {Skip(m.indent), Text(" (W)alking, (S)wimming or (F)lying")});
     waitForKey(p);
-    p.s.animal.movementLetter = m.lastKey;
+    p.state.animal.movementLetter = m.lastKey;
 }
 
 void chooseKindAndSize(Program& p) {
-    AnimalState& a = p.s.animal;
-    MenuState& m = p.s.menu;
+    AnimalState& a = p.state.animal;
+    MenuState& m = p.state.menu;
     while (a.behaviour.empty()) {
         print(p, {});
         a.dietNumber = 3;
-        print(p, {Skip(m.indent), T(" (C)haser, (K)iller, (P)ouncer")});
+        print(p, {Skip(m.indent), Text(" (C)haser, (K)iller, (P)ouncer")});
         waitForKey(p);
         if (m.lastKey == "C") a.behaviour = "Chaser";
         if (m.lastKey == "K") a.behaviour = "Killer";
@@ -56,7 +56,7 @@ void chooseKindAndSize(Program& p) {
     }
     a.dietWord = "Carnivore";
     print(p, {});
-    print(p, {Skip(m.indent), T(" (S)mall, (M)edium, (L)arge, (X)tra Large, (G)odzilla")});
+    print(p, {Skip(m.indent), Text(" (S)mall, (M)edium, (L)arge, (X)tra Large, (G)odzilla")});
     waitForKey(p);
     const std::string& key = m.lastKey;
     if (key == "S") a.sizeModifier = -2;
@@ -67,11 +67,11 @@ void chooseKindAndSize(Program& p) {
 }
 
 void askSpeedClass(Program& p) {
-    MenuState& m = p.s.menu;
+    MenuState& m = p.state.menu;
     print(p, {});
-    print(p, {Skip(m.indent), T(" (S)low, (M)edium, (F)ast, (V)ery fast, (X)tremly fast")});
+    print(p, {Skip(m.indent), Text(" (S)low, (M)edium, (F)ast, (V)ery fast, (X)tremly fast")});
     waitForKey(p);
-    float& speed = p.s.behaviour.speedModifier;
+    float& speed = p.state.behaviour.speedModifier;
     const std::string& key = m.lastKey;
     if (key == "S") speed -= 2;
     if (key == "F") speed += 2;
@@ -82,12 +82,12 @@ void askSpeedClass(Program& p) {
 }  // namespace
 
 void showUtilitiesMenu(Program& p) {
-    MenuState& m = p.s.menu;
-    print(p, {Skip(m.indent), T("Z E L  R P G  U t i l i t i e s")});
+    MenuState& m = p.state.menu;
+    print(p, {Skip(m.indent), Text("Z E L  R P G  U t i l i t i e s")});
     for (int i = 0; i < 4; ++i) print(p, {});
-    print(p, {Skip(m.indent), T("   1. Animal Generator")});
+    print(p, {Skip(m.indent), Text("   1. Animal Generator")});
     print(p, {});
-    print(p, {Skip(m.indent), T("   2. Ruzezivodazu")});
+    print(p, {Skip(m.indent), Text("   2. Ruzezivodazu")});
     print(p, {});
     waitForKey(p);
     m.menuChoice = parseNumber(m.lastKey);
@@ -98,10 +98,10 @@ void showUtilitiesMenu(Program& p) {
 }
 
 void askDietAndBehaviour(Program& p) {
-    AnimalState& a = p.s.animal;
-    print(p, {T(" "), T(a.terrainName), T(", "), T(a.movementWord)}, false);
-    print(p, {T(" (H)erbivore, (O)mnivore, (C)arnivore, (S)cavenger")});
-    std::string& key = p.s.menu.lastKey;
+    AnimalState& a = p.state.animal;
+    print(p, {Text(" "), Text(a.terrainName), Text(", "), Text(a.movementWord)}, false);
+    print(p, {Text(" (H)erbivore, (O)mnivore, (C)arnivore, (S)cavenger")});
+    std::string& key = p.state.menu.lastKey;
     do {
         waitForKey(p);
     } while (key != "H" && key != "O" && key != "C" && key != "S");
@@ -110,13 +110,13 @@ void askDietAndBehaviour(Program& p) {
     if (a.movementLetter == "W") a.movementWord = "";
     rollBehaviour(p);
     print(p, {});
-    print(p, {T(" "), T(a.terrainName), T(" "), T(a.behaviour), T(", Size DM"),
-              N(a.sizeModifier + a.movementModifier)});
+    print(p, {Text(" "), Text(a.terrainName), Text(" "), Text(a.behaviour), Text(", Size DM"),
+              Number(a.sizeModifier + a.movementModifier)});
     a.behaviour = takeMiddle(a.behaviour, 4);
 }
 
 void loadTerrainTable(Program& p) {
-    TerrainTable& t = p.s.terrains;
+    TerrainTable& t = p.state.terrains;
     restoreData(p, "TerrainTable");
     for (float i = 1; i <= t.count; i += 1) {
         TerrainRow& row = terrainRow(p, i);
@@ -138,14 +138,14 @@ void loadTerrainTable(Program& p) {
 }
 
 void chooseTerrain(Program& p, float typed) {
-    AnimalState& a = p.s.animal;
-    const TerrainTable& t = p.s.terrains;
+    AnimalState& a = p.state.animal;
+    const TerrainTable& t = p.state.terrains;
     a.terrainNumber = typed;
     // Numbers off the list draw a terrain; that includes negative and fractional ones
     // that round below 1, for which the list has no entry.
     if (roundToInteger(p, a.terrainNumber) < 1 || a.terrainNumber > t.count)
         a.terrainNumber = std::floor(t.count * drawRandom(p)) + 1;
-    a.terrainNumber = tableAt(p, p.s.terrains.order, a.terrainNumber);
+    a.terrainNumber = tableAt(p, p.state.terrains.order, a.terrainNumber);
     const TerrainRow& row = terrainRow(p, a.terrainNumber);
     a.terrainName = row.name;
     while (!a.terrainName.empty() && a.terrainName.back() == ' ') a.terrainName.pop_back();
@@ -154,7 +154,7 @@ void chooseTerrain(Program& p, float typed) {
 }
 
 void rollMovementCell(Program& p) {
-    AnimalState& a = p.s.animal;
+    AnimalState& a = p.state.animal;
     a.movementDie = std::floor(6 * drawRandom(p)) + 1;
     a.movementCell =
         takeMiddle(terrainRow(p, a.terrainNumber).movementCells, (a.movementDie - 1) * 3 + 1, 3);
@@ -164,7 +164,7 @@ void rollMovementCell(Program& p) {
 }
 
 bool nameMovement(Program& p) {
-    AnimalState& a = p.s.animal;
+    AnimalState& a = p.state.animal;
     if (a.movementLetter == "W") a.movementWord = "walking";
     if (a.movementLetter == "S") a.movementWord = "swimming";
     if (a.movementLetter == "F") {
@@ -176,7 +176,7 @@ bool nameMovement(Program& p) {
 }
 
 void rollBehaviour(Program& p) {
-    AnimalState& a = p.s.animal;
+    AnimalState& a = p.state.animal;
     // The diet number is rolled apart from the diet chosen.
     a.dietNumber = std::floor(4 * drawRandom(p)) + 1;
     static const struct {
@@ -202,9 +202,9 @@ void rollBehaviour(Program& p) {
 }
 
 void applyBehaviourProfile(Program& p) {
-    AnimalState& a = p.s.animal;
-    BehaviourProfile& b = p.s.behaviour;
-    p.s.character.title = a.behaviour;
+    AnimalState& a = p.state.animal;
+    BehaviourProfile& b = p.state.behaviour;
+    p.state.character.title = a.behaviour;
     if (const BehaviourRow* row = findBehaviour(a.behaviour)) {
         a.description = row->sentence;
         b.instinctBonus = row->instinctBonus;
@@ -241,15 +241,15 @@ void applyBehaviourProfile(Program& p) {
 }
 
 void runAnimalGenerator(Program& p) {
-    MenuState& m = p.s.menu;
-    AnimalState& a = p.s.animal;
+    MenuState& m = p.state.menu;
+    AnimalState& a = p.state.animal;
     const bool ruzezivodazu = m.menuChoice == RUZEZIVODAZU;
-    print(p, {Skip(18), T("Z E L  R P G  Animal Generator")});
+    print(p, {Skip(18), Text("Z E L  R P G  Animal Generator")});
     m.creatureMode = 1;
 
     if (!ruzezivodazu) {
         print(p, {});
-        print(p, {Skip(16), T("World Size, (S)mall, (M)edium, (L)arge")});
+        print(p, {Skip(16), Text("World Size, (S)mall, (M)edium, (L)arge")});
         print(p, {});
         waitForKey(p);
         if (m.lastKey == "S") {
@@ -264,7 +264,7 @@ void runAnimalGenerator(Program& p) {
         }
         loadTerrainTable(p);
         listTerrains(p);
-        print(p, {T(" ")}, false);
+        print(p, {Text(" ")}, false);
         chooseTerrain(p, p.console.inputValue(InputKind::Number, true).number);
         rollMovementCell(p);
     } else {

@@ -26,7 +26,7 @@ float rollSize(Program& p, const SizeDice& d) { return d.dice > 0 ? rollDice(p, 
 
 void addProfileDigit(Program& p, float value) {
     // A copy: the characteristic keeps its unrounded value.
-    p.s.character.profile += encodeProfileDigit(p, value);
+    p.state.character.profile += encodeProfileDigit(p, value);
 }
 
 }  // namespace
@@ -42,11 +42,11 @@ float rollNumberAppearing(Program& p, float pack) {
 }
 
 void rollAnimalSkills(Program& p) {
-    AnimalState& a = p.s.animal;
-    BehaviourProfile& b = p.s.behaviour;
-    Character& ch = p.s.character;
+    AnimalState& a = p.state.animal;
+    BehaviourProfile& b = p.state.behaviour;
+    Character& ch = p.state.character;
     a.skillPoints = std::floor(ch.instinct * drawRandom(p));
-    p.s.menu.fullSheet = 1;
+    p.state.menu.fullSheet = 1;
     float* const levels[4] = {&b.athletics, &b.recon, &b.survival, &b.melee};
     do {
         for (float* level : levels) {
@@ -75,17 +75,17 @@ void rollAnimalSkills(Program& p) {
     for (float k = 1; k <= count; k += 1) {
         SkillEntry& e = tableAt(p, ch.skillEntries, k);
         e.name = upperCase(e.name);
-        print(p, {T(" "), T(e.name), N(e.level)});
+        print(p, {Text(" "), Text(e.name), Number(e.level)});
         if (e.level == 0) e.level = 0.2f;  // trained at level 0
     }
-    const SkillCatalogue& c = p.s.catalogue;
+    const SkillCatalogue& c = p.state.catalogue;
     for (float i = 1; i <= c.capacity; i += 1) {
-        const std::string& name = tableAt(p, p.s.catalogue.rows, i).name;
+        const std::string& name = tableAt(p, p.state.catalogue.rows, i).name;
         for (float k = 1; k <= count; k += 1) {
             const SkillEntry& e = tableAt(p, ch.skillEntries, k);
             if (e.name != name) continue;
             tableAt(p, ch.skillLevels, i) = e.level;
-            print(p, {T(e.name), N(e.level)});
+            print(p, {Text(e.name), Number(e.level)});
         }
     }
 }
@@ -110,10 +110,10 @@ std::string weaponForDiet(float dietNumber, const std::string& weaponText) {
 }
 
 void rollAnimalStatistics(Program& p) {
-    AnimalState& a = p.s.animal;
-    const BehaviourProfile& b = p.s.behaviour;
-    Character& ch = p.s.character;
-    CombatProfile& cp = p.s.combat;
+    AnimalState& a = p.state.animal;
+    const BehaviourProfile& b = p.state.behaviour;
+    Character& ch = p.state.character;
+    CombatProfile& cp = p.state.combat;
     auto& c = ch.characteristics;
     const bool flyer = a.movementLetter == "F";
     const bool swimmer = a.movementLetter == "S";
@@ -162,7 +162,7 @@ void rollAnimalStatistics(Program& p) {
     ch.pack = rollDice(p, 2) + b.packBonus;
     if (ch.pack < 0) ch.pack = 0;
     // The Ruzezivodazu's monsters hunt alone.
-    if (p.s.menu.menuChoice == 7) ch.pack = 1;
+    if (p.state.menu.menuChoice == 7) ch.pack = 1;
     addProfileDigit(p, ch.pack);
 
     a.numberAppearing = rollNumberAppearing(p, ch.pack);

@@ -18,18 +18,18 @@ namespace {
 void printJustifiedCopy(Program& p, std::string text) { printJustified(p, text); }
 
 void printOriginLine(Program& p) {
-    const AnimalState& a = p.s.animal;
-    const float mode = p.s.menu.menuChoice;
+    const AnimalState& a = p.state.animal;
+    const float mode = p.state.menu.menuChoice;
     const std::string herd =
         numberText(p, a.numberAppearing) + " x " + a.movementWord + " " + a.behaviour;
     if (mode < 7)
-        print(p, {T(a.worldText + ", " + a.terrainName + "," + herd)});
+        print(p, {Text(a.worldText + ", " + a.terrainName + "," + herd)});
     else if (mode == 7)
         printJustifiedCopy(p, herd);
 }
 
 void printSkillLine(Program& p) {
-    const BehaviourProfile& b = p.s.behaviour;
+    const BehaviourProfile& b = p.state.behaviour;
     // Negated, so that the field's sign shows as a hyphen before the level (also for 0).
     std::vector<PrintItem> line = {Using("Athletics+# ", {-b.athletics})};
     if (b.recon > 0) line.push_back(Using("Recon+# ", {-b.recon}));
@@ -39,12 +39,12 @@ void printSkillLine(Program& p) {
 
 // The weapon line stays open: the sheet tail's first line break ends it.
 void printWeaponLine(Program& p) {
-    AnimalState& a = p.s.animal;
-    std::vector<PrintItem> line = {T(a.weaponText), Using("##D6", {a.damageDice})};
+    AnimalState& a = p.state.animal;
+    std::vector<PrintItem> line = {Text(a.weaponText), Using("##D6", {a.damageDice})};
     if (a.damagePips != 0) line.push_back(Using("+#", {a.damagePips}));
     const float dexModifier =
-        computeCharacteristicModifier(p, p.s.character.characteristics[DEX].value);
-    a.attackTarget = 8 - dexModifier - p.s.behaviour.melee;
+        computeCharacteristicModifier(p, p.state.character.characteristics[DEX].value);
+    a.attackTarget = 8 - dexModifier - p.state.behaviour.melee;
     const float close = a.attackTarget - a.closeModifier;
     if (a.closeModifier != NO_BAND && close > -9) line.push_back(Using(", Close##+", {close}));
     line.push_back(Using(", Extended##+", {a.attackTarget - a.extendedModifier}));
@@ -62,12 +62,12 @@ std::string creatureSheetFileName(const std::string& behaviour, const std::strin
 }
 
 std::string composeCreatureParagraph(Program& p) {
-    AnimalState& a = p.s.animal;
-    CombatProfile& cp = p.s.combat;
-    Character& ch = p.s.character;
+    AnimalState& a = p.state.animal;
+    CombatProfile& cp = p.state.combat;
+    Character& ch = p.state.character;
     const auto& c = ch.characteristics;
     const float dexModifier = computeCharacteristicModifier(p, c[DEX].value);
-    if (p.s.options.secondEditionModifiers == 1) cp.speed = dexModifier + 6;
+    if (p.state.options.secondEditionModifiers == 1) cp.speed = dexModifier + 6;
     cp.hits = c[STR].value + c[END].value + c[DEX].value;
     a.description += " Hits" + numberText(p, cp.hits) + ", Speed" + numberText(p, cp.speed) +
                      "m, Driven Off" + numberText(p, std::floor(cp.hits * 0.5f)) + ", Unconscious" +
@@ -77,9 +77,9 @@ std::string composeCreatureParagraph(Program& p) {
 }
 
 void writeCreatureSheet(Program& p) {
-    AnimalState& a = p.s.animal;
-    Character& ch = p.s.character;
-    CombatProfile& cp = p.s.combat;
+    AnimalState& a = p.state.animal;
+    Character& ch = p.state.character;
+    CombatProfile& cp = p.state.combat;
 
     p.console.clearScreen();
     const std::string paragraph = composeCreatureParagraph(p);
@@ -87,7 +87,7 @@ void writeCreatureSheet(Program& p) {
     ch.sex = "A";
 
     openFile(p, creatureSheetFileName(a.behaviour, ch.profile), FileMode::Output);
-    p.s.report.channel = 1;
+    p.state.report.channel = 1;
     p.console.clearScreen();
 
     printCombatCard(p);
@@ -96,16 +96,17 @@ void writeCreatureSheet(Program& p) {
     print(p, {});
     printJustifiedCopy(p, paragraph);
     print(p, {});
-    print(p, {T(ch.profile + ","), N(a.weight), T("kg, Speed:"), N(cp.speed), T(", Armor :"),
-              N(cp.armour)});
+    print(p, {Text(ch.profile + ","), Number(a.weight), Text("kg, Speed:"), Number(cp.speed),
+              Text(", Armor :"), Number(cp.armour)});
     print(p, {});
 
-    p.s.menu.creatureMode = 1;
+    p.state.menu.creatureMode = 1;
     printSheetBody(p);
 
     print(p, {});
-    print(p, {Using("Attack ##+/Flight##", {p.s.behaviour.attackValue, p.s.behaviour.flightValue}),
-              T("-")});
+    print(p, {Using("Attack ##+/Flight##",
+                    {p.state.behaviour.attackValue, p.state.behaviour.flightValue}),
+              Text("-")});
     print(p, {});
     printSkillLine(p);
     print(p, {});

@@ -18,7 +18,7 @@ namespace {
 constexpr float STATTER_ROW = 0;
 
 float askNumber(Program& p, const char* prompt) {
-    print(p, {T(prompt), T("? ")}, false);
+    print(p, {Text(prompt), Text("? ")}, false);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 
@@ -40,11 +40,11 @@ BonusDice bonusDice(Program& p, float strengthBonus) {
 }
 
 bool runCreatureStatter(Program& p) {
-    RaceRow& row = tableAt(p, p.s.races.rows, STATTER_ROW);
-    CombatProfile& cp = p.s.combat;
+    RaceRow& row = tableAt(p, p.state.races.rows, STATTER_ROW);
+    CombatProfile& cp = p.state.combat;
 
     p.console.clearScreen();
-    print(p, {Skip(p.s.menu.indent), T("Z E L  R P G  -  Creature Statter")});
+    print(p, {Skip(p.state.menu.indent), Text("Z E L  R P G  -  Creature Statter")});
     print(p, {});
     print(p, {});
     row.mass = askNumber(p, "   Weight in kg (0 lets you enter dimensions) ");
@@ -80,29 +80,30 @@ bool runCreatureStatter(Program& p) {
     cp.hitsSummary += ", Driven Off" + numberText(p, std::floor(cp.hits * 0.5f)) + ", Unconscious" +
                       formatInteger(roundToShort(p, cp.hits / 10));
 
-    AnimalState& animal = p.s.animal;
+    AnimalState& animal = p.state.animal;
     animal.weight = row.mass;
     const float w = animal.weight;
     if (w < 1000)
-        print(p, {T("  "), T(" Weight"), N(std::floor(w)), T("kg,")}, false);
+        print(p, {Text("  "), Text(" Weight"), Number(std::floor(w)), Text("kg,")}, false);
     else if (w < 10000)
-        print(p, {T("  "), T(" Weight"), N(std::floor(w / 100) * 100), T("kg,")}, false);
+        print(p, {Text("  "), Text(" Weight"), Number(std::floor(w / 100) * 100), Text("kg,")},
+              false);
     else
-        print(p, {T("  "), T(" Weight"), N(std::floor(w / 1000)), T("t,")}, false);
+        print(p, {Text("  "), Text(" Weight"), Number(std::floor(w / 1000)), Text("t,")}, false);
 
     const BonusDice d = bonusDice(p, b);
-    p.s.character.characteristics[STR].modifier = d.bonus;
-    std::vector<PrintItem> bonusLine = {T(" STR/END +"), N(d.bonus),
+    p.state.character.characteristics[STR].modifier = d.bonus;
+    std::vector<PrintItem> bonusLine = {Text(" STR/END +"), Number(d.bonus),
                                         Using("or roll###d", {std::floor(d.dice)})};
     if (d.adds != 0) bonusLine.push_back(Using("+#", {d.adds}));
-    bonusLine.push_back(T(" to generate."));
+    bonusLine.push_back(Text(" to generate."));
     print(p, bonusLine);
     print(p, {});
 
-    print(p, {T("   Hits"), N(std::floor(2 * b + 6)), T("to"),
-              N(static_cast<float>(roundToShort(p, 2 * b + 36)))});
+    print(p, {Text("   Hits"), Number(std::floor(2 * b + 6)), Text("to"),
+              Number(static_cast<float>(roundToShort(p, 2 * b + 36)))});
     print(p, {});
-    print(p, {T("  " + cp.hitsSummary)});
+    print(p, {Text("  " + cp.hitsSummary)});
     waitForKey(p);
     return true;
 }

@@ -15,20 +15,20 @@ namespace {
 constexpr float CUBIC_METRES_PER_TON = 14;
 
 void printCalculatorMenu(Program& p) {
-    const float indent = p.s.menu.indent;
-    print(p, {Skip(indent), T("Z E L  R P G  -  DTON Calculator")});
+    const float indent = p.state.menu.indent;
+    print(p, {Skip(indent), Text("Z E L  R P G  -  DTON Calculator")});
     print(p, {});
     print(p, {});
     const char* items[] = {"1. Sphere", "2. Cylinder", "3. Disc", "4. Box"};
     for (int i = 0; i < 4; ++i) {
         if (i > 0) print(p, {});
-        print(p, {Skip(indent), T(items[i])});
+        print(p, {Skip(indent), Text(items[i])});
     }
 }
 
 // One measurement: the prompt after the indent, "? " and the typed number.
 float askMeasurement(Program& p, const char* prompt) {
-    print(p, {Skip(p.s.menu.indent), T(prompt), T("? ")}, false);
+    print(p, {Skip(p.state.menu.indent), Text(prompt), Text("? ")}, false);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 
@@ -64,19 +64,19 @@ float roundDisplacement(Program& p, float volume) {
 }
 
 void showStatterMenu(Program& p) {
-    const float indent = p.s.menu.indent;
+    const float indent = p.state.menu.indent;
     // The creature statter comes back here after a 0 measurement, as often as the user likes.
     while (true) {
         p.console.clearScreen();
-        print(p, {Skip(indent), T("Z E L  R P G  -  S T A T T E R")});
+        print(p, {Skip(indent), Text("Z E L  R P G  -  S T A T T E R")});
         print(p, {});
         print(p, {});
-        print(p, {Skip(indent), T("1. Creature Statter")});
+        print(p, {Skip(indent), Text("1. Creature Statter")});
         print(p, {});
         print(p, {});
-        print(p, {Skip(indent), T("2. DTON Calculator")});
+        print(p, {Skip(indent), Text("2. DTON Calculator")});
         waitForKey(p);
-        const float choice = parseNumber(p.s.menu.lastKey);
+        const float choice = parseNumber(p.state.menu.lastKey);
         if (choice == 0) return;
         if (choice != 1) return runDisplacementCalculator(p);
         if (runCreatureStatter(p)) return;
@@ -84,12 +84,12 @@ void showStatterMenu(Program& p) {
 }
 
 void runDisplacementCalculator(Program& p) {
-    const float& indent = p.s.menu.indent;
-    const float pi = p.s.PI;
+    const float& indent = p.state.menu.indent;
+    const float pi = p.state.PI;
     while (true) {
         printCalculatorMenu(p);
         waitForKey(p);
-        const float shape = parseNumber(p.s.menu.lastKey);
+        const float shape = parseNumber(p.state.menu.lastKey);
         if (shape == 0) return;
         print(p, {});
         float volume = 0;

@@ -18,18 +18,18 @@ const int CATALOGUE_ROWS = 300;
 
 // Catalogue row i, or nothing when the tables are smaller than the catalogue's capacity.
 const SkillDefinition* catalogueRow(const Program& p, int i) {
-    const auto& rows = p.s.catalogue.rows;
+    const auto& rows = p.state.catalogue.rows;
     return i < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(i)] : nullptr;
 }
 
 float skillLevel(const Program& p, int i) {
-    const auto& levels = p.s.character.skillLevels;
+    const auto& levels = p.state.character.skillLevels;
     return i < static_cast<int>(levels.size()) ? levels[static_cast<std::size_t>(i)] : 0.0f;
 }
 
 void line(Program& p, const std::vector<PrintItem>& items) { print(p, items); }
 
-void textLine(Program& p, std::string_view utf8) { print(p, {T(cp437FromUtf8(utf8))}); }
+void textLine(Program& p, std::string_view utf8) { print(p, {Text(cp437FromUtf8(utf8))}); }
 
 PrintItem box(std::string_view utf8, std::vector<float> values) {
     return Using(cp437FromUtf8(utf8), std::move(values));
@@ -38,8 +38,8 @@ PrintItem box(std::string_view utf8, std::vector<float> values) {
 // The six cells of the characteristic row: modifiers, plain values or targets, as the
 // rule options ask.
 void printCharacteristicCells(Program& p, std::vector<PrintItem>& items) {
-    const RuleOptions& o = p.s.options;
-    const auto& c = p.s.character.characteristics;
+    const RuleOptions& o = p.state.options;
+    const auto& c = p.state.character.characteristics;
     for (int k = 0; k < 6; ++k) {
         const float v = c[static_cast<std::size_t>(k)].value;
         if (o.taskModifiersOff == 0 && o.characteristicTargets == 0 &&
@@ -47,7 +47,7 @@ void printCharacteristicCells(Program& p, std::vector<PrintItem>& items) {
             // Worked out afresh from the value, so a creature's mental cells show theirs too.
             const float m = computeCharacteristicModifier(p, v);
             if (m == 0)
-                items.push_back(T(cp437FromUtf8("│   ")));
+                items.push_back(Text(cp437FromUtf8("│   ")));
             else if (m < 9.5f)
                 items.push_back(box("│+# ", {m}));
             else
@@ -63,10 +63,10 @@ void printCharacteristicCells(Program& p, std::vector<PrintItem>& items) {
 }  // namespace
 
 void printCombatCard(Program& p) {
-    Character& ch = p.s.character;
-    CombatProfile& cp = p.s.combat;
+    Character& ch = p.state.character;
+    CombatProfile& cp = p.state.combat;
     auto& c = ch.characteristics;
-    const RuleOptions& o = p.s.options;
+    const RuleOptions& o = p.state.options;
 
     // Characteristics from the profile digits.
     for (int k = 0; k < 6; ++k) {
@@ -75,7 +75,7 @@ void printCombatCard(Program& p) {
         cell.value = decodeProfileDigit(p, digit);
         cell.modifier = computeCharacteristicModifier(p, cell.value);
     }
-    if (p.s.menu.creatureMode == 1) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
+    if (p.state.menu.creatureMode == 1) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
 
     // Best ranged and melee skill: strictly higher levels only, so the first in
     // catalogue order wins a tie.
@@ -164,26 +164,26 @@ void printCombatCard(Program& p) {
     // The main box.
     line(p, {});
     textLine(p, "┌───────────────────────────────┐");
-    line(p, {T(BOX_BAR), Skip(titleLeft), T(title), Skip(titleRight), T(BOX_BAR)});
+    line(p, {Text(BOX_BAR), Skip(titleLeft), Text(title), Skip(titleRight), Text(BOX_BAR)});
     textLine(p, "├───┬───┬───┬───┬───┬───┬───┬───┤");
     line(p, {box("│STR│DEX│END│INT│EDU│SOC│M##│A##│", {cp.speed, cp.armour})});
     textLine(p, "├───┼───┼───┼───┼───┼───┼───┴───┤");
     std::vector<PrintItem> cells;
     printCharacteristicCells(p, cells);
-    cells.push_back(T(cp437FromUtf8("│ MINOR │")));
+    cells.push_back(Text(cp437FromUtf8("│ MINOR │")));
     line(p, cells);
     line(p, {box("├───┴───┴───┼───┴───┴───┤  <##  │", {end})});
-    line(p, {meleeBonus == 0 ? T(cp437FromUtf8("│MELEE   ")) : box("│MELEE## ", {meleeBonus}),
+    line(p, {meleeBonus == 0 ? Text(cp437FromUtf8("│MELEE   ")) : box("│MELEE## ", {meleeBonus}),
              box("##+│TACTICS###+│WOUNDED│", {meleeTarget, tacticsTarget})});
     line(p, {box("│DODGE   +# │LEADER ###+│## -###│",
                  {cp.dodge, leaderTarget, end + 1, end + cp.higherStrDex})});
     line(p, {box("│RANGED ###+│MEDIC  ###+│SERIOUS│", {rangedTarget, medicTarget})});
     const float seriousFrom = end + cp.higherStrDex + 1;
     line(p, {box("│HEAVY  ###+│ZERO-G ###+", {heavyWeaponsTarget, zeroGTarget}),
-             seriousFrom < 100 ? box("│## ", {seriousFrom}) : box("│###", {seriousFrom}), T("-"),
+             seriousFrom < 100 ? box("│## ", {seriousFrom}) : box("│###", {seriousFrom}), Text("-"),
              box("###│", {end + cp.higherStrDex + cp.lowerStrDex})});
-    if (p.s.menu.perryRhodanMode == 1) {
-        const RaceRow& race = tableAt(p, p.s.races.rows, ch.raceIndex);
+    if (p.state.menu.perryRhodanMode == 1) {
+        const RaceRow& race = tableAt(p, p.state.races.rows, ch.raceIndex);
         line(p,
              {box("│ACTION #.# │SIZE ##.##m│ToHit+#│", {ch.actionRating, race.size, race.toHit})});
     }

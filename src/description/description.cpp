@@ -244,7 +244,7 @@ const std::size_t NAME_LIMIT = 255;
 }  // namespace
 
 void setPronouns(Program& p) {
-    Character& ch = p.s.character;
+    Character& ch = p.state.character;
     if (ch.pronoun == "A") return;
     ch.pronoun = "He";
     ch.pronounLower = "he";
@@ -257,8 +257,8 @@ void setPronouns(Program& p) {
 }
 
 void composeDescription(Program& p) {
-    Character& ch = p.s.character;
-    CharacterDescription& d = p.s.description;
+    Character& ch = p.state.character;
+    CharacterDescription& d = p.state.description;
     const auto& c = ch.characteristics;
     const float str = c[STR].value, dex = c[DEX].value, end = c[END].value;
     const float intel = c[INT].value, edu = c[EDU].value, soc = c[SOC].value;
@@ -316,19 +316,19 @@ std::string sheetFileName(const std::string& title, const std::string& profile) 
 }
 
 void explainCharacter(Program& p) {
-    Character& ch = p.s.character;
+    Character& ch = p.state.character;
     setPronouns(p);
     p.console.clearScreen();
     ch.profile = upperCase(takeLeft(ch.profile, 6));
     composeDescription(p);
     printScreen(p, {});
-    p.s.report.channel = 1;
+    p.state.report.channel = 1;
     openFile(p, sheetFileName(ch.title, ch.profile), FileMode::Output);
 
     printCharacterSheet(p);
     // Every road to this sheet sets the full sheet; a short one would have only the
     // conversions after the body.
-    if (p.s.menu.fullSheet == 0) return printSheetTail(p, TailStep::Conversions);
+    if (p.state.menu.fullSheet == 0) return printSheetTail(p, TailStep::Conversions);
     // A creature record from the database gets no description, cards, scales or history.
     if (ch.pronoun == "A") return printSheetTail(p, TailStep::SkillsHeading);
     printSheetDescription(p);

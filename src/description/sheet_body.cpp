@@ -15,7 +15,7 @@ namespace zel {
 
 namespace {
 
-void textLine(Program& p, std::string_view utf8) { print(p, {T(cp437FromUtf8(utf8))}); }
+void textLine(Program& p, std::string_view utf8) { print(p, {Text(cp437FromUtf8(utf8))}); }
 
 PrintItem box(std::string_view utf8, std::vector<float> values) {
     return Using(cp437FromUtf8(utf8), std::move(values));
@@ -24,16 +24,16 @@ PrintItem box(std::string_view utf8, std::vector<float> values) {
 // Under the second-edition modifiers the speed follows DEX (or, for Perry Rhodan, the
 // race); otherwise it stays what the caller or the record gave.
 void applySpeedRule(Program& p) {
-    CombatProfile& cp = p.s.combat;
-    if (p.s.options.secondEditionModifiers != 1) return;
-    cp.speed = 6 + computeCharacteristicModifier(p, p.s.character.characteristics[DEX].value);
-    if (p.s.menu.perryRhodanMode == 1) cp.speed = p.s.character.raceSpeed;
+    CombatProfile& cp = p.state.combat;
+    if (p.state.options.secondEditionModifiers != 1) return;
+    cp.speed = 6 + computeCharacteristicModifier(p, p.state.character.characteristics[DEX].value);
+    if (p.state.menu.perryRhodanMode == 1) cp.speed = p.state.character.raceSpeed;
 }
 
 void printProfileBox(Program& p) {
-    const bool creature = p.s.menu.creatureMode == 1;
-    const RuleOptions& o = p.s.options;
-    const Character& ch = p.s.character;
+    const bool creature = p.state.menu.creatureMode == 1;
+    const RuleOptions& o = p.state.options;
+    const Character& ch = p.state.character;
     const auto& c = ch.characteristics;
     // A creature's last two cells hold its instinct and pack.
     const float values[6] = {c[STR].value,
@@ -47,8 +47,9 @@ void printProfileBox(Program& p) {
     if (creature)
         textLine(p, "│    STR    │    DEX    │    END    │    INT    │    INS    │    PCK    │");
     else
-        print(p, {T(cp437FromUtf8("│    STR    │    DEX    │    END    │    INT    │    EDU    │")),
-                  T(cp437FromUtf8(ch.raceName == "Vargr" ? "    CHA    │" : "    SOC    │"))});
+        print(p,
+              {Text(cp437FromUtf8("│    STR    │    DEX    │    END    │    INT    │    EDU    │")),
+               Text(cp437FromUtf8(ch.raceName == "Vargr" ? "    CHA    │" : "    SOC    │"))});
     textLine(p, "├───────────┼───────────┼───────────┼───────────┼───────────┼───────────┤");
     print(p, {box(creature
                       ? "│    ##     │    ##     │    ##     │    ##     │    ##     │    ##     │"
@@ -62,13 +63,13 @@ void printProfileBox(Program& p) {
         std::vector<PrintItem> row;
         if (o.combatCardAdjustments != 0) {
             for (float v : values) row.push_back(box("│    ##+    ", {10 - roundDown(v / 2)}));
-            row.push_back(T(BOX_BAR));
+            row.push_back(Text(BOX_BAR));
         } else {
             for (int k = 0; k < 6; ++k) {
                 const float m = computeCharacteristicModifier(p, values[k]);
                 const bool last = k == 5;
                 if (m == 0)
-                    row.push_back(T(cp437FromUtf8(last ? "│           │" : "│           ")));
+                    row.push_back(Text(cp437FromUtf8(last ? "│           │" : "│           ")));
                 else if (k == 0 || k == 2)
                     row.push_back(box("│   +##     ", {m}));
                 else
@@ -109,8 +110,8 @@ void printHitsRuler(Program& p, float hits) {
 // The rating bars hand the row's value itself to printRatingBar, which caps it at 59 for
 // what follows; only the armour goes as a copy.
 void printWoundBars(Program& p) {
-    Character& ch = p.s.character;
-    CombatProfile& cp = p.s.combat;
+    Character& ch = p.state.character;
+    CombatProfile& cp = p.state.combat;
     auto& c = ch.characteristics;
     const char* const separator =
         "├───────────┼───────────────────────────────────────────────────────────┤";
@@ -135,9 +136,9 @@ void printWoundBars(Program& p) {
 }
 
 void printDamageTable(Program& p) {
-    const Character& ch = p.s.character;
+    const Character& ch = p.state.character;
     const auto& c = ch.characteristics;
-    const float end = c[END].value, speed = p.s.combat.speed;
+    const float end = c[END].value, speed = p.state.combat.speed;
     const float hitModifier = ch.raceHitModifier;
     const char* const separator =
         "├───────────┼──────────────┼──────────────┼──────────────┼──────────────┤";
@@ -161,22 +162,22 @@ void printDamageTable(Program& p) {
     textLine(p, separator);
     textLine(p, "│           │              │ Arm crippled!│              │ Leg crippled!│");
     print(p, {box("│### to###  │", {2 * end, end + c[STR].value + c[DEX].value}),
-              T(cp437FromUtf8(" UNCONSCIOUS! │              │Incapacitated!│              │"))});
+              Text(cp437FromUtf8(" UNCONSCIOUS! │              │Incapacitated!│              │"))});
     textLine(p, "│           │              │  No Action!  │              │  No Movement!│");
     textLine(p, "└───────────┴──────────────┴──────────────┴──────────────┴──────────────┘");
 }
 
 float totalHits(const Program& p) {
-    const auto& c = p.s.character.characteristics;
+    const auto& c = p.state.character.characteristics;
     return c[STR].value + c[END].value + c[DEX].value;
 }
 
 }  // namespace
 
 void printCharacterSheet(Program& p) {
-    Character& ch = p.s.character;
+    Character& ch = p.state.character;
     applySpeedRule(p);
-    p.s.combat.hits = totalHits(p);
+    p.state.combat.hits = totalHits(p);
     p.console.clearScreen();
     printCombatCard(p);
     for (int i = 0; i < 29; ++i) print(p, {});
@@ -186,16 +187,16 @@ void printCharacterSheet(Program& p) {
     for (Characteristic& cell : ch.characteristics) ch.profile += encodeProfileDigit(p, cell.value);
 
     std::vector<PrintItem> titleLine;
-    if (!ch.title.empty()) titleLine.push_back(T(ch.title + " - "));
-    if (ch.rank > 0) titleLine.push_back(T(tableAt(p, p.s.rankTitles.title, ch.rank) + " "));
-    titleLine.push_back(T(ch.profile));
+    if (!ch.title.empty()) titleLine.push_back(Text(ch.title + " - "));
+    if (ch.rank > 0) titleLine.push_back(Text(tableAt(p, p.state.rankTitles.title, ch.rank) + " "));
+    titleLine.push_back(Text(ch.profile));
     print(p, titleLine);
     print(p, {});
     printSheetBody(p);
 }
 
 void printSheetBody(Program& p) {
-    CombatProfile& cp = p.s.combat;
+    CombatProfile& cp = p.state.combat;
     applySpeedRule(p);
     cp.hits = totalHits(p);
     cp.hitsSummary = "Hits" + numberText(p, cp.hits) + ", Speed" + numberText(p, cp.speed) +
@@ -205,13 +206,14 @@ void printSheetBody(Program& p) {
 
     // A speed nobody set defaults here, after the card and the summary have shown it.
     if (cp.speed == 0)
-        cp.speed = 6 + computeCharacteristicModifier(p, p.s.character.characteristics[DEX].value);
+        cp.speed =
+            6 + computeCharacteristicModifier(p, p.state.character.characteristics[DEX].value);
 
     printHitsRuler(p, cp.hits);
     printWoundBars(p);
     printDamageTable(p);
     print(p, {});
-    print(p, {T(cp.hitsSummary)});
+    print(p, {Text(cp.hitsSummary)});
     print(p, {});
 }
 

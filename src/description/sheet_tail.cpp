@@ -16,10 +16,10 @@ namespace {
 void printJustifiedCopy(Program& p, std::string text) { printJustified(p, text); }
 
 void printServiceHistory(Program& p) {
-    Character& ch = p.s.character;
+    Character& ch = p.state.character;
     print(p, {});
     for (float y = 1; y <= ch.serviceYears; y += 1)
-        print(p, {Using("##.", {y + 17}), T(" "), T(tableAt(p, ch.serviceHistory, y))});
+        print(p, {Using("##.", {y + 17}), Text(" "), Text(tableAt(p, ch.serviceHistory, y))});
     print(p, {});
     const struct {
         const char* text;
@@ -28,21 +28,21 @@ void printServiceHistory(Program& p) {
                        {" Medal for conspicous Gallantry x", ch.gallantryMedalCount},
                        {" Starburst for Extreme Heroism x", ch.starburstCount}};
     for (const auto& d : decorations)
-        if (d.count > 0) print(p, {T(d.text), N(d.count)});
+        if (d.count > 0) print(p, {Text(d.text), Number(d.count)});
 }
 
 }  // namespace
 
 void printSheetTail(Program& p, TailStep from) {
-    if (from == TailStep::ServiceHistory && p.s.menu.menuChoice == 8) printServiceHistory(p);
+    if (from == TailStep::ServiceHistory && p.state.menu.menuChoice == 8) printServiceHistory(p);
     if (from != TailStep::Conversions) {
         print(p, {});
         print(p, {});
-        print(p, {T("S K I L L S")});
+        print(p, {Text("S K I L L S")});
         print(p, {});
         printSkillExplanations(p);
     }
-    RoutineArgs& a = p.s.routineArgs;
+    RoutineArgs& a = p.state.routineArgs;
     for (float* flag : {&a.convertGurps, &a.convertRuneQuest, &a.convertTne}) {
         *flag = 1;
         printRuleConversion(p);
@@ -51,10 +51,10 @@ void printSheetTail(Program& p, TailStep from) {
 }
 
 void printSheetDescription(Program& p) {
-    Character& ch = p.s.character;
-    CharacterDescription& d = p.s.description;
+    Character& ch = p.state.character;
+    CharacterDescription& d = p.state.description;
     computePhysique(p);
-    const Physique& ph = p.s.physique;
+    const Physique& ph = p.state.physique;
     d.weightText = ch.pronoun + " weighs" + numberText(p, roundDown(ph.weight)) + " kg. Body" +
                    numberText(p, roundDown(ph.body)) + ", Load" + numberText(p, ph.load) +
                    " kg, Lift" + numberText(p, ph.lift) + " kg.";
@@ -64,14 +64,14 @@ void printSheetDescription(Program& p) {
     print(p, {});
     printJustifiedCopy(p, d.intelligenceText + " " + d.educationText + d.practiceText);
     print(p, {});
-    print(p, {T("SOCIAL    : " + d.socialText)});
+    print(p, {Text("SOCIAL    : " + d.socialText)});
     if (!d.charismaText.empty()) {
         print(p, {});
-        print(p, {T("CHARISMA  : " + d.charismaText)});
+        print(p, {Text("CHARISMA  : " + d.charismaText)});
     }
     if (!d.instinctText.empty()) {
         print(p, {});
-        print(p, {T("INSTINCT  : " + d.instinctText)});
+        print(p, {Text("INSTINCT  : " + d.instinctText)});
     }
     if (!ch.benefits.empty()) {
         print(p, {});
@@ -103,7 +103,7 @@ void printSheetDescription(Program& p) {
                   {"INFLUENCE:", &ch.influenceText},
                   {"POWER:", &ch.powerText}};
     for (const auto& s : scales) {
-        print(p, {T(s.heading)});
+        print(p, {Text(s.heading)});
         printJustified(p, *s.text);
         print(p, {});
     }

@@ -125,19 +125,19 @@ bool isOneOf(const std::string& key, const char* const keys) {
 
 void printPrompt(Program& p, float row, float column, const char* text) {
     p.console.moveCursor(row, column);
-    print(p, {T(text)});
+    print(p, {Text(text)});
 }
 
 }  // namespace
 
 void askSex(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     // The standard race screen stays visible under the prompt; the Perry Rhodan one fills
     // the rows the prompt needs.
-    if (p.s.menu.perryRhodanMode == 1) p.console.clearScreen();
+    if (p.state.menu.perryRhodanMode == 1) p.console.clearScreen();
     printPrompt(p, 20, 31, " (M)ale / (F)emale");
     waitForKey(p);
-    c.sex = p.s.menu.lastKey;
+    c.sex = p.state.menu.lastKey;
     for (int i = 0; i < 6; ++i) {
         std::string digit = takeMiddle(c.profile, static_cast<float>(i + 1), 1);
         c.characteristics[i].value = decodeProfileDigit(p, digit);
@@ -145,12 +145,12 @@ void askSex(Program& p) {
 }
 
 void chooseRelation(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     do {
         printPrompt(p, 22, 22, " (A)lly, (C)ontact, (R)ival, (E)nemy");
         waitForKey(p);
-    } while (!isOneOf(p.s.menu.lastKey, "ACRE"));
-    const std::string& key = p.s.menu.lastKey;
+    } while (!isOneOf(p.state.menu.lastKey, "ACRE"));
+    const std::string& key = p.state.menu.lastKey;
     // Each roll draws its first value before its second; the two-dice rolls of allies and
     // enemies round once over the sum.
     if (key == "A") {
@@ -179,7 +179,7 @@ void chooseRelation(Program& p) {
 void chooseNpcKind(Program& p) {
     printPrompt(p, 22, 22, " (C)ombat or (N)on-combat NPC or (F)inish?    ");
     waitForKey(p);
-    const std::string kind = p.s.menu.lastKey;
+    const std::string kind = p.state.menu.lastKey;
     if (kind == "F") return;
     chooseExperience(p);
     applyNpcPackage(p, kind);
@@ -190,12 +190,12 @@ void chooseExperience(Program& p) {
     do {
         printPrompt(p, 22, 18, " (G)reen, (A)verage, E(X)pierienced, (E)lite     ");
         waitForKey(p);
-        p.s.character.experienceKey = p.s.menu.lastKey;
-    } while (!isOneOf(p.s.character.experienceKey, "GAXE"));
+        p.state.character.experienceKey = p.state.menu.lastKey;
+    } while (!isOneOf(p.state.character.experienceKey, "GAXE"));
 }
 
 void applyNpcPackage(Program& p, const std::string& kind) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     const bool combatant = kind != "N";
     for (const NpcPackage& package : NPC_PACKAGES) {
         if (package.combatant != combatant || c.experienceKey != package.level) continue;

@@ -24,9 +24,9 @@ bool isJackOfAllTrades(const std::string& name) {
 }  // namespace
 
 void finishCharacter(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     if (!c.raceName.empty()) c.title = c.raceName + ", " + c.title;
-    if (p.s.menu.menuChoice == 6) c.title = c.relation + ", " + c.title;
+    if (p.state.menu.menuChoice == 6) c.title = c.relation + ", " + c.title;
 
     float slots = 10;
     if (c.careerSkillCount > slots) slots = c.careerSkillCount;
@@ -42,9 +42,9 @@ void finishCharacter(Program& p) {
         entry.name = upperCase(entry.name);
     }
 
-    const float capacity = p.s.catalogue.capacity;
+    const float capacity = p.state.catalogue.capacity;
     for (float row = 1; row <= capacity; ++row) {
-        const std::string& skillName = tableAt(p, p.s.catalogue.rows, row).name;
+        const std::string& skillName = tableAt(p, p.state.catalogue.rows, row).name;
         for (float k = 1; k <= slots; ++k) {
             const SkillEntry& entry = tableAt(p, c.skillEntries, k);
             if (entry.name.empty() || entry.name != skillName) continue;

@@ -25,16 +25,16 @@ float generatorMode(float key) {
 
 // The submenu; returns the key (0 for none) and leaves its generator mode in menuChoice.
 float chooseGenerator(Program& p) {
-    MenuState& m = p.s.menu;
+    MenuState& m = p.state.menu;
     p.console.clearScreen();
-    print(p, {Skip(m.indent), T("Z E L  R P G  Character Generation")});
+    print(p, {Skip(m.indent), Text("Z E L  R P G  Character Generation")});
     for (int i = 0; i < 5; ++i) print(p, {});
     m.indent = m.indent - 3;
     static const char* const items[] = {
         "   1. Fast NPC Generation", "   2. CT Mercenary MARINE Character Generation",
         "   3. MGT2E Point Buy Character Generation", "   4. MGT2E Background & Career Packages"};
     for (int i = 0; i < 4; ++i) {
-        print(p, {Skip(m.indent), T(items[i])});
+        print(p, {Skip(m.indent), Text(items[i])});
         if (i < 3) {
             print(p, {});
             print(p, {});
@@ -58,9 +58,9 @@ bool generateCharacter(Program& p, float key) {
     }
     enterProfile(p);
     askSex(p);
-    if (p.s.menu.menuChoice == 8) return runMarineCareer(p);
+    if (p.state.menu.menuChoice == 8) return runMarineCareer(p);
     chooseRelation(p);
-    if (p.s.menu.menuChoice == 10) {
+    if (p.state.menu.menuChoice == 10) {
         runHomeworldAndCareer(p);
         return true;
     }
@@ -77,25 +77,25 @@ void showGenerationMenu(Program& p) {
 }
 
 void enterProfile(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     c.pronoun = "M";
     p.console.clearScreen();
     p.console.moveCursor(1, 24);
-    print(p, {T("   Z E L  R P G    C h a r G e n")});
-    if (p.s.menu.perryRhodanMode == 1) {
+    print(p, {Text("   Z E L  R P G    C h a r G e n")});
+    if (p.state.menu.perryRhodanMode == 1) {
         p.console.moveCursor(1, 24);
-        print(p, {T("   Perry Rhodan    C h a r G e n")});
+        print(p, {Text("   Perry Rhodan    C h a r G e n")});
     }
     p.console.moveCursor(3, 24);
-    print(p, {T("  Either insert values for SDEIES")});
+    print(p, {Text("  Either insert values for SDEIES")});
     p.console.moveCursor(4, 24);
-    print(p, {T("      or hit ENTER for random    ")});
+    print(p, {Text("      or hit ENTER for random    ")});
     p.console.moveCursor(6, 24);
-    print(p, {T("             SDEIES")});
+    print(p, {Text("             SDEIES")});
     c.profile = "";
     for (Characteristic& ch : c.characteristics) ch.modifier = 0;
     p.console.moveCursor(8, 36);
-    print(p, {T(" ")}, false);
+    print(p, {Text(" ")}, false);
     const std::string typed = p.console.inputValue(InputKind::Text, true).text;
     if (!typed.empty()) {
         c.profile = typed;
@@ -114,7 +114,7 @@ void enterProfile(Program& p) {
 }
 
 void rollProfile(Program& p) {
-    for (Characteristic& ch : p.s.character.characteristics) {
+    for (Characteristic& ch : p.state.character.characteristics) {
         const float first = roundDown(6 * drawRandom(p));
         const float second = roundDown(6 * drawRandom(p));
         ch.value = first + second + 2;

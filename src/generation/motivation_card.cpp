@@ -108,7 +108,7 @@ int valueBand(int value) {
 }  // namespace
 
 void drawMotivationCard(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     const int number = static_cast<int>(roundDown(54 * drawRandom(p)) + 1);
     // Thirteen cards to a suit; 53 and 54 are the two jokers.
     const int suit = number < 53 ? (number - 1) / 13 : 4;

@@ -30,13 +30,14 @@ float baseMassFor(const std::string& race, bool woman) {
 }  // namespace
 
 void computePhysique(Program& p) {
-    Physique& ph = p.s.physique;
-    const Character& c = p.s.character;
+    Physique& ph = p.state.physique;
+    const Character& c = p.state.character;
     const float strength = c.characteristics[STR].value;
     const float dexterity = c.characteristics[DEX].value;
     const float endurance = c.characteristics[END].value;
     // In the Perry Rhodan mode the chosen race row has already given the base mass.
-    if (p.s.menu.perryRhodanMode != 1) ph.baseMass = baseMassFor(c.raceName, c.pronoun == "She");
+    if (p.state.menu.perryRhodanMode != 1)
+        ph.baseMass = baseMassFor(c.raceName, c.pronoun == "She");
     float d = strength - dexterity;
     if (d < -2) d = -2;
     ph.weight = ph.baseMass + 4 * d;

@@ -39,7 +39,7 @@ const RacialModifiers RacialModifierTable[10] = {
 constexpr int RACE_TABLE_ROOM = 28;
 
 void takeStandardRace(Program& p, int key) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     c.raceName = RacialModifierTable[key].name;
     for (int i = 0; i < 6; ++i)
         c.characteristics[i].modifier = RacialModifierTable[key].modifiers[i];
@@ -48,7 +48,7 @@ void takeStandardRace(Program& p, int key) {
 
 // The modifiers of a race-table row, as the screen and the choice both set them.
 void setRaceRowModifiers(Program& p, const RaceRow& row) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     c.profile = "";
     for (int i = STR; i <= EDU; ++i) c.characteristics[i].modifier = 0;
     c.raceName = row.name;
@@ -67,41 +67,41 @@ float actionRatingFor(const RaceRow& row, float bonus) {
 
 float armourFor(Program& p, const RaceRow& row) {
     return static_cast<float>(
-        roundToShort(p, p.s.character.characteristics[END].value * (row.armourBase / 7)));
+        roundToShort(p, p.state.character.characteristics[END].value * (row.armourBase / 7)));
 }
 
 void showStandardScreen(Program& p) {
     for (int key = 1; key <= 9; ++key) {
         takeStandardRace(p, key);
-        const std::string& name = p.s.character.raceName;
-        print(p, {Skip(24), T(" " + std::to_string(key) + ". "), T(name),
-                  Skip(20 - static_cast<float>(name.size())), T(p.s.character.profile)});
+        const std::string& name = p.state.character.raceName;
+        print(p, {Skip(24), Text(" " + std::to_string(key) + ". "), Text(name),
+                  Skip(20 - static_cast<float>(name.size())), Text(p.state.character.profile)});
         if (key == 1) print(p, {});
     }
 }
 
 void showPerryRhodanScreen(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     for (Characteristic& ch : c.characteristics) ch.modifier = 0;
     c.raceName = "Human";
     applyRacialModifiers(p);
-    print(p, {Skip(28), T("Human"), Skip(15), T(c.profile)});
+    print(p, {Skip(28), Text("Human"), Skip(15), Text(c.profile)});
     print(p, {});
-    const int count = static_cast<int>(p.s.races.count);
+    const int count = static_cast<int>(p.state.races.count);
     for (int i = 1; i <= count; ++i) {
-        const RaceRow& row = tableAt(p, p.s.races.rows, static_cast<float>(i));
+        const RaceRow& row = tableAt(p, p.state.races.rows, static_cast<float>(i));
         setRaceRowModifiers(p, row);
         applyRacialModifiers(p);
         const float dm = computeCharacteristicModifier(p, c.characteristics[DEX].value);
         c.actionRating = actionRatingFor(row, dm);
         const float movement = row.speedBase + dm / row.actionBase;
-        p.s.combat.armour = armourFor(p, row);
-        const float armour = p.s.combat.armour;
-        std::vector<PrintItem> entry = {Using(" ##. ", {static_cast<float>(i)}), T(c.raceName),
+        p.state.combat.armour = armourFor(p, row);
+        const float armour = p.state.combat.armour;
+        std::vector<PrintItem> entry = {Using(" ##. ", {static_cast<float>(i)}), Text(c.raceName),
                                         Skip(14 - static_cast<float>(c.raceName.size())),
-                                        T(c.profile)};
+                                        Text(c.profile)};
         if (armour < 1)
-            entry.push_back(T("    "));
+            entry.push_back(Text("    "));
         else if (armour < 10)
             entry.push_back(Using(" A# ", {armour}));
         else
@@ -109,21 +109,21 @@ void showPerryRhodanScreen(Program& p) {
         if (c.actionRating >= 2)
             entry.push_back(Using("#x", {roundDown(c.actionRating)}));
         else
-            entry.push_back(T("  "));
+            entry.push_back(Text("  "));
         entry.push_back(Using("M##", {movement}));
         if (row.toHit != 0)
             entry.push_back(Using(" TH+#", {row.toHit}));
         else
-            entry.push_back(T("     "));
-        entry.push_back(T(" "));
+            entry.push_back(Text("     "));
+        entry.push_back(Text(" "));
         print(p, entry, false);
     }
 }
 
 bool chooseStandardRace(Program& p) {
     waitForKey(p);
-    Character& c = p.s.character;
-    c.raceIndex = parseNumber(p.s.menu.lastKey);
+    Character& c = p.state.character;
+    c.raceIndex = parseNumber(p.state.menu.lastKey);
     // One key gives 0 to 9; anything outside the table's keys means another pass.
     if (c.raceIndex < 1 || c.raceIndex > 9) {
         c.profile = "";
@@ -145,21 +145,21 @@ float readRaceNumber(Program& p) {
         }
         first = false;
         p.console.moveCursor(23, 37);
-        print(p, {T("? ")}, false);
+        print(p, {Text("? ")}, false);
         const float number = p.console.inputValue(InputKind::Number, true).number;
         if (number >= 0 && number <= RACE_TABLE_ROOM && number == std::floor(number)) return number;
     }
 }
 
 bool choosePerryRhodanRace(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     c.raceIndex = readRaceNumber(p);
     if (c.raceIndex == 0) return true;
-    const RaceRow& row = tableAt(p, p.s.races.rows, c.raceIndex);
+    const RaceRow& row = tableAt(p, p.state.races.rows, c.raceIndex);
     setRaceRowModifiers(p, row);
     c.raceHitModifier = row.toHit;
-    p.s.physique.baseMass = row.mass;
-    p.s.combat.armour = armourFor(p, row);
+    p.state.physique.baseMass = row.mass;
+    p.state.combat.armour = armourFor(p, row);
     c.raceSpeed = static_cast<float>(roundToShort(p, row.speedBase));
     c.actionRating = actionRatingFor(row, c.characteristics[DEX].modifier);
     applyRacialModifiers(p);
@@ -169,7 +169,7 @@ bool choosePerryRhodanRace(Program& p) {
 }  // namespace
 
 void applyRacialModifiers(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     c.profile = "";
     for (int i = 0; i < 6; ++i) {
         float t = c.characteristics[i].value + c.characteristics[i].modifier;
@@ -181,15 +181,15 @@ void applyRacialModifiers(Program& p) {
 }
 
 void showRaceScreen(Program& p) {
-    p.s.character.profile = "";
-    if (p.s.menu.perryRhodanMode == 0)
+    p.state.character.profile = "";
+    if (p.state.menu.perryRhodanMode == 0)
         showStandardScreen(p);
     else
         showPerryRhodanScreen(p);
 }
 
 bool chooseRace(Program& p) {
-    if (p.s.menu.perryRhodanMode == 0) return chooseStandardRace(p);
+    if (p.state.menu.perryRhodanMode == 0) return chooseStandardRace(p);
     return choosePerryRhodanRace(p);
 }
 

@@ -110,7 +110,7 @@ float experienceBonus(const std::string& key) {
 
 // Experience bonus plus two dice rounded once over their sum (2 to 13).
 float rollStanding(Program& p) {
-    const float bonus = experienceBonus(p.s.character.experienceKey);
+    const float bonus = experienceBonus(p.state.character.experienceKey);
     const float d1 = drawRandom(p);
     const float d2 = drawRandom(p);
     return bonus + roundDown(6 * d1 + 6 * d2) + 2;
@@ -119,7 +119,7 @@ float rollStanding(Program& p) {
 }  // namespace
 
 void rollRelationScales(Program& p) {
-    Character& c = p.s.character;
+    Character& c = p.state.character;
     c.affinityText = RELATION_SCALE_TEXTS[AFFINITY][levelFor(c.affinity, RELATION_LIMITS)];
     c.enmityText = RELATION_SCALE_TEXTS[ENMITY][levelFor(c.enmity, RELATION_LIMITS)];
     c.powerText = RELATION_SCALE_TEXTS[POWER][levelFor(rollStanding(p), STANDING_LIMITS)];

@@ -71,12 +71,12 @@ void deriveGurpsDamage(Program& p, ConversionStats& s) {
 // The values only the TNE/DC/T2K block shows; they also leave the load and the best melee
 // level in the shared state.
 void deriveTneValues(Program& p, ConversionStats& s) {
-    p.s.physique.load = 3 * (s.tneStr + s.tneEnd);
+    p.state.physique.load = 3 * (s.tneStr + s.tneEnd);
     s.throwRange = 4 * s.tneStr;
-    CombatProfile& combat = p.s.combat;
+    CombatProfile& combat = p.state.combat;
     combat.bestMeleeLevel = 0;
-    const SkillCatalogue& catalogue = p.s.catalogue;
-    const auto& levels = p.s.character.skillLevels;
+    const SkillCatalogue& catalogue = p.state.catalogue;
+    const auto& levels = p.state.character.skillLevels;
     const std::size_t last = std::min({static_cast<std::size_t>(catalogue.capacity),
                                        catalogue.rows.size() - 1, levels.size() - 1});
     for (std::size_t i = 1; i <= last; ++i) {
@@ -92,24 +92,24 @@ void deriveTneValues(Program& p, ConversionStats& s) {
 void printGurpsBlock(Program& p, const ConversionStats& s) {
     print(p, {});
     print(p, {});
-    print(p, {T("G U R P S  Conversion")});
+    print(p, {Text("G U R P S  Conversion")});
     print(p, {});
     print(p, {Using("ST:## DX:## IQ:## HT:##", {s.st, s.dx, s.iq, s.ht})});
     print(p, {Using("Thrust##D+#  Swing##D+#",
                     {s.thrustDice, s.thrustAdds, s.swingDice, s.swingAdds})});
-    print(p, {Using("Speed###.##  Dodge ####", {p.s.combat.speed, p.s.combat.dodge})});
+    print(p, {Using("Speed###.##  Dodge ####", {p.state.combat.speed, p.state.combat.dodge})});
     print(p, {});
 }
 
 void printRuneQuestBlock(Program& p, const ConversionStats& s) {
-    const CombatProfile& c = p.s.combat;
+    const CombatProfile& c = p.state.combat;
     print(p, {});
     print(p, {});
-    print(p, {T("R U N E Q U E S T  Conversion")});
+    print(p, {Text("R U N E Q U E S T  Conversion")});
     print(p, {});
     print(p, {Using("STR## DEX## CON## SIZ## INT##", {s.st, s.dx, s.ht, s.siz, s.iq})});
     print(p, {Using("Action ##  Heal ##  Strike ##", {s.action, s.heal, s.strike})});
-    if (!s.damageModifier.empty()) print(p, {T("Damage Modifier "), T(s.damageModifier)});
+    if (!s.damageModifier.empty()) print(p, {Text("Damage Modifier "), Text(s.damageModifier)});
     print(p, {});
     print(p, {});
     print(p, {Using("Head      ##   ", {c.headHits})});
@@ -127,12 +127,12 @@ void printTneBlock(Program& p, const ConversionStats& s) {
     const float hits = s.tneStr + s.tneEnd;
     print(p, {});
     print(p, {});
-    print(p, {T("TNE/DC/T2K Conversion")});
+    print(p, {Text("TNE/DC/T2K Conversion")});
     print(p, {});
     print(p, {Using("STR## DEX## END## INT## EDU## SOC##",
                     {s.tneStr, s.tneDex, s.tneEnd, s.tneInt, s.tneEdu, s.tneSoc})});
     print(p, {Using("Load###kg     Throw###m     UCDR ##",
-                    {p.s.physique.load, s.throwRange, s.unarmedDamage})});
+                    {p.state.physique.load, s.throwRange, s.unarmedDamage})});
     print(p, {});
     print(p, {});
     print(p, {Using("Head      ###   ", {hits})});
@@ -149,8 +149,8 @@ void printTneBlock(Program& p, const ConversionStats& s) {
 }  // namespace
 
 ConversionStats deriveConversionStats(Program& p) {
-    const auto& ch = p.s.character.characteristics;
-    CombatProfile& combat = p.s.combat;
+    const auto& ch = p.state.character.characteristics;
+    CombatProfile& combat = p.state.combat;
     ConversionStats s;
     s.st = roundDown(1.5f * ch[STR].value);
     s.dx = roundDown(1.5f * ch[DEX].value);
@@ -183,7 +183,7 @@ ConversionStats deriveConversionStats(Program& p) {
 void printRuleConversion(Program& p) {
     ConversionStats stats = deriveConversionStats(p);
     p.console.clearScreen();
-    switch (conversionSystem(p.s.routineArgs)) {
+    switch (conversionSystem(p.state.routineArgs)) {
         case ConversionSystem::RuneQuest:
             printRuneQuestBlock(p, stats);
             break;

@@ -40,13 +40,13 @@ int timeFrameColumn(const std::string& timeCode) {
 
 namespace {
 
-float skillLevel(Program& p, int skill) { return tableAt(p, p.s.character.skillLevels, skill); }
+float skillLevel(Program& p, int skill) { return tableAt(p, p.state.character.skillLevels, skill); }
 
 // The characteristic a task code names; nullptr for a code that names none.
 const Characteristic* characteristicFor(Program& p, const std::string& code) {
     static const char* const codes[6] = {"STR", "DEX", "END", "INT", "EDU", "SOC"};
     for (int k = 0; k < 6; ++k)
-        if (code == codes[k]) return &p.s.character.characteristics[k];
+        if (code == codes[k]) return &p.state.character.characteristics[k];
     return nullptr;
 }
 
@@ -62,7 +62,7 @@ Controlling controllingCharacteristic(Program& p, const std::string& code) {
     c.modifier = computeCharacteristicModifier(p, c.value);
     // A creature's INT, EDU and SOC cells hold instinct and pack values, which give
     // no dice modifier.
-    if (p.s.menu.creatureMode == 1 && (code == "INT" || code == "EDU" || code == "SOC"))
+    if (p.state.menu.creatureMode == 1 && (code == "INT" || code == "EDU" || code == "SOC"))
         c.modifier = 0;
     return c;
 }
@@ -90,21 +90,21 @@ std::string timeUnitText(const std::string& letter) {
 }
 
 void printTaskBlock(Program& p, int skill, int taskIndex) {
-    const SkillTask& task = p.s.catalogue.tasks[skill][taskIndex];
+    const SkillTask& task = p.state.catalogue.tasks[skill][taskIndex];
     const TaskDifficulty* difficulty = findTaskDifficulty(task.difficulty);
     const float baseTarget = difficulty ? difficulty->baseTarget : 0;
     const std::string diceText = difficulty ? difficulty->diceText : "";
 
     const TaskCheck check = computeTaskCheck(p, skill, taskIndex, baseTarget);
-    if (p.s.menu.creatureMode != 1) {
+    if (p.state.menu.creatureMode != 1) {
         std::string title = task.title;
         printJustified(p, title);
     }
     print(p, {});
 
-    const bool characteristicTargets = p.s.options.characteristicTargets == 1;
+    const bool characteristicTargets = p.state.options.characteristicTargets == 1;
     if (characteristicTargets) {
-        print(p, {T(" "), T(diceText), T(" <"), N(check.target)});
+        print(p, {Text(" "), Text(diceText), Text(" <"), Number(check.target)});
     } else {
         printTaskLine(p, task, check);
         print(p, {});
@@ -113,7 +113,7 @@ void printTaskBlock(Program& p, int skill, int taskIndex) {
             const float value = check.target + grade.offset;
             const bool shown = grade.fromOne ? value >= 1 : value > 1;
             if (!shown) continue;
-            print(p, {T(grade.label)}, false);
+            print(p, {Text(grade.label)}, false);
             printEffectCell(p, value, grade.showChance);
             print(p, {});
             // Failures and successes stand apart, but only when a failure was printed.
@@ -122,11 +122,11 @@ void printTaskBlock(Program& p, int skill, int taskIndex) {
         const int column = timeFrameColumn(task.time);
         if (column >= 3) {
             print(p, {});
-            print(p, {T("TIMEFRAMES")});
+            print(p, {Text("TIMEFRAMES")});
             std::string header = task.dice + "  x  ";
             for (const char* label : TimeFrameColumns) header += label;
-            print(p, {T(header)});
-            print(p, {T("Target")}, false);
+            print(p, {Text(header)});
+            print(p, {Text("Target")}, false);
             for (int k = 1; k <= 9; ++k)
                 printTimeFrameCell(p, check.target + 2 * static_cast<float>(column - k));
         }
@@ -142,16 +142,16 @@ void printTaskBlock(Program& p, int skill, int taskIndex) {
 void printTaskLine(Program& p, const SkillTask& task, const TaskCheck& check) {
     const float count = parseNumber(takeLeft(task.time, 2));
     const std::string unit = timeUnitText(takeRight(task.time, 1));
-    print(p, {Using("##+", {check.target}), T(" "), T(task.difficulty),
-              Using(check.totalModifier > 9 ? "+##" : "+#", {check.totalModifier}), T(", "),
-              T(task.dice), T("6 x"), T(numberText(p, count)), T(unit)});
+    print(p, {Using("##+", {check.target}), Text(" "), Text(task.difficulty),
+              Using(check.totalModifier > 9 ? "+##" : "+#", {check.totalModifier}), Text(", "),
+              Text(task.dice), Text("6 x"), Text(numberText(p, count)), Text(unit)});
 }
 
 std::vector<int> scanListedSkills(Program& p) {
-    const SkillCatalogue& catalogue = p.s.catalogue;
+    const SkillCatalogue& catalogue = p.state.catalogue;
     const int last =
         std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
-                  static_cast<int>(p.s.character.skillLevels.size()) - 1});
+                  static_cast<int>(p.state.character.skillLevels.size()) - 1});
     struct Listed {
         int index;
         float whole;
@@ -159,7 +159,7 @@ std::vector<int> scanListedSkills(Program& p) {
     };
     std::vector<Listed> listed;
     for (int i = 1; i <= last; ++i) {
-        const float level = p.s.character.skillLevels[i];
+        const float level = p.state.character.skillLevels[i];
         const float whole = roundDown(level);
         if (level < 0.1f || whole > 10) continue;
         const std::string& name = catalogue.rows[i].name;
@@ -179,7 +179,7 @@ std::vector<int> scanListedSkills(Program& p) {
 }
 
 TaskCheck computeTaskCheck(Program& p, int skill, int task, float baseTarget, TargetRule rule) {
-    auto& tasks = tableAt(p, p.s.catalogue.tasks, static_cast<float>(skill));
+    auto& tasks = tableAt(p, p.state.catalogue.tasks, static_cast<float>(skill));
     const SkillTask& t = tableAt(p, tasks, static_cast<float>(task));
     const Controlling first = controllingCharacteristic(p, t.characteristic1);
     const Controlling second = controllingCharacteristic(p, t.characteristic2);
@@ -191,11 +191,11 @@ TaskCheck computeTaskCheck(Program& p, int skill, int task, float baseTarget, Ta
         check.bestModifier = second.modifier;
         check.bestValue = second.value;
     }
-    if (p.s.options.taskModifiersOff == 1) check.bestModifier = 0;
+    if (p.state.options.taskModifiersOff == 1) check.bestModifier = 0;
     const float whole = roundDown(skillLevel(p, skill));
     check.totalModifier = whole + check.bestModifier;
     check.target = baseTarget - check.bestModifier - whole;
-    if (rule == TargetRule::Explanation && p.s.options.characteristicTargets == 1)
+    if (rule == TargetRule::Explanation && p.state.options.characteristicTargets == 1)
         check.target = whole + check.bestValue;
     return check;
 }
@@ -204,22 +204,22 @@ void printEffectCell(Program& p, float value, bool showChance) {
     std::vector<PrintItem> items{Using("##", {value})};
     if (showChance) {
         const float entry = std::clamp(value, 1.0f, 13.0f);
-        items.push_back(Using("###%", {tableAt(p, p.s.diceOdds.twoDice, entry)}));
+        items.push_back(Using("###%", {tableAt(p, p.state.diceOdds.twoDice, entry)}));
     }
     print(p, items, false);
 }
 
 void printTimeFrameCell(Program& p, float value) {
     if (value > 12)
-        print(p, {T("   -   ")}, false);
+        print(p, {Text("   -   ")}, false);
     else if (value <= 2)
-        print(p, {T("   +   ")}, false);
+        print(p, {Text("   +   ")}, false);
     else
         print(p, {Using("  ##+  ", {value})}, false);
 }
 
 void printSkillExplanations(Program& p) {
-    const SkillCatalogue& catalogue = p.s.catalogue;
+    const SkillCatalogue& catalogue = p.state.catalogue;
     for (const int i : scanListedSkills(p)) {
         const SkillDefinition& skill = catalogue.rows[i];
         std::string heading = skill.name + numberText(p, -roundDown(skillLevel(p, i)));
@@ -234,7 +234,7 @@ void printSkillExplanations(Program& p) {
                                              : 0;
         if (tasks == 0) continue;
         // A creature's skills are instincts: one check each is all a referee needs.
-        if (p.s.menu.creatureMode == 1) tasks = 1;
+        if (p.state.menu.creatureMode == 1) tasks = 1;
         for (int j = 1; j <= tasks; ++j) printTaskBlock(p, i, j);
         print(p, {});
         print(p, {});

@@ -25,9 +25,9 @@ const ConversionLevel& conversionLevelFor(float target) {
 }
 
 void printSystemSkillList(Program& p) {
-    const ConversionSystem system = conversionSystem(p.s.routineArgs);
+    const ConversionSystem system = conversionSystem(p.state.routineArgs);
     for (const int i : scanListedSkills(p)) {
-        const SkillDefinition& skill = p.s.catalogue.rows[i];
+        const SkillDefinition& skill = p.state.catalogue.rows[i];
         if (skill.taskCount == 0) continue;
         // The first task stands for the skill, at the average difficulty.
         const TaskCheck check = computeTaskCheck(p, i, 1, 8, TargetRule::Conversion);
@@ -35,13 +35,13 @@ void printSystemSkillList(Program& p) {
         const float padding = std::max(0.0f, 25.0f - static_cast<float>(skill.name.size()));
         switch (system) {
             case ConversionSystem::Gurps:
-                print(p, {T(skill.name), Using("-##", {level.gurps})});
+                print(p, {Text(skill.name), Using("-##", {level.gurps})});
                 break;
             case ConversionSystem::RuneQuest:
-                print(p, {T(skill.name), Skip(padding), Using("###%", {level.runeQuest})});
+                print(p, {Text(skill.name), Skip(padding), Using("###%", {level.runeQuest})});
                 break;
             case ConversionSystem::Tne:
-                print(p, {T(skill.name), Skip(padding),
+                print(p, {Text(skill.name), Skip(padding),
                           Using("##/##", {check.bestValue - 2, level.tne})});
                 break;
         }

@@ -20,8 +20,8 @@ struct PrintItem {
     std::vector<float> values;
 };
 
-inline PrintItem T(std::string text) { return {PrintItem::Kind::Text, std::move(text), 0, {}}; }
-inline PrintItem N(float value) { return {PrintItem::Kind::Number, {}, value, {}}; }
+inline PrintItem Text(std::string text) { return {PrintItem::Kind::Text, std::move(text), 0, {}}; }
+inline PrintItem Number(float value) { return {PrintItem::Kind::Number, {}, value, {}}; }
 inline PrintItem Skip(float n) { return {PrintItem::Kind::Skip, {}, n, {}}; }
 inline PrintItem Zone() { return {PrintItem::Kind::Zone, {}, 0, {}}; }
 inline PrintItem Using(std::string tmpl, std::vector<float> values) {
