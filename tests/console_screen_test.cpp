@@ -13,7 +13,7 @@ namespace {
 struct ScreenFixture : ::testing::Test {
     HeadlessPlatform platform{{}};
     std::vector<int> errors;
-    Console console{platform, [this](int code) { errors.push_back(code); }};
+    Console console{platform, [this](ErrorCode code) { errors.push_back(errorNumber(code)); }};
 
     std::string row(int r) { return console.rowText(r); }
     std::string trimmed(int r) {

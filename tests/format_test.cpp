@@ -84,9 +84,9 @@ const ShapeOfZero FIELD_SHAPES[] = {
 // runtime error 6, and it prints as 0, the same on every run.
 TEST(FormatNumber, NonFiniteIsOverflowAndPrintsAsZero) {
     for (float x : {INFINITY, -INFINITY, NAN}) {
-        std::vector<int> codes;
-        EXPECT_EQ(formatNumber(x, [&](int c) { codes.push_back(c); }), " 0") << x;
-        EXPECT_EQ(codes, std::vector<int>{6}) << x;
+        std::vector<ErrorCode> codes;
+        EXPECT_EQ(formatNumber(x, [&](ErrorCode c) { codes.push_back(c); }), " 0") << x;
+        EXPECT_EQ(codes, std::vector<ErrorCode>{ErrorCode::Overflow}) << x;
     }
 }
 
@@ -94,21 +94,21 @@ TEST(FormatUsing, NonFiniteIsOverflowAndFormatsAsZero) {
     for (const ShapeOfZero& shape : FIELD_SHAPES) {
         EXPECT_EQ(formatUsing(shape.tmpl, {0}), shape.zero) << shape.tmpl;
         for (float x : {INFINITY, -INFINITY, NAN}) {
-            std::vector<int> codes;
-            const auto onError = [&](int c) { codes.push_back(c); };
+            std::vector<ErrorCode> codes;
+            const auto onError = [&](ErrorCode c) { codes.push_back(c); };
             // The values around it are formatted as usual.
             const std::string tmpl = std::string("<") + shape.tmpl + ">";
             EXPECT_EQ(formatUsing(tmpl, {7, x, 7}, onError),
                       formatUsing(tmpl, {7}) + "<" + shape.zero + ">" + formatUsing(tmpl, {7}))
                 << shape.tmpl << " " << x;
-            EXPECT_EQ(codes, std::vector<int>{6}) << shape.tmpl << " " << x;
+            EXPECT_EQ(codes, std::vector<ErrorCode>{ErrorCode::Overflow}) << shape.tmpl << " " << x;
         }
     }
 }
 
 TEST(FormatUsing, TemplateWithoutFieldIsError5) {
     int code = 0;
-    EXPECT_EQ(formatUsing("abc", {1}, [&](int c) { code = c; }), "");
+    EXPECT_EQ(formatUsing("abc", {1}, [&](ErrorCode c) { code = errorNumber(c); }), "");
     EXPECT_EQ(code, 5);
 }
 

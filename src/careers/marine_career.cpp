@@ -166,7 +166,7 @@ void setAssignment(Program& p, float roll) {
     m.roll = roll;
     // Two dice give 2 to 12; nothing else names an assignment.
     if (roll < 2 || roll > 12 || roll != std::floor(roll)) {
-        raiseError(p, 9);
+        raiseError(p, ErrorCode::SubscriptOutOfRange);
         return;
     }
     const Assignment& a = ASSIGNMENTS[ASSIGNMENT_BY_ROLL[static_cast<std::size_t>(roll) - 2]];

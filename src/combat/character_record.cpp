@@ -26,15 +26,15 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 std::string readRecordLine(Program& p) {
     FileSlot& f = p.file;
     if (!f.open) {
-        raiseError(p, 52);
+        raiseError(p, ErrorCode::BadFileNameOrNumber);
         return "";
     }
     if (f.mode != FileMode::Input) {
-        raiseError(p, 54);
+        raiseError(p, ErrorCode::BadFileMode);
         return "";
     }
     if (f.position >= f.data.size()) {
-        raiseError(p, 62);
+        raiseError(p, ErrorCode::InputPastEndOfFile);
         return "";
     }
     const std::string& d = f.data;

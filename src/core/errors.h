@@ -3,15 +3,17 @@
 #include <source_location>
 #include <string>
 
+#include "console/error_code.h"
+
 namespace zel {
 
 struct Program;
 
-std::string errorMessage(int code);
+std::string errorMessage(ErrorCode code);
 
 // Shows the "Unhandled Error #" dialog. Yes returns (the failed operation then yields its
 // default value); No ends the run.
-void raiseError(Program& p, int code, std::source_location where = std::source_location::current());
+void raiseError(Program& p, ErrorCode code, std::source_location where = std::source_location::current());
 
 // Checked table access: an index outside 0..size-1 is runtime error 9 and yields a
 // scratch element, so the caller carries on with an empty value.

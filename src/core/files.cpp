@@ -15,25 +15,25 @@ namespace zel {
 
 namespace {
 
-int errorForErrno(int e, bool forInput) {
+ErrorCode errorForErrno(int e, bool forInput) {
     switch (e) {
         case ENOENT:
-            return forInput ? 53 : 76;
+            return forInput ? ErrorCode::FileNotFound : ErrorCode::PathNotFound;
         case ENOTDIR:
-            return 76;
+            return ErrorCode::PathNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
-            return 70;
+            return ErrorCode::PermissionDenied;
         case ENAMETOOLONG:
         case EINVAL:
         case EILSEQ:
-            return 64;
+            return ErrorCode::BadFileName;
         case ENXIO:
         case ENODEV:
-            return 68;
+            return ErrorCode::DeviceUnavailable;
         default:
-            return 75;
+            return ErrorCode::PathFileAccessError;
     }
 }
 
@@ -60,11 +60,11 @@ void skipPastSeparator(FileSlot& f) {
 
 bool checkReadable(Program& p, int number, std::source_location where) {
     if (number != 1 || !p.file.open) {
-        raiseError(p, 52, where);
+        raiseError(p, ErrorCode::BadFileNameOrNumber, where);
         return false;
     }
     if (p.file.mode != FileMode::Input) {
-        raiseError(p, 54, where);
+        raiseError(p, ErrorCode::BadFileMode, where);
         return false;
     }
     return true;
@@ -75,15 +75,15 @@ bool checkReadable(Program& p, int number, std::source_location where) {
 void openFile(Program& p, const std::string& name, FileMode mode, int number,
               std::source_location where) {
     if (number != 1) {
-        raiseError(p, 52, where);
+        raiseError(p, ErrorCode::BadFileNameOrNumber, where);
         return;
     }
     if (p.file.open) {
-        raiseError(p, 55, where);
+        raiseError(p, ErrorCode::FileAlreadyOpen, where);
         return;
     }
     if (name.empty() || name.find('\0') != std::string::npos) {
-        raiseError(p, 64, where);
+        raiseError(p, ErrorCode::BadFileName, where);
         return;
     }
     if (mode == FileMode::Input) {
@@ -93,7 +93,7 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
             return;
         }
         if (S_ISDIR(st.st_mode)) {
-            raiseError(p, 75, where);
+            raiseError(p, ErrorCode::PathFileAccessError, where);
             return;
         }
         std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -108,7 +108,7 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         const bool failed = std::ferror(f) != 0;
         std::fclose(f);
         if (failed) {
-            raiseError(p, 75, where);
+            raiseError(p, ErrorCode::PathFileAccessError, where);
             return;
         }
         // Ctrl-Z ends a text file.
@@ -135,11 +135,11 @@ void closeFile(Program& p, int number) {
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
                  std::source_location where) {
     if (number != 1 || !p.file.open) {
-        raiseError(p, 52, where);
+        raiseError(p, ErrorCode::BadFileNameOrNumber, where);
         return;
     }
     if (p.file.mode != FileMode::Output) {
-        raiseError(p, 54, where);
+        raiseError(p, ErrorCode::BadFileMode, where);
         return;
     }
     std::string bytes = text;
@@ -158,7 +158,7 @@ std::string readFileText(Program& p, int number, std::source_location where) {
     const std::string& d = f.data;
     while (!atEnd(f) && (d[f.position] == ' ' || d[f.position] == '\t')) ++f.position;
     if (atEnd(f)) {
-        raiseError(p, 62, where);
+        raiseError(p, ErrorCode::InputPastEndOfFile, where);
         return "";
     }
     std::string item;
@@ -182,7 +182,7 @@ float readFileNumber(Program& p, int number, std::source_location where) {
     const std::string& d = f.data;
     while (!atEnd(f) && d[f.position] == ' ') ++f.position;
     if (atEnd(f)) {
-        raiseError(p, 62, where);
+        raiseError(p, ErrorCode::InputPastEndOfFile, where);
         return 0;
     }
     if (d[f.position] == ',') {
@@ -229,7 +229,7 @@ float readFileNumber(Program& p, int number, std::source_location where) {
         skipPastSeparator(f);
     }
     if (std::fabs(value) > 3.4028235677973366e38) {
-        raiseError(p, 6, where);
+        raiseError(p, ErrorCode::Overflow, where);
         return 0;
     }
     return static_cast<float>(value);

@@ -9,16 +9,16 @@ namespace zel {
 
 std::string usingText(Program& p, const std::string& tmpl, const std::vector<float>& values,
                       std::source_location where) {
-    return formatUsing(tmpl, values, [&](int code) { raiseError(p, code, where); });
+    return formatUsing(tmpl, values, [&](ErrorCode code) { raiseError(p, code, where); });
 }
 
 std::string numberText(Program& p, float x, std::source_location where) {
-    return formatNumber(x, [&](int code) { raiseError(p, code, where); });
+    return formatNumber(x, [&](ErrorCode code) { raiseError(p, code, where); });
 }
 
 void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
                  std::source_location where) {
-    p.console.printStatement(items, lineBreak, [&](int code) { raiseError(p, code, where); });
+    p.console.printStatement(items, lineBreak, [&](ErrorCode code) { raiseError(p, code, where); });
 }
 
 void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
@@ -34,7 +34,7 @@ void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
                 break;
             case PrintItem::Kind::Skip: {
                 if (item.value < -32768.0f || item.value > 32767.0f) {
-                    raiseError(p, 7, where);
+                    raiseError(p, ErrorCode::OutOfMemory, where);
                     break;
                 }
                 const long n = static_cast<long>(std::nearbyint(item.value));

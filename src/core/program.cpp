@@ -13,7 +13,7 @@
 namespace zel {
 
 Program::Program(Platform& platform_)
-    : platform(platform_), console(platform_, [this](int code) { raiseError(*this, code); }) {}
+    : platform(platform_), console(platform_, [this](ErrorCode c) { raiseError(*this, c); }) {}
 
 Program::~Program() { closeFile(*this); }
 

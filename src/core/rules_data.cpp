@@ -158,12 +158,12 @@ std::string readDataText(Program& p) {
     const RulesBlock& block = blockOf(p);
     std::size_t& cursor = p.state.dataCursor;
     if (cursor >= block.items.size()) {
-        raiseError(p, 4);
+        raiseError(p, ErrorCode::OutOfData);
         return "";
     }
     const RulesItem& item = block.items[cursor++];
     if (item.malformed) {
-        raiseError(p, 4);
+        raiseError(p, ErrorCode::OutOfData);
         return "";
     }
     return block.bytes.substr(item.textStart, item.textLength);
@@ -173,7 +173,7 @@ float readDataNumber(Program& p) {
     const RulesBlock& block = blockOf(p);
     std::size_t& cursor = p.state.dataCursor;
     if (cursor >= block.items.size()) {
-        raiseError(p, 4);
+        raiseError(p, ErrorCode::OutOfData);
         return 0;
     }
     // A number item is everything up to the next comma, quotes included (which makes a
@@ -187,11 +187,11 @@ float readDataNumber(Program& p) {
     if (!parseDataNumber(item, value)) {
         std::size_t digits = 0;
         for (char c : item) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
-        raiseError(p, digits > 256 ? 6 : 2);
+        raiseError(p, digits > 256 ? ErrorCode::Overflow : ErrorCode::SyntaxError);
         return 0;
     }
     if (std::fabs(value) > 3.4028235677973366e38) {
-        raiseError(p, 6);
+        raiseError(p, ErrorCode::Overflow);
         return 0;
     }
     ++cursor;

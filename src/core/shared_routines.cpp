@@ -32,7 +32,7 @@ float decodeProfileDigit(Program&, std::string& digit) {
 
 std::string encodeProfileDigit(Program& p, float& value) {
     if (!(value >= -32768.5f && value < 32767.5f)) {
-        raiseError(p, 6);
+        raiseError(p, ErrorCode::Overflow);
         value = 0;
         return "0";
     }
@@ -54,7 +54,7 @@ void printJustified(Program& p, std::string& text) {
     std::vector<std::string> lines{text};
     while (lines.back().size() > width) {
         if (lines.size() == 11) {
-            raiseError(p, 9);
+            raiseError(p, ErrorCode::SubscriptOutOfRange);
             return;
         }
         std::string& last = lines.back();
@@ -115,7 +115,7 @@ void printCentredInBox(Program& p, std::string& text, float widthF) {
     const int a = static_cast<int>(std::floor((width - length) / 2.0));
     const int b = width - a - length;
     if (p.state.report.channel != 1) {
-        raiseError(p, 52);
+        raiseError(p, ErrorCode::BadFileNameOrNumber);
         return;
     }
     printFile(p, {Text(BOX_BAR), Skip(static_cast<float>(a)), Text(text),

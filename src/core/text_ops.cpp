@@ -62,7 +62,7 @@ std::string takeMiddle(const std::string& text, float startF) {
 std::string makeCharacter(Program& p, float code, std::source_location where) {
     const double c = std::nearbyint(static_cast<double>(code));
     if (!(c >= 0 && c <= 255)) {  // a NaN fails too
-        raiseError(p, 5, where);
+        raiseError(p, ErrorCode::IllegalFunctionCall, where);
         return "";
     }
     return std::string(1, static_cast<char>(static_cast<unsigned char>(c)));
@@ -70,7 +70,7 @@ std::string makeCharacter(Program& p, float code, std::source_location where) {
 
 float roundToInteger(Program& p, float x, std::source_location where) {
     if (!std::isfinite(x)) {
-        raiseError(p, 6, where);
+        raiseError(p, ErrorCode::Overflow, where);
         return 0;
     }
     return plainZero(std::nearbyint(x));
@@ -78,7 +78,7 @@ float roundToInteger(Program& p, float x, std::source_location where) {
 
 int roundToShort(Program& p, float x, std::source_location where) {
     if (!(x >= -32768.5f && x < 32767.5f)) {
-        raiseError(p, 6, where);
+        raiseError(p, ErrorCode::Overflow, where);
         return 0;
     }
     return static_cast<int>(std::nearbyint(x));
@@ -88,7 +88,7 @@ float roundDown(float x) { return plainZero(std::floor(x)); }
 
 double raisePower(Program& p, double x, double y, std::source_location where) {
     if (x < 0 && y != std::floor(y)) {
-        raiseError(p, 5, where);
+        raiseError(p, ErrorCode::IllegalFunctionCall, where);
         return 0;
     }
     return static_cast<double>(std::pow(static_cast<long double>(x), static_cast<long double>(y)));

@@ -61,7 +61,7 @@ void Console::reset() {
 
 void Console::setPaletteColor(int entry, int red, int green, int blue) {
     if (entry < 0 || entry > 15) {
-        onError_(5);
+        onError_(ErrorCode::IllegalFunctionCall);
         return;
     }
     std::lock_guard lock(screen_.mutex);
@@ -89,7 +89,7 @@ void Console::clearScreen() {
 void Console::moveCursor(float row, float column) {
     int r = 0, c = 0;
     if (!roundedWithin(row, 1, SCREEN_ROWS, r) || !roundedWithin(column, 1, SCREEN_COLUMNS, c)) {
-        onError_(5);
+        onError_(ErrorCode::IllegalFunctionCall);
         return;
     }
     row_ = r;
@@ -217,7 +217,7 @@ void Console::printText(const std::string& text, bool withBreak) {
 std::string Console::skipColumns(float n, const ErrorFn& onError) {
     // Written so that a NaN fails the test too.
     if (!(n >= -32768.0f && n <= 32767.0f)) {
-        (onError ? onError : onError_)(7);
+        (onError ? onError : onError_)(ErrorCode::OutOfMemory);
         return "";
     }
     int k = static_cast<int>(std::nearbyint(n));

@@ -12,7 +12,7 @@ namespace zel {
 
 std::string formatNumber(float x, const ErrorFn& onError) {
     if (!std::isfinite(x)) {
-        if (onError) onError(6);
+        if (onError) onError(ErrorCode::Overflow);
         x = 0;
     }
     if (x == 0.0f) return " 0";
@@ -141,7 +141,7 @@ std::string formatField(const Field& f, float v) {
 
 std::string formatUsing(const std::string& tmpl, const std::vector<float>& values,
                         const ErrorFn& onError) {
-    auto fail = [&](int code) {
+    auto fail = [&](ErrorCode code) {
         if (onError) onError(code);
     };
     bool anyField = false;
@@ -154,7 +154,7 @@ std::string formatUsing(const std::string& tmpl, const std::vector<float>& value
     }
     std::string out;
     if (!anyField) {
-        fail(5);
+        fail(ErrorCode::IllegalFunctionCall);
         return out;
     }
     size_t pos = 0;
@@ -168,7 +168,7 @@ std::string formatUsing(const std::string& tmpl, const std::vector<float>& value
                 continue;
             }
             if ((c == '&' || c == '!' || c == '\\') && next < values.size()) {
-                fail(13);
+                fail(ErrorCode::TypeMismatch);
                 return out;
             }
             out += c;
@@ -183,7 +183,7 @@ std::string formatUsing(const std::string& tmpl, const std::vector<float>& value
         const Field f = parseField(tmpl, pos);
         float v = values[next++];
         if (!std::isfinite(v)) {
-            fail(6);
+            fail(ErrorCode::Overflow);
             v = 0;
         }
         out += formatField(f, v);

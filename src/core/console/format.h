@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "error_code.h"
+
 namespace zel {
 
-using ErrorFn = std::function<void(int code)>;
+using ErrorFn = std::function<void(ErrorCode code)>;
 
 // A value beyond the single range or not a number is runtime error 6 (to onError) and
 // prints as 0.
