@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/rules_data.h"
-#include "core/tools.h"
+#include "creatures/creatures.h"
 #include "creatures/creatures.h"
 #include "scenario.h"
 

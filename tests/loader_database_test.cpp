@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/character_loader.h"
-#include "combat/character_record.h"
+#include "database/database.h"
 #include "core/console/cp437.h"
 #include "description/description.h"
 #include "loaded_program.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/character_record.h"
+#include "database/database.h"
 #include "core/console/format.h"
 #include "core/files.h"
 #include "loaded_program.h"

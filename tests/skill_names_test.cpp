@@ -1,5 +1,5 @@
 // Skill names from records and packages turned into catalogue names and levels.
-#include "combat/skill_names.h"
+#include "database/database.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "careers.h"
-#include "combat/skill_names.h"
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/print.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
+#include "database/database.h"
 
 namespace zel {
 

@@ -1,7 +1,9 @@
 #include "main_menu.h"
 
+#include "creatures/creatures.h"
+#include "database/database.h"
+#include "generation/generation.h"
 #include "print.h"
-#include "tools.h"
 
 namespace zel {
 
@@ -32,7 +34,9 @@ void showMainMenu(Program& p) {
     m.menuChoice = parseNumber(m.lastKey);
 }
 
-// The one place where the core knows the tools: the main menu's choice, dispatched.
+// The one place where the core calls into the tools (the other place that knows them is
+// the gathering of their state in state.h): the main menu's choice, dispatched through
+// each tool folder's public header.
 void runChosenTool(Program& p) {
     MenuState& m = p.state.menu;
     if (m.menuChoice == 0) return;

@@ -1,6 +1,10 @@
 #pragma once
 // Every value the program keeps for a run. A restart returns all of it to these start
 // values (numbers 0, texts empty, tables released); start-up then fills it again.
+//
+// Besides the main menu's dispatcher (main_menu.cpp) this is the one place where the core
+// knows the tools: it gathers the records each tool keeps for a run, so that a restart
+// clears them all at once. Nothing else in the core includes a tool's header.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -9,7 +9,6 @@
 #include "core/random.h"
 #include "core/rules_data.h"
 #include "core/text_ops.h"
-#include "core/tools.h"
 #include "creatures.h"
 
 namespace zel {

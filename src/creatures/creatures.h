@@ -1,13 +1,21 @@
 #pragma once
 // The creature tools: the STATTER menu with its displacement-ton calculator and creature
 // statter, and the utilities menu with the animal generator, the Ruzezivodazu and the
-// creature sheet. showStatterMenu and showUtilitiesMenu are declared with the other
-// tools of the main menu (core/tools.h).
+// creature sheet.
 #include <string>
 
 #include "core/program.h"
 
 namespace zel {
+
+// --- The main menu's entries ---
+
+// The STATTER menu: the displacement-ton calculator or the creature statter. Returns when
+// the chosen one has finished.
+void showStatterMenu(Program& p);
+// The utilities menu: the animal generator, the Ruzezivodazu or the creature sheet.
+// Returns when the chosen one has finished.
+void showUtilitiesMenu(Program& p);
 
 // --- Displacement-ton calculator ---
 

@@ -5,7 +5,6 @@
 #include "core/main_menu.h"
 #include "core/print.h"
 #include "core/text_ops.h"
-#include "core/tools.h"
 #include "creatures.h"
 
 namespace zel {

@@ -7,6 +7,10 @@
 
 namespace zel {
 
+// The main menu's character generation entry: the generation submenu and the road of the
+// chosen generator to the record sheet. Returns when that road has finished.
+void showGenerationMenu(Program& p);
+
 // --- Profile entry and race choice -------------------------------------------------
 
 // The profile screen and the race loop; returns once a race is chosen.

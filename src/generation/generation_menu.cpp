@@ -8,7 +8,6 @@
 #include "core/random.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "core/tools.h"
 #include "description/description.h"
 #include "generation.h"
 

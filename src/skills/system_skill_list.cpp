@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/character_record.h"
 #include "core/print.h"
+#include "database/database.h"
 #include "skills.h"
 
 namespace zel {

@@ -24,4 +24,8 @@ std::string chooseRecordFile(Program& p);
 // sex and pronouns, and the skill items turned into entries and catalogue levels.
 void readCharacter(Program& p, const std::string& fileName);
 
+// The main menu's database and combat simulator choices: the chosen record read, then its
+// record sheet or the fight. Returns when that road has finished.
+void loadCharacter(Program& p);
+
 }  // namespace zel

@@ -7,12 +7,11 @@
 #include <string>
 
 #include "character_record.h"
-#include "combat.h"
+#include "combat/combat.h"
 #include "core/console/format.h"
 #include "core/print.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "core/tools.h"
 #include "description/description.h"
 #include "skill_names.h"
 
