@@ -64,6 +64,43 @@ TEST_F(Files, TextItems) {
     closeFile(p());
 }
 
+// A whole line keeps its commas, quotes and blanks; exactly one line end of any of the four
+// forms ends it, so a second line end is an empty line of its own.
+TEST_F(Files, WholeLines) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a, \"b\" \r\nc", {"a, \"b\" ", "c"}},
+        {"a\n\rc", {"a", "c"}},
+        {"a\rc", {"a", "c"}},
+        {"a\nc", {"a", "c"}},
+        {"a\r\rc", {"a", "", "c"}},
+        {"a\n\nc", {"a", "", "c"}},
+        {"a\r\n\r\nc", {"a", "", "c"}},
+        {"a\n\r\nc", {"a", "", "c"}},
+        {"\r\nc", {"", "c"}},
+        {"a\r\n", {"a"}},
+    };
+    for (const Case& c : cases) {
+        dir.write("l.txt", c.bytes);
+        openFile(p(), "l.txt", FileMode::Input);
+        for (const std::string& line : c.lines) EXPECT_EQ(readFileLine(p()), line) << c.bytes;
+        EXPECT_FALSE(moreToRead(p())) << c.bytes;
+        closeFile(p());
+    }
+    EXPECT_TRUE(dialogs().empty());
+    dir.write("l.txt", "x");
+    openFile(p(), "l.txt", FileMode::Input);
+    EXPECT_EQ(readFileLine(p()), "x");
+    EXPECT_EQ(readFileLine(p()), "");
+    EXPECT_EQ(lastCaption(), "Unhandled Error #62");
+    closeFile(p());
+    EXPECT_EQ(readFileLine(p()), "");
+    EXPECT_EQ(lastCaption(), "Unhandled Error #52");
+    EXPECT_EQ(dialogs().size(), 2u);
+}
+
 TEST_F(Files, LastItemWithoutLineEndThenEndOfFile) {
     dir.write("e.txt", "5");
     openFile(p(), "e.txt", FileMode::Input);

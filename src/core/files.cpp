@@ -176,6 +176,21 @@ std::string readFileText(Program& p, int number, std::source_location where) {
     return item;
 }
 
+std::string readFileLine(Program& p, int number, std::source_location where) {
+    if (!checkReadable(p, number, where)) return "";
+    FileSlot& f = p.file;
+    if (atEnd(f)) {
+        raiseError(p, ErrorCode::InputPastEndOfFile, where);
+        return "";
+    }
+    const std::string& d = f.data;
+    const std::size_t start = f.position;
+    while (!atEnd(f) && !isLineEnd(d[f.position])) ++f.position;
+    std::string line = d.substr(start, f.position - start);
+    if (!atEnd(f)) skipLineEnd(d, f.position);
+    return line;
+}
+
 float readFileNumber(Program& p, int number, std::source_location where) {
     if (!checkReadable(p, number, where)) return 0;
     FileSlot& f = p.file;

@@ -17,6 +17,10 @@ std::string readFileText(Program& p, int number = 1,
                          std::source_location where = std::source_location::current());
 float readFileNumber(Program& p, int number = 1,
                      std::source_location where = std::source_location::current());
+// The rest of the current line as it stands, commas, quotes and blanks included, up to one
+// line end (CR LF, LF CR, CR or LF), which is consumed and not returned.
+std::string readFileLine(Program& p, int number = 1,
+                         std::source_location where = std::source_location::current());
 // Whether the file is open for input with bytes still unread. A read that failed while
 // this holds (a number beyond the single range) leaves the items after it readable.
 bool moreToRead(const Program& p, int number = 1);

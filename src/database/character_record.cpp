@@ -19,35 +19,11 @@ const char* const RECORD_NOTICE =
     "RPG Character.DAT (overwrite text) and test the character in combat. (0 in the "
     "database)";
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
 // The title is the one field read as a whole line, so that the commas of a title such
-// as "Ally, Human, Soldier, Elite" stay in it.
-std::string readRecordLine(Program& p) {
-    FileSlot& f = p.file;
-    if (!f.open) {
-        raiseError(p, ErrorCode::BadFileNameOrNumber);
-        return "";
-    }
-    if (f.mode != FileMode::Input) {
-        raiseError(p, ErrorCode::BadFileMode);
-        return "";
-    }
-    if (f.position >= f.data.size()) {
-        raiseError(p, ErrorCode::InputPastEndOfFile);
-        return "";
-    }
-    const std::string& d = f.data;
-    std::size_t stop = f.position;
-    while (stop < d.size() && !isLineEnd(d[stop])) ++stop;
-    std::string line = d.substr(f.position, stop - f.position);
-    f.position = stop;
-    if (f.position < d.size()) {
-        // One line end: CR LF, LF CR, CR or LF.
-        const char first = d[f.position++];
-        if (f.position < d.size() && isLineEnd(d[f.position]) && d[f.position] != first)
-            ++f.position;
-    }
+// as "Ally, Human, Soldier, Elite" stay in it; the blanks around it are not its own.
+std::string readRecordLine(Program& p,
+                           std::source_location where = std::source_location::current()) {
+    const std::string line = readFileLine(p, 1, where);
     const std::size_t begin = line.find_first_not_of(" \t");
     if (begin == std::string::npos) return "";
     const std::size_t end = line.find_last_not_of(" \t");
