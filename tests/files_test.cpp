@@ -160,5 +160,23 @@ TEST_F(Files, ModesAndNumbers) {
     EXPECT_EQ(dialogs().size(), 3u);
 }
 
+// The report file is on disk, complete, however the program holding it goes away: here an
+// exception that no run loop catches carries the program off between two writes, while the
+// written bytes still wait in the stream's buffer.
+TEST(ReportFile, CompleteOnDiskWhenTheProgramIsAbandoned) {
+    testing::TempWorkDir dir;
+    dir.writeDefaultOptions();
+    struct Abandoned {};
+    try {
+        zel::testing::Run run{""};
+        openFile(run.program, "r.txt", FileMode::Output);
+        writeToFile(run.program, 1, "Name", true);
+        writeToFile(run.program, 1, "STR 7", false);
+        throw Abandoned{};
+    } catch (const Abandoned&) {
+    }
+    EXPECT_EQ(dir.read("r.txt"), "Name\r\nSTR 7");
+}
+
 }  // namespace
 }  // namespace zel

@@ -96,7 +96,7 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
             raiseError(p, ErrorCode::PathFileAccessError, where);
             return;
         }
-        std::FILE* f = std::fopen(name.c_str(), "rb");
+        OwnedFile f(std::fopen(name.c_str(), "rb"));
         if (!f) {
             raiseError(p, errorForErrno(errno, true), where);
             return;
@@ -104,9 +104,9 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         std::string data;
         char buf[65536];
         std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-        const bool failed = std::ferror(f) != 0;
-        std::fclose(f);
+        while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.append(buf, n);
+        const bool failed = std::ferror(f.get()) != 0;
+        f.reset();
         if (failed) {
             raiseError(p, ErrorCode::PathFileAccessError, where);
             return;
@@ -117,19 +117,18 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         p.file = FileSlot{true, FileMode::Input, nullptr, std::move(data), 0};
         return;
     }
-    std::FILE* f = std::fopen(name.c_str(), "wb");
+    OwnedFile f(std::fopen(name.c_str(), "wb"));
     if (!f) {
         raiseError(p, errorForErrno(errno, false), where);
         return;
     }
-    p.file = FileSlot{true, FileMode::Output, f, {}, 0};
+    p.file = FileSlot{true, FileMode::Output, std::move(f), {}, 0};
 }
 
 void closeFile(Program& p, int number) {
     if (number != 0 && number != 1) return;
     if (!p.file.open) return;
-    if (p.file.out) std::fclose(p.file.out);
-    p.file = FileSlot{};
+    p.file = FileSlot{};  // closes an output file's stream
 }
 
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
@@ -144,7 +143,8 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
     }
     std::string bytes = text;
     if (lineBreak) bytes += "\r\n";
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), p.file.out) != bytes.size())
+    std::FILE* out = p.file.out.get();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
         raiseError(p, errorForErrno(errno, false), where);
 }
 

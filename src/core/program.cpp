@@ -15,8 +15,6 @@ namespace zel {
 Program::Program(Platform& platform_)
     : platform(platform_), console(platform_, [this](ErrorCode c) { raiseError(*this, c); }) {}
 
-Program::~Program() { closeFile(*this); }
-
 void resetProgram(Program& p) {
     closeFile(p);
     p.console.reset();

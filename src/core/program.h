@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/signals.h"
+#include "owned_file.h"
 #include "state.h"
 
 namespace zel {
@@ -16,7 +17,7 @@ enum class FileMode { Input, Output };
 struct FileSlot {
     bool open = false;
     FileMode mode = FileMode::Input;
-    std::FILE* out = nullptr;
+    OwnedFile out;  // an output file's stream, closed with the slot
     std::string data;  // an input file's bytes
     std::size_t position = 0;
 };
@@ -27,7 +28,6 @@ struct Program {
     explicit Program(Platform& platform);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
-    ~Program();
 
     Platform& platform;
     Console console;
