@@ -101,6 +101,33 @@ TEST_F(Files, WholeLines) {
     EXPECT_EQ(dialogs().size(), 2u);
 }
 
+// An empty item is read and is no failure; a failed read has no value, whatever the
+// default value its plain form would give.
+TEST_F(Files, ReadsSayWhetherTheyFailed) {
+    dir.write("f.txt", ",,1E39,7,x");
+    openFile(p(), "f.txt", FileMode::Input);
+    EXPECT_EQ(tryReadFileText(p()), std::optional<std::string>(""));
+    EXPECT_EQ(tryReadFileNumber(p()), std::optional<float>(0));
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(tryReadFileNumber(p()), std::nullopt);  // beyond the single range
+    EXPECT_EQ(lastCaption(), "Unhandled Error #6");
+    EXPECT_EQ(tryReadFileNumber(p()), std::optional<float>(7));  // the items after it stay
+    EXPECT_EQ(tryReadFileText(p()), std::optional<std::string>("x"));
+    EXPECT_EQ(tryReadFileText(p()), std::nullopt);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #62");
+    EXPECT_EQ(tryReadFileNumber(p()), std::nullopt);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #62");
+    closeFile(p());
+    EXPECT_EQ(tryReadFileText(p()), std::nullopt);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #52");
+    EXPECT_EQ(tryReadFileNumber(p()), std::nullopt);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #52");
+    openFile(p(), "o.txt", FileMode::Output);
+    EXPECT_EQ(tryReadFileText(p()), std::nullopt);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #54");
+    EXPECT_EQ(dialogs().size(), 6u);
+}
+
 TEST_F(Files, LastItemWithoutLineEndThenEndOfFile) {
     dir.write("e.txt", "5");
     openFile(p(), "e.txt", FileMode::Input);

@@ -152,14 +152,14 @@ bool moreToRead(const Program& p, int number) {
     return number == 1 && p.file.open && p.file.mode == FileMode::Input && !atEnd(p.file);
 }
 
-std::string readFileText(Program& p, int number, std::source_location where) {
-    if (!checkReadable(p, number, where)) return "";
+std::optional<std::string> tryReadFileText(Program& p, int number, std::source_location where) {
+    if (!checkReadable(p, number, where)) return std::nullopt;
     FileSlot& f = p.file;
     const std::string& d = f.data;
     while (!atEnd(f) && (d[f.position] == ' ' || d[f.position] == '\t')) ++f.position;
     if (atEnd(f)) {
         raiseError(p, ErrorCode::InputPastEndOfFile, where);
-        return "";
+        return std::nullopt;
     }
     std::string item;
     if (d[f.position] == '"') {
@@ -191,14 +191,14 @@ std::string readFileLine(Program& p, int number, std::source_location where) {
     return line;
 }
 
-float readFileNumber(Program& p, int number, std::source_location where) {
-    if (!checkReadable(p, number, where)) return 0;
+std::optional<float> tryReadFileNumber(Program& p, int number, std::source_location where) {
+    if (!checkReadable(p, number, where)) return std::nullopt;
     FileSlot& f = p.file;
     const std::string& d = f.data;
     while (!atEnd(f) && d[f.position] == ' ') ++f.position;
     if (atEnd(f)) {
         raiseError(p, ErrorCode::InputPastEndOfFile, where);
-        return 0;
+        return std::nullopt;
     }
     if (d[f.position] == ',') {
         ++f.position;
@@ -245,9 +245,17 @@ float readFileNumber(Program& p, int number, std::source_location where) {
     }
     if (std::fabs(value) > 3.4028235677973366e38) {
         raiseError(p, ErrorCode::Overflow, where);
-        return 0;
+        return std::nullopt;
     }
     return static_cast<float>(value);
+}
+
+std::string readFileText(Program& p, int number, std::source_location where) {
+    return tryReadFileText(p, number, where).value_or("");
+}
+
+float readFileNumber(Program& p, int number, std::source_location where) {
+    return tryReadFileNumber(p, number, where).value_or(0);
 }
 
 }  // namespace zel

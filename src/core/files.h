@@ -1,5 +1,6 @@
 #pragma once
 // Sequential text files in the working directory. Only file number 1 exists.
+#include <optional>
 #include <source_location>
 #include <string>
 
@@ -13,6 +14,14 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number = 1
 void closeFile(Program& p, int number = 0);
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
                  std::source_location where = std::source_location::current());
+// The next item of an input file, or nothing when the read failed (its runtime error
+// raised): a file not open for input, nothing left to read, a number beyond the single
+// range.
+std::optional<std::string> tryReadFileText(
+    Program& p, int number = 1, std::source_location where = std::source_location::current());
+std::optional<float> tryReadFileNumber(
+    Program& p, int number = 1, std::source_location where = std::source_location::current());
+// The same reads where a failed one simply yields its default value, "" or 0.
 std::string readFileText(Program& p, int number = 1,
                          std::source_location where = std::source_location::current());
 float readFileNumber(Program& p, int number = 1,

@@ -35,7 +35,8 @@ struct Program {
     FileSlot file;
     // The rules data this program reads: the built-in block unless a test hands it another.
     const RulesBlock* rules = nullptr;
-    // Runtime errors raised so far: a step that reads several items stops at the first.
+    // Runtime errors raised so far in the run (the readers say for themselves whether they
+    // failed; this count is for whoever watches the run as a whole).
     unsigned errorCount = 0;
 };
 

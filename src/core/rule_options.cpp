@@ -22,9 +22,9 @@ void readRuleOptions(Program& p) {
     openFile(p, "VERSION.TXT", FileMode::Input);
     for (float* field : fields) {
         // One record is one read: an error in its label skips its number too.
-        const unsigned errors = p.errorCount;
-        readFileText(p);
-        if (p.errorCount != errors) continue;
+        // Only whether the label could be read matters, not its text.
+        if (!tryReadFileText(p)) continue;
+        // A number that fails to read makes the option 0, as an empty one does.
         *field = readFileNumber(p);
     }
     closeFile(p, 1);

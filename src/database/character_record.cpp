@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "core/errors.h"
 #include "core/files.h"
@@ -119,11 +120,11 @@ CharacterRecord readCharacterRecord(Program& p, const std::string& fileName,
         // range) gives its item the failed read's value, and the items after it still
         // count. Once nothing more can be read (past the end, a file that did not open)
         // every further read would only fail again, so the list ends with that one error.
-        const unsigned errors = p.errorCount;
-        const auto failedForGood = [&] { return p.errorCount != errors && !moreToRead(p); };
+        const auto failedForGood = [&](bool read) { return !read && !moreToRead(p); };
         RecordSkillItem item;
-        item.text = readFileText(p);
-        if (failedForGood()) break;
+        const std::optional<std::string> text = tryReadFileText(p);
+        if (failedForGood(text.has_value())) break;
+        item.text = text.value_or("");
         if (onItem) onItem(item.text);
         if (item.text == "END") {
             record.ended = true;
@@ -136,8 +137,9 @@ CharacterRecord readCharacterRecord(Program& p, const std::string& fileName,
                 item.level = split.level;
             } else {
                 item.name = item.text;
-                item.level = readFileNumber(p);
-                if (failedForGood()) break;
+                const std::optional<float> level = tryReadFileNumber(p);
+                if (failedForGood(level.has_value())) break;
+                item.level = level.value_or(0);
             }
         }
         if (item.level == 0) item.level = 0.2f;
