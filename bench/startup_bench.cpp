@@ -6,6 +6,8 @@
 
 #include "core/console/headless_platform.h"
 #include "core/program.h"
+#include "core/race_table.h"
+#include "core/skill_catalogue.h"
 
 namespace {
 
@@ -42,5 +44,23 @@ void Restart(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(Restart)->Unit(benchmark::kMillisecond);
+
+// The start-up steps that read the rules data (race table, synonyms, catalogue) on sized
+// tables, without the options file, the menu or the key wait.
+void ReadRulesTables(benchmark::State& state) {
+    zel::HeadlessPlatform platform({});
+    zel::Program program(platform);
+    for (auto _ : state) {
+        program.s = zel::State{};
+        program.s.catalogue.capacity = 300;
+        program.s.catalogue.rows.resize(301);
+        program.s.catalogue.tasks.resize(301);
+        zel::loadRaceTable(program);
+        zel::loadSkillSynonyms(program);
+        zel::loadSkillCatalogue(program);
+        benchmark::DoNotOptimize(program.s.catalogue.count);
+    }
+}
+BENCHMARK(ReadRulesTables)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

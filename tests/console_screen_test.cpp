@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,23 @@ TEST_F(ScreenFixture, MoveCursorOutsideTheScreenIsError5AndTheCursorStays) {
     console.moveCursor(2.5f, 3.5f);  // ties to even
     EXPECT_EQ(console.row(), 2);
     EXPECT_EQ(console.column(), 4);
+}
+
+TEST_F(ScreenFixture, CursorAndSkipValuesBeyondTheIntegersAreErrors) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    console.moveCursor(3, 4);
+    const std::vector<float> bad = {nan, inf, -inf, 3e9f, -3e9f, 3e38f};
+    for (float x : bad) {
+        console.moveCursor(x, 1);
+        console.moveCursor(1, x);
+        EXPECT_EQ(console.row(), 3) << x;
+        EXPECT_EQ(console.column(), 4) << x;
+        EXPECT_EQ(console.skipColumns(x), "") << x;
+    }
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < bad.size(); ++i) expected.insert(expected.end(), {5, 5, 7});
+    EXPECT_EQ(errors, expected);
 }
 
 TEST_F(ScreenFixture, ControlBytes) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "core/errors.h"
 #include "core/random.h"
 #include "core/text_ops.h"
 #include "scenario.h"
@@ -36,6 +41,46 @@ TEST(TextOps, Rounding) {
     }
 }
 
+constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+constexpr float INFINITE = std::numeric_limits<float>::infinity();
+// Values that no integer type of the program holds.
+const float OUT_OF_RANGE[] = {NOT_A_NUMBER, INFINITE, -INFINITE, 1e19f, -1e19f, 3e38f, -3e38f};
+
+// Counts and positions beyond every integer type clamp like any count beyond the text; a
+// NaN counts as 0. Cutting never fails.
+TEST(TextOps, CuttingWithCountsBeyondTheIntegers) {
+    struct Case {
+        float n;
+        const char* left;
+        const char* right;
+        const char* middleFrom;  // takeMiddle("ABCDE", n)
+    } cases[] = {
+        {NOT_A_NUMBER, "", "", "ABCDE"}, {INFINITE, "ABCDE", "ABCDE", ""},
+        {-INFINITE, "", "", "ABCDE"},    {1e19f, "ABCDE", "ABCDE", ""},
+        {-1e19f, "", "", "ABCDE"},       {3e38f, "ABCDE", "ABCDE", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(takeLeft("ABCDE", c.n), c.left) << c.n;
+        EXPECT_EQ(takeRight("ABCDE", c.n), c.right) << c.n;
+        EXPECT_EQ(takeMiddle("ABCDE", c.n), c.middleFrom) << c.n;
+    }
+    struct MiddleCase {
+        float start, n;
+        const char* result;
+    } middles[] = {
+        {NOT_A_NUMBER, 3, "AB"},  // from 0
+        {2, NOT_A_NUMBER, ""},
+        {2, INFINITE, "BCDE"},
+        {2, 1e19f, "BCDE"},
+        {-INFINITE, 3, ""},
+        {-1e19f, 1e19f, ""},  // n + start - 1 is -1
+        {INFINITE, 1, ""},
+        {3e38f, 3e38f, ""},
+    };
+    for (const MiddleCase& c : middles)
+        EXPECT_EQ(takeMiddle("ABCDE", c.start, c.n), c.result) << c.start << " " << c.n;
+}
+
 struct ProgramOps : ::testing::Test {
     TempWorkDir dir;
     testing::Run run{""};
@@ -60,6 +105,21 @@ TEST_F(ProgramOps, ShortRoundingAndCharactersRaiseErrors) {
     ASSERT_EQ(dialogs(), 3u);
     EXPECT_EQ(run.platform.dialogs()[0].substr(0, 19), "Unhandled Error #6|");
     EXPECT_EQ(run.platform.dialogs()[2].substr(0, 19), "Unhandled Error #5|");
+}
+
+TEST_F(ProgramOps, CharacterCodesAndIndicesBeyondTheIntegersAreErrors) {
+    Program& p = run.program;
+    std::array<float, 4> table{10, 11, 12, 13};
+    for (float x : OUT_OF_RANGE) {
+        const std::size_t before = dialogs();
+        EXPECT_EQ(makeCharacter(p, x), "") << x;
+        EXPECT_EQ(tableAt(p, table, x), 0) << x;  // the empty scratch entry
+        ASSERT_EQ(dialogs(), before + 2) << x;
+        EXPECT_EQ(run.platform.dialogs()[before].substr(0, 19), "Unhandled Error #5|") << x;
+        EXPECT_EQ(run.platform.dialogs()[before + 1].substr(0, 19), "Unhandled Error #9|") << x;
+    }
+    EXPECT_EQ(tableAt(p, table, 3.4f), 13);
+    EXPECT_EQ(makeCharacter(p, 65.4f), "A");
 }
 
 TEST_F(ProgramOps, RaisePower) {

@@ -3,6 +3,7 @@
 // relationship scales.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -619,6 +620,92 @@ TEST(RollRelationScales, TheLowestInfluenceIsOneSentence) {
     rollRelationScales(run.program);
     EXPECT_EQ(run.program.s.character.influenceText,
               "0 No Influence. Has virtually no influence over anyone.");
+}
+
+// --- Shape of the card and scale prose --------------------------------------------------
+
+// The sentences of a text: each ends at a full stop, a question or an exclamation mark that
+// is followed by a blank or ends the text; what is left after the last one counts as a
+// sentence without its full stop.
+std::vector<std::string> sentencesOf(const std::string& text) {
+    std::vector<std::string> sentences;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool end = (text[i] == '.' || text[i] == '!' || text[i] == '?') &&
+                         (i + 1 == text.size() || text[i + 1] == ' ');
+        if (!end) continue;
+        sentences.push_back(text.substr(start, i + 1 - start));
+        start = i + 2;
+    }
+    if (start < text.size()) sentences.push_back(text.substr(start));
+    return sentences;
+}
+
+TEST(ProseShape, SentenceSplitting) {
+    const struct {
+        const char* text;
+        std::vector<std::string> sentences;
+    } cases[] = {
+        {"One. Two.", {"One.", "Two."}},
+        {"One; still one. Two", {"One; still one.", "Two"}},
+        {"A 1.5 m wall. NPC's own.", {"A 1.5 m wall.", "NPC's own."}},
+        {"Three. Of. Them.", {"Three.", "Of.", "Them."}},
+    };
+    for (const auto& k : cases) EXPECT_EQ(sentencesOf(k.text), k.sentences) << k.text;
+}
+
+// A complete sentence starts with a capital letter and ends with a full stop.
+bool complete(const std::string& sentence) {
+    return !sentence.empty() && std::isupper(static_cast<unsigned char>(sentence.front())) &&
+           sentence.back() == '.';
+}
+
+TEST(ProseShape, EveryCardIsOneOrTwoCompleteSentences) {
+    Harness run("");
+    for (int number = 1; number <= 54; ++number) {
+        nextCardIs(run.program, number);
+        drawMotivationCard(run.program);
+        const std::string& text = run.program.s.character.motivation;
+        const std::size_t label = text.find(": ");
+        ASSERT_NE(label, std::string::npos) << number;
+        const std::vector<std::string> all = sentencesOf(text.substr(label + 2));
+        // The suit sentence comes first and is one sentence of its own.
+        ASSERT_GE(all.size(), 2u) << number << ": " << text;
+        EXPECT_TRUE(complete(all[0])) << number << ": " << all[0];
+        const std::vector<std::string> card(all.begin() + 1, all.end());
+        EXPECT_LE(card.size(), 2u) << number << ": " << text;
+        const bool mildCuriosity = number >= 41 && number <= 43;  // ends without a full stop
+        for (std::size_t i = 0; i < card.size(); ++i) {
+            const bool last = i + 1 == card.size();
+            const std::string& sentence = mildCuriosity && last ? card[i] + "." : card[i];
+            EXPECT_TRUE(complete(sentence)) << number << ": " << card[i];
+        }
+    }
+}
+
+TEST(ProseShape, EveryScaleTextIsALabelAndOneOrTwoSentences) {
+    // Affinity and enmity values, and dice totals for power and influence, of levels 0 to 6.
+    const float relations[7] = {0, 3, 5, 7, 9, 11, 12};
+    const int totals[7] = {2, 6, 8, 9, 10, 11, 12};
+    for (int level = 0; level <= 6; ++level) {
+        Harness run("");
+        Character& c = run.program.s.character;
+        c.affinity = relations[level];
+        c.enmity = relations[level];
+        run.program.s.seed = seedForTotals(totals[level], totals[level]);
+        rollRelationScales(run.program);
+        const std::string prefix[2] = {std::to_string(level), std::to_string(-level)};
+        for (const std::string* text :
+             {&c.affinityText, &c.enmityText, &c.powerText, &c.influenceText}) {
+            const std::string& number = text == &c.enmityText ? prefix[1] : prefix[0];
+            ASSERT_EQ(text->rfind(number + " ", 0), 0u) << *text;
+            const std::vector<std::string> all = sentencesOf(text->substr(number.size() + 1));
+            // The short label is the first sentence; one or two descriptive ones follow.
+            EXPECT_TRUE(all.size() == 2 || all.size() == 3) << all.size() << ": " << *text;
+            for (const std::string& sentence : all)
+                EXPECT_TRUE(complete(sentence)) << *text << "\n  " << sentence;
+        }
+    }
 }
 
 }  // namespace

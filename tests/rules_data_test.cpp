@@ -6,6 +6,7 @@
 
 #include "core/race_table.h"
 #include "core/rules_data.h"
+#include "core/skill_catalogue.h"
 #include "scenario.h"
 
 namespace zel {
@@ -255,6 +256,30 @@ TEST_F(Reader, NumbersTooLargeOverflow) {
     EXPECT_EQ(lastCaption(), "Unhandled Error #6");
     EXPECT_EQ(readDataNumber(p()), 0);  // the cursor stayed on the bad item
     EXPECT_EQ(dialogs(), 2u);
+}
+
+// Task counts read from the block are compared as read, never converted first: beyond the
+// integers the loader stops at the ten tasks the table holds.
+TEST_F(Loaded, TaskCountsBeyondTheIntegers) {
+    std::string stored = "@SkillCatalogue\n\"neg\",\"d1\",-1E30,\"big\",\"d2\",1E30,";
+    for (int t = 1; t <= 10; ++t)
+        stored += "AVG,1D,10M,STR,DEX,T" + std::to_string(t) + ",X" + std::to_string(t) + ",";
+    stored += "\"END\",";
+    const RulesBlock block = parseRulesBlock(stored);
+    run.program.rules = &block;
+    s().catalogue.rows.assign(301, SkillDefinition{});
+    s().catalogue.tasks.assign(301, {});
+    loadSkillCatalogue(run.program);
+    const SkillCatalogue& c = s().catalogue;
+    EXPECT_EQ(c.count, 2);
+    EXPECT_EQ(c.rows[1].name, "NEG");
+    EXPECT_EQ(c.rows[1].taskCount, -1e30f);
+    EXPECT_EQ(c.tasks[1][1].title, "");
+    EXPECT_EQ(c.rows[2].name, "BIG");
+    EXPECT_EQ(c.rows[2].description, "d2");
+    EXPECT_EQ(c.tasks[2][1].title, "T1");
+    EXPECT_EQ(c.tasks[2][10].text, "X10");
+    EXPECT_TRUE(run.platform.dialogs().empty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // grades, TIMEFRAMES and the creature and characteristic-target variants.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -280,6 +282,28 @@ TEST_F(Explanations, SkillWithoutTasksHasHeadingDescriptionAndOneEmptyLine) {
     EXPECT_EQ(lines[1], description("JACK-OF-ALL-TRADES"));
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "ZERO-G 0");
+}
+
+// A task count from outside the table's range never becomes an integer unchecked: below one
+// (or NaN) it explains no task, above ten it explains the ten the table holds.
+TEST_F(Explanations, TaskCountsBeyondTheTableAreLimited) {
+    setLevel("ADVOCATE", 1);
+    const std::size_t advocate = static_cast<std::size_t>(skill("ADVOCATE"));
+    float& count = p.s.catalogue.rows[advocate].taskCount;
+    count = 0;
+    const Lines none = explanations();
+    count = 10;
+    const Lines ten = explanations();
+    ASSERT_GT(ten.size(), none.size());
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float x : {std::numeric_limits<float>::quiet_NaN(), -inf, -1e19f, -3e38f}) {
+        count = x;
+        EXPECT_EQ(explanations(), none) << x;
+    }
+    for (float x : {inf, 1e19f, 3e38f}) {
+        count = x;
+        EXPECT_EQ(explanations(), ten) << x;
+    }
 }
 
 TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {

@@ -6,7 +6,8 @@ namespace zel {
 template <class Table>
 auto& tableAt(Program& p, Table& table, float index, std::source_location where) {
     const double i = std::nearbyint(static_cast<double>(index));
-    if (i < 0 || i >= static_cast<double>(std::size(table))) {
+    // Written so that a NaN index fails the test too: it must never reach the conversion.
+    if (!(i >= 0 && i < static_cast<double>(std::size(table)))) {
         raiseError(p, 9, where);
         static thread_local std::remove_cvref_t<decltype(table[0])> scratch{};
         scratch = {};

@@ -52,7 +52,9 @@ void startProgram(Program& p) {
     p.s.terrains.order.assign(24, 0.0f);
     p.s.catalogue.rows.assign(301, SkillDefinition{});
     p.s.character.skillLevels.assign(301, 0.0f);
-    p.s.catalogue.tasks.assign(301, std::array<SkillTask, 11>{});
+    // Value-initialised rather than copied from an empty row: the same empty table, built
+    // without copying 3311 rows of texts at every start.
+    p.s.catalogue.tasks = decltype(p.s.catalogue.tasks)(301);
     readRuleOptions(p);
     loadSkillSynonyms(p);
     p.console.clearScreen();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/format.h"
 #include "errors.h"
 
 namespace zel {
@@ -13,28 +14,83 @@ namespace zel {
 extern const unsigned char RULES_DAT[];
 extern const std::size_t RULES_DAT_SIZE;
 
-RulesBlock parseRulesBlock(const std::string& stored) {
+namespace {
+
+// Splits the joined bytes into items the way a text read takes them, so that every read
+// afterwards is a look-up.
+std::vector<RulesItem> indexItems(const std::string& b) {
+    std::vector<RulesItem> items;
+    items.reserve(b.size() / 8);
+    std::size_t pos = 0;
+    while (pos < b.size()) {
+        RulesItem item;
+        item.start = static_cast<std::uint32_t>(pos);
+        std::size_t next;
+        if (b[pos] == '"') {
+            const std::size_t close = b.find('"', pos + 1);
+            const std::size_t textEnd = close == std::string::npos ? b.size() : close;
+            item.textStart = static_cast<std::uint32_t>(pos + 1);
+            item.textLength = static_cast<std::uint32_t>(textEnd - pos - 1);
+            if (close == std::string::npos) {
+                next = b.size();
+            } else {
+                const std::size_t comma = b.find(',', close);
+                next = comma == std::string::npos ? b.size() : comma + 1;
+                item.malformed =
+                    comma != close + 1 && !(comma == std::string::npos && close + 1 == b.size());
+            }
+        } else {
+            const std::size_t comma = b.find(',', pos);
+            const std::size_t textEnd = comma == std::string::npos ? b.size() : comma;
+            item.textStart = static_cast<std::uint32_t>(pos);
+            item.textLength = static_cast<std::uint32_t>(textEnd - pos);
+            next = comma == std::string::npos ? b.size() : comma + 1;
+        }
+        items.push_back(item);
+        pos = next;
+    }
+    return items;
+}
+
+}  // namespace
+
+RulesBlock parseRulesBlock(std::string_view stored) {
     RulesBlock block;
+    block.bytes.reserve(stored.size());
+    std::vector<std::pair<std::string, std::size_t>> startBytes;
     std::size_t pos = 0;
     while (pos < stored.size()) {
         std::size_t end = stored.find('\n', pos);
-        if (end == std::string::npos) end = stored.size();
-        std::string line = stored.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (end == std::string_view::npos) end = stored.size();
+        std::string_view line = stored.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = end + 1;
         if (line.empty()) continue;
         if (line[0] == '@') {
-            block.startPoints.emplace_back(line.substr(1), block.bytes.size());
+            startBytes.emplace_back(std::string(line.substr(1)), block.bytes.size());
             continue;
         }
         block.bytes += line;
+    }
+    block.items = indexItems(block.bytes);
+    // A start point names the first item that begins at or after its byte position.
+    for (auto& [name, byte] : startBytes) {
+        std::size_t index = 0, high = block.items.size();
+        while (index < high) {
+            const std::size_t mid = (index + high) / 2;
+            if (block.items[mid].start < byte)
+                index = mid + 1;
+            else
+                high = mid;
+        }
+        block.startPoints.emplace_back(std::move(name), index);
     }
     return block;
 }
 
 const RulesBlock& rulesData() {
     static const RulesBlock block = parseRulesBlock(
-        std::string(reinterpret_cast<const char*>(RULES_DAT), RULES_DAT_SIZE));
+        std::string_view(reinterpret_cast<const char*>(RULES_DAT), RULES_DAT_SIZE));
     return block;
 }
 
@@ -42,12 +98,28 @@ namespace {
 
 const RulesBlock& blockOf(const Program& p) { return p.rules ? *p.rules : rulesData(); }
 
+// A whole number of up to seven digits with an optional sign: most of the block's numbers,
+// exact in a float and converted here without the general parser.
+bool shortWholeNumber(std::string_view item, double& value) {
+    const bool sign = item[0] == '+' || item[0] == '-';
+    const std::size_t digits = item.size() - (sign ? 1 : 0);
+    if (digits == 0 || digits > 7) return false;
+    long n = 0;
+    for (std::size_t i = sign ? 1 : 0; i < item.size(); ++i) {
+        if (item[i] < '0' || item[i] > '9') return false;
+        n = n * 10 + (item[i] - '0');
+    }
+    value = item[0] == '-' ? -static_cast<double>(n) : static_cast<double>(n);
+    return true;
+}
+
 // Whether an item is a number of the data block's form.
-bool parseDataNumber(const std::string& item, double& value) {
+bool parseDataNumber(std::string_view item, double& value) {
     if (item.empty()) {
         value = 0;
         return true;
     }
+    if (shortWholeNumber(item, value)) return true;
     if (item.size() >= 2 && item[0] == '&') {
         const char k = static_cast<char>(std::toupper(static_cast<unsigned char>(item[1])));
         const int base = k == 'H' ? 16 : k == 'O' ? 8 : 0;
@@ -57,69 +129,60 @@ bool parseDataNumber(const std::string& item, double& value) {
             const int d = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
             if (d >= base) return false;
         }
-        value = parseNumber(item);
+        value = parseNumber(std::string(item));
         return true;
     }
     // The whole item must be one decimal number.
-    if (scanDecimalNumber(item, 0) != item.size()) return false;
+    const std::string text(item);
+    if (scanDecimalNumber(text, 0) != text.size()) return false;
     std::size_t digits = 0;
     for (char c : item) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
     if (digits > 256) return false;
-    value = decimalValue(item);
+    value = decimalValue(text);
     return true;
 }
 
 }  // namespace
 
-void restoreData(Program& p, const std::string& startPoint) {
-    for (const auto& [name, position] : blockOf(p).startPoints) {
+void restoreData(Program& p, std::string_view startPoint) {
+    for (const auto& [name, item] : blockOf(p).startPoints) {
         if (name == startPoint) {
-            p.s.dataCursor = position;
+            p.s.dataCursor = item;
             return;
         }
     }
-    throw std::logic_error("no start point " + startPoint);
+    throw std::logic_error("no start point " + std::string(startPoint));
 }
 
 std::string readDataText(Program& p) {
-    const std::string& b = blockOf(p).bytes;
-    std::size_t& pos = p.s.dataCursor;
-    if (pos >= b.size()) {
+    const RulesBlock& block = blockOf(p);
+    std::size_t& cursor = p.s.dataCursor;
+    if (cursor >= block.items.size()) {
         raiseError(p, 4);
         return "";
     }
-    if (b[pos] == '"') {
-        const std::size_t close = b.find('"', pos + 1);
-        if (close == std::string::npos) {
-            std::string item = b.substr(pos + 1);
-            pos = b.size();
-            return item;
-        }
-        std::string item = b.substr(pos + 1, close - pos - 1);
-        const std::size_t comma = b.find(',', close);
-        pos = comma == std::string::npos ? b.size() : comma + 1;
-        if (comma != close + 1 && !(comma == std::string::npos && close + 1 == b.size())) {
-            raiseError(p, 4);
-            return "";
-        }
-        return item;
+    const RulesItem& item = block.items[cursor++];
+    if (item.malformed) {
+        raiseError(p, 4);
+        return "";
     }
-    const std::size_t comma = b.find(',', pos);
-    std::string item = b.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-    pos = comma == std::string::npos ? b.size() : comma + 1;
-    return item;
+    return block.bytes.substr(item.textStart, item.textLength);
 }
 
 float readDataNumber(Program& p) {
-    const std::string& b = blockOf(p).bytes;
-    std::size_t& pos = p.s.dataCursor;
-    if (pos >= b.size()) {
+    const RulesBlock& block = blockOf(p);
+    std::size_t& cursor = p.s.dataCursor;
+    if (cursor >= block.items.size()) {
         raiseError(p, 4);
         return 0;
     }
-    const std::size_t comma = b.find(',', pos);
-    const std::string item =
-        b.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+    // A number item is everything up to the next comma, quotes included (which makes a
+    // quoted item a syntax error).
+    const std::string& b = block.bytes;
+    const std::size_t start = block.items[cursor].start;
+    const std::size_t comma = b.find(',', start);
+    const std::string_view item = std::string_view(b).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start);
     double value = 0;
     if (!parseDataNumber(item, value)) {
         std::size_t digits = 0;
@@ -131,7 +194,7 @@ float readDataNumber(Program& p) {
         raiseError(p, 6);
         return 0;
     }
-    pos = comma == std::string::npos ? b.size() : comma + 1;
+    ++cursor;
     return static_cast<float>(value);
 }
 

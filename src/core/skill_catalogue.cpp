@@ -47,8 +47,8 @@ void loadSkillCatalogue(Program& p) {
             skill.name.erase(0, 3);
         }
         skill.taskCount = readDataNumber(p);
-        const int tasks = static_cast<int>(skill.taskCount);
-        for (int t = 1; t <= tasks && t <= 10; ++t) {
+        // The count is compared as read, never converted: the task table holds 10 tasks.
+        for (int t = 1; t <= MAX_SKILL_TASKS && static_cast<float>(t) <= skill.taskCount; ++t) {
             SkillTask& task = c.tasks[i][t];
             task.difficulty = readDataText(p);
             task.dice = readDataText(p);

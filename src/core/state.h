@@ -112,10 +112,13 @@ struct SkillDefinition {
     float taskCount = 0, ranged = 0, melee = 0;
 };
 
+// Tasks a skill can hold: the task table's rows are 1..MAX_SKILL_TASKS.
+constexpr int MAX_SKILL_TASKS = 10;
+
 struct SkillCatalogue {
     float capacity = 0, count = 0;
-    std::vector<SkillDefinition> rows;             // 0..capacity
-    std::vector<std::array<SkillTask, 11>> tasks;  // 0..capacity x 0..10
+    std::vector<SkillDefinition> rows;                                // 0..capacity
+    std::vector<std::array<SkillTask, MAX_SKILL_TASKS + 1>> tasks;  // 0..capacity x 0..10
 };
 
 struct SkillSynonymGroups {

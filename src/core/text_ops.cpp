@@ -7,8 +7,19 @@
 namespace zel {
 
 namespace {
+// The cutting operations work on rounded counts and positions and never fail. A value is
+// limited to -limit..limit before it becomes an integer, which keeps every result as the
+// unlimited arithmetic gives it for texts shorter than limit bytes; a NaN counts as 0.
+constexpr float CUT_LIMIT = 1e15f;
+
+long wholeCut(float x) {
+    if (std::isnan(x)) return 0;
+    const float r = std::nearbyint(x);
+    return static_cast<long>(r < -CUT_LIMIT ? -CUT_LIMIT : r > CUT_LIMIT ? CUT_LIMIT : r);
+}
+
 long clampCount(float n, std::size_t length) {
-    long k = static_cast<long>(std::nearbyint(n));
+    long k = wholeCut(n);
     if (k < 0) k = 0;
     if (k > static_cast<long>(length)) k = static_cast<long>(length);
     return k;
@@ -25,8 +36,8 @@ std::string takeRight(const std::string& text, float n) {
 }
 
 std::string takeMiddle(const std::string& text, float startF, float nF) {
-    long start = static_cast<long>(std::nearbyint(startF));
-    long n = static_cast<long>(std::nearbyint(nF));
+    long start = wholeCut(startF);
+    long n = wholeCut(nF);
     const long length = static_cast<long>(text.size());
     if (start <= 0) {
         n = n + start - 1;
@@ -38,7 +49,7 @@ std::string takeMiddle(const std::string& text, float startF, float nF) {
 }
 
 std::string takeMiddle(const std::string& text, float startF) {
-    long start = static_cast<long>(std::nearbyint(startF));
+    long start = wholeCut(startF);
     if (start < 1) start = 1;
     if (start > static_cast<long>(text.size())) return "";
     return text.substr(start - 1);
@@ -46,7 +57,7 @@ std::string takeMiddle(const std::string& text, float startF) {
 
 std::string makeCharacter(Program& p, float code) {
     const double c = std::nearbyint(static_cast<double>(code));
-    if (c < 0 || c > 255) {
+    if (!(c >= 0 && c <= 255)) {  // a NaN fails too
         raiseError(p, 5);
         return "";
     }

@@ -42,7 +42,7 @@ const char* const HEARTS_FIVE_TO_SEVEN =
 // Card sentences of the four suits by value band: 1, 2 to 4, 5 to 7, 8 to 10, 11, 12, 13.
 const std::array<std::array<const char*, 7>, 4> CARD_SENTENCES = {{
     {{
-        "The NPC is a natural military leader. Others fall in behind him without being asked, and "
+        "The NPC is a natural military leader: others fall in behind him without being asked, and "
         "he thinks in terms of ground, supply and timing. He will never waste the lives of his "
         "followers.",
         "The NPC is not frightened or intimidated by threats or open force.",
@@ -66,13 +66,13 @@ const std::array<std::array<const char*, 7>, 4> CARD_SENTENCES = {{
     }},
     {{
         "He sees justice as the greatest virtue and stands up for anyone who has been wronged. He "
-        "expects the same of those around him and judges them harshly when they fail. Mercy comes "
+        "expects the same of those around him, judges them harshly when they fail and shows mercy "
         "only after a fair hearing.",
         "Amiable and cooperative.",
         HEARTS_FIVE_TO_SEVEN,
         "Ambitious and manipulates the people around him to get ahead fast.",
         "Has a strong commitment to fairness and will not profit from a deal that cheats others.",
-        "He will let nothing stand in the way of his rise in society. Friends, family and old "
+        "He will let nothing stand in the way of his rise in society, and friends, family and old "
         "loyalties are all tools to be used and then set aside. He keeps a careful count of "
         "favours owed, and sooner or later he calls them in.",
         "He is scrupulously honest. He will not lie, even to spare feelings or to save himself, "

@@ -37,7 +37,7 @@ const std::array<std::array<const char*, 7>, 4> RELATION_SCALE_TEXTS = {{
     {{
         "0 No Enmity towards the player. The character bears no grudge and has no reason to work "
         "against the player unless he is given one in future.",
-        "-1 Mistrustful. The character is wary of the player and suspects his motives. He will not "
+        "-1 Mistrustful. The character is wary of the player and suspects his motives; he will not "
         "go out of his way to cause harm, but he watches closely, remembers every slight and will "
         "gladly pass on a bad word to others. Small favours are refused, and any deal with him "
         "comes with extra conditions.",

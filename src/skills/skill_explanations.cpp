@@ -227,7 +227,11 @@ void printSkillExplanations(Program& p) {
         std::string description = skill.description;
         printJustified(p, description);
         print(p, {});
-        int tasks = std::clamp(static_cast<int>(skill.taskCount), 0, 10);
+        // Limited before it becomes an integer (a NaN gives no tasks); the table holds 10.
+        const float count = skill.taskCount;
+        int tasks = count >= MAX_SKILL_TASKS ? MAX_SKILL_TASKS
+                    : count >= 1             ? static_cast<int>(count)
+                                             : 0;
         if (tasks == 0) continue;
         // A creature's skills are instincts: one check each is all a referee needs.
         if (p.s.menu.creatureMode == 1) tasks = 1;

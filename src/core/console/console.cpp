@@ -31,7 +31,14 @@ std::array<Rgb, 16> defaultPalette() {
 namespace {
 // How long one look for a key may wait while nothing else is to be done.
 constexpr int KEY_WAIT_MS = 500;
-int roundHalfEven(float x) { return static_cast<int>(std::nearbyint(x)); }
+// x rounded to the nearest integer (ties to even) when that lies in low..high; false
+// otherwise, and for a NaN, so that no value outside an int is ever converted to one.
+bool roundedWithin(float x, int low, int high, int& rounded) {
+    const float r = std::nearbyint(x);
+    if (!(r >= static_cast<float>(low) && r <= static_cast<float>(high))) return false;
+    rounded = static_cast<int>(r);
+    return true;
+}
 }  // namespace
 
 Console::Console(Platform& platform, ErrorFn onError)
@@ -80,8 +87,8 @@ void Console::clearScreen() {
 }
 
 void Console::moveCursor(float row, float column) {
-    const int r = roundHalfEven(row), c = roundHalfEven(column);
-    if (r < 1 || r > SCREEN_ROWS || c < 1 || c > SCREEN_COLUMNS) {
+    int r = 0, c = 0;
+    if (!roundedWithin(row, 1, SCREEN_ROWS, r) || !roundedWithin(column, 1, SCREEN_COLUMNS, c)) {
         onError_(5);
         return;
     }
@@ -208,11 +215,12 @@ void Console::printText(const std::string& text, bool withBreak) {
 }
 
 std::string Console::skipColumns(float n) {
-    if (n < -32768.0f || n > 32767.0f) {
+    // Written so that a NaN fails the test too.
+    if (!(n >= -32768.0f && n <= 32767.0f)) {
         onError_(7);
         return "";
     }
-    int k = roundHalfEven(n);
+    int k = static_cast<int>(std::nearbyint(n));
     if (k < 0) k = 0;
     k %= SCREEN_COLUMNS;
     const int left = SCREEN_COLUMNS - column_ + 1;
