@@ -19,18 +19,19 @@ namespace zel::fuzz {
 
 namespace fs = std::filesystem;
 
-// Stops the fuzzer with a message; libFuzzer keeps the input as a crash.
-[[noreturn]] inline void finding(const std::string& what) {
-    std::fprintf(stderr, "FUZZ FINDING: %s\n", what.c_str());
-    std::fflush(stderr);
-    std::abort();
-}
-
 // Set while the program logic runs: only then are written file names checked, so the
 // fuzzer's own corpus and crash files are left alone.
 inline bool& watchingWrites() {
     static bool on = false;
     return on;
+}
+
+// Stops the fuzzer with a message; libFuzzer keeps the input as a crash.
+[[noreturn]] inline void finding(const std::string& what) {
+    std::fprintf(stderr, "FUZZ FINDING: %s\n", what.c_str());
+    std::fflush(stderr);
+    watchingWrites() = false;  // libFuzzer writes the input out next
+    std::abort();
 }
 
 // Whether a name opened for writing, taken relative to the working directory, stays
