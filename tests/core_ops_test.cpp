@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "core/errors.h"
+#include "core/files.h"
+#include "core/print.h"
 #include "core/random.h"
 #include "core/text_ops.h"
 #include "scenario.h"
@@ -28,17 +30,6 @@ TEST(TextOps, Cutting) {
     for (const Case& c : cases) EXPECT_EQ(takeMiddle("ABCDE", c.start, c.n), c.result) << c.start;
     EXPECT_EQ(takeMiddle("ABCDE", 3), "CDE");
     EXPECT_EQ(takeMiddle("ABCDE", -2), "ABCDE");
-}
-
-TEST(TextOps, Rounding) {
-    struct Case {
-        float x, toInteger, down;
-    } cases[] = {{0.5f, 0, 0}, {1.5f, 2, 1}, {-0.5f, 0, -1}, {2.5f, 2, 2}, {2.7f, 3, 2}, {-2.3f, -2, -3},
-                 {7, 7, 7}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(roundToInteger(c.x), c.toInteger) << c.x;
-        EXPECT_EQ(roundDown(c.x), c.down) << c.x;
-    }
 }
 
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
@@ -91,6 +82,73 @@ struct ProgramOps : ::testing::Test {
     }
     std::size_t dialogs() { return run.platform.dialogs().size(); }
 };
+
+TEST_F(ProgramOps, Rounding) {
+    struct Case {
+        float x, toInteger, down;
+    } cases[] = {{0.5f, 0, 0}, {1.5f, 2, 1}, {-0.5f, 0, -1}, {2.5f, 2, 2}, {2.7f, 3, 2}, {-2.3f, -2, -3},
+                 {7, 7, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(roundToInteger(run.program, c.x), c.toInteger) << c.x;
+        EXPECT_EQ(roundDown(c.x), c.down) << c.x;
+    }
+    // A result of zero is a plain zero, whatever the sign of the value rounded.
+    for (float x : {-0.3f, -0.5f, -0.0f}) EXPECT_FALSE(std::signbit(roundToInteger(run.program, x))) << x;
+    EXPECT_FALSE(std::signbit(roundDown(-0.0f)));
+    EXPECT_EQ(dialogs(), 0u);
+}
+
+// A value that has left the single range, or is not a number, cannot be rounded: runtime
+// error 6, and the result counts as 0.
+TEST_F(ProgramOps, RoundingANonFiniteValueIsOverflow) {
+    Program& p = run.program;
+    const float values[] = {INFINITY, -INFINITY, NAN};
+    for (float x : values) {
+        const std::size_t before = dialogs();
+        const float r = roundToInteger(p, x);
+        EXPECT_EQ(r, 0) << x;
+        EXPECT_FALSE(std::signbit(r)) << x;
+        EXPECT_EQ(roundToShort(p, x), 0) << x;
+        ASSERT_EQ(dialogs(), before + 2) << x;
+        EXPECT_EQ(run.platform.dialogs()[before].substr(0, 19), "Unhandled Error #6|");
+        EXPECT_EQ(run.platform.dialogs()[before + 1].substr(0, 19), "Unhandled Error #6|");
+    }
+}
+
+// The dialog's "Line:" names the step that failed, not the shared operation that found
+// the fault: the same operation called from two lines shows two numbers.
+TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
+    using Step = void (*)(Program&);
+    struct Case {
+        int line;
+        Step step;
+    } cases[] = {
+        {__LINE__, [](Program& p) { roundToShort(p, 1e9f); }},
+        {__LINE__, [](Program& p) { roundToShort(p, -1e9f); }},
+        {__LINE__, [](Program& p) { roundToInteger(p, NAN); }},
+        {__LINE__, [](Program& p) { makeCharacter(p, 300); }},
+        {__LINE__, [](Program& p) { raisePower(p, -8, 0.5); }},
+        {__LINE__, [](Program& p) { numberText(p, INFINITY); }},
+        {__LINE__, [](Program& p) { usingText(p, "no field", {1}); }},
+        {__LINE__, [](Program& p) { usingText(p, "##", {NAN}); }},
+        {__LINE__, [](Program& p) { openFile(p, "out", FileMode::Output); printFile(p, {Using("##", {INFINITY})}); }},
+        {__LINE__, [](Program& p) { printFile(p, {N(-INFINITY)}); }},
+        {__LINE__, [](Program& p) { printFile(p, {Skip(40000)}); closeFile(p); }},
+        {__LINE__, [](Program& p) { readFileText(p); }},
+        {__LINE__, [](Program& p) { readFileNumber(p); }},
+        {__LINE__, [](Program& p) { writeToFile(p, 1, "x", true); }},
+        {__LINE__, [](Program& p) { openFile(p, "no such file", FileMode::Input); }},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = dialogs();
+        c.step(run.program);
+        ASSERT_EQ(dialogs(), before + 1) << c.line;
+        const std::string& dialog = run.platform.dialogs()[before];
+        EXPECT_NE(dialog.find("|Line: " + std::to_string(c.line) + " (in main module)\n"),
+                  std::string::npos)
+            << dialog;
+    }
+}
 
 TEST_F(ProgramOps, ShortRoundingAndCharactersRaiseErrors) {
     Program& p = run.program;

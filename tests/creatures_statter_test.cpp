@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/errors.h"
 #include "creatures/creatures.h"
@@ -334,6 +335,59 @@ TEST_F(Statter, SpeedBeyondTheWholeNumberRangeIsAnOverflow) {
     fits.go();
     EXPECT_TRUE(fits.platform.dialogs().empty());
     EXPECT_EQ(fits.program.s.combat.speed, 32767);
+}
+
+// A creature so heavy that its rating leaves the single range: every number that cannot be
+// rounded or printed is an "Overflow" and counts as 0 after Yes, and the screen holds well
+// formed text only.
+TEST_F(Statter, RatingBeyondTheSingleRangeIsOverflowAndZero) {
+    struct Case {
+        const char* keys;
+        std::vector<std::pair<int, std::string>> rows;
+        std::size_t dialogs;
+    } cases[] = {
+        {"611e38{Enter}1e38{Enter}0{Enter}",
+         {{1, rowWith(23, "Z E L  R P G  -  Creature Statter")},
+          {4, rowWith(1, "   Weight in kg (0 lets you enter dimensions) ? 1e38")},
+          {6, rowWith(1, "   Gravity in G           ? 1e38")},
+          {8, rowWith(1, "   Speed km/h             ? 0")},
+          {10, rowWith(1, "   Weight 9.999999E+34 t, STR/END + 0 or roll  2d to generate.")},
+          {12, rowWith(1, "   Hits 0 to 0")},
+          {14, rowWith(1, "   Avg. Hits 0, Armor 0, Driven Off 0, Unconscious 0")}},
+         8},
+        {"610{Enter}1e38{Enter}1e38{Enter}1e38{Enter}1{Enter}0{Enter}",
+         {{1, rowWith(23, "Z E L  R P G  -  Creature Statter")},
+          {4, rowWith(1, "   Weight in kg (0 lets you enter dimensions) ? 0")},
+          {6, rowWith(1, "   Height            in m ? 1e38")},
+          {8, rowWith(1, "   Width (Shoulders) in m ? 1e38")},
+          {10, rowWith(1, "   Depth (Ribcage)   in m ? 1e38")},
+          {12, rowWith(1, "   Gravity in G           ? 1")},
+          {14, rowWith(1, "   Speed km/h             ? 0")},
+          {16, rowWith(1, "   Weight 0 t, STR/END + 0 or roll  2d to generate.")},
+          {18, rowWith(1, "   Hits 0 to 0")},
+          {20, rowWith(1, "   Avg. Hits 0, Armor 0, Driven Off 0, Unconscious 0")}},
+         9},
+    };
+    for (const Case& c : cases) {
+        zel::testing::Run run(std::string(c.keys), 0, true);
+        run.go();
+        const auto& screen = run.lastScreen();
+        for (int r = 1; r <= 25; ++r) {
+            std::string expected = BLANK_ROW;
+            for (const auto& [row, text] : c.rows)
+                if (row == r) expected = text;
+            EXPECT_EQ(screen[static_cast<std::size_t>(r - 1)], expected) << c.keys << " row " << r;
+        }
+        ASSERT_EQ(run.platform.dialogs().size(), c.dialogs) << c.keys;
+        // Each dialog comes from another step, so each names another line.
+        std::vector<std::string> lines;
+        for (const std::string& d : run.platform.dialogs()) {
+            EXPECT_EQ(d.rfind("Unhandled Error #6|Line: ", 0), 0u) << c.keys;
+            const std::string line = d.substr(0, d.find(' ', 25));
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 0) << c.keys << " " << line;
+            lines.push_back(line);
+        }
+    }
 }
 
 struct StatterDice : testing::SheetFixture {};

@@ -67,6 +67,45 @@ TEST(FormatUsing, FieldShapes) {
     for (const Case& c : cases) EXPECT_EQ(formatUsing(c.tmpl, c.values), c.text) << c.tmpl;
 }
 
+// The field shapes that the program's templates use, each with the text of 0.
+struct ShapeOfZero {
+    const char* tmpl;
+    const char* zero;
+};
+const ShapeOfZero FIELD_SHAPES[] = {
+    {"#", "0"},       {"##", " 0"},       {"###", "  0"},         {"####", "   0"},
+    {"#.#", "0.0"},   {"##.", " 0."},     {"###.", "  0."},       {"####.", "   0."},
+    {"##.##", " 0.00"}, {"###.##", "  0.00"}, {"+#", "+0"},       {"+##", "+ 0"},
+    {"+##.#", "+ 0.0"}, {"#+", "0+"},     {"##+", " 0+"},         {"###+", "  0+"},
+    {"###########,", "           0"},
+};
+
+// A value that has left the single range, or is not a number, has no digits to print:
+// runtime error 6, and it prints as 0, the same on every run.
+TEST(FormatNumber, NonFiniteIsOverflowAndPrintsAsZero) {
+    for (float x : {INFINITY, -INFINITY, NAN}) {
+        std::vector<int> codes;
+        EXPECT_EQ(formatNumber(x, [&](int c) { codes.push_back(c); }), " 0") << x;
+        EXPECT_EQ(codes, std::vector<int>{6}) << x;
+    }
+}
+
+TEST(FormatUsing, NonFiniteIsOverflowAndFormatsAsZero) {
+    for (const ShapeOfZero& shape : FIELD_SHAPES) {
+        EXPECT_EQ(formatUsing(shape.tmpl, {0}), shape.zero) << shape.tmpl;
+        for (float x : {INFINITY, -INFINITY, NAN}) {
+            std::vector<int> codes;
+            const auto onError = [&](int c) { codes.push_back(c); };
+            // The values around it are formatted as usual.
+            const std::string tmpl = std::string("<") + shape.tmpl + ">";
+            EXPECT_EQ(formatUsing(tmpl, {7, x, 7}, onError),
+                      formatUsing(tmpl, {7}) + "<" + shape.zero + ">" + formatUsing(tmpl, {7}))
+                << shape.tmpl << " " << x;
+            EXPECT_EQ(codes, std::vector<int>{6}) << shape.tmpl << " " << x;
+        }
+    }
+}
+
 TEST(FormatUsing, TemplateWithoutFieldIsError5) {
     int code = 0;
     EXPECT_EQ(formatUsing("abc", {1}, [&](int c) { code = c; }), "");

@@ -79,6 +79,48 @@ TEST(RaceRows, PrintedAsTheyLoadAndWipedBeforeTheMenu) {
 
 }
 
+// Without the options file the first dialog comes while the race rows are on screen; a No
+// ends the run there and leaves them visible. An endurance bonus that rounds to zero is a
+// plain 0, so its leading-sign field shows "+".
+TEST(RaceRows, ShownRowsWhenTheRunEndsAtTheFirstDialog) {
+    testing::TempWorkDir dir;
+    dir.writeWorkdirFiles();
+    std::filesystem::remove(dir.path() / "VERSION.TXT");
+    zel::testing::Run run("", 0, false);
+    run.go();
+    ASSERT_TRUE(run.platform.answeredNo());
+    const char* const rows[] = {
+        " Siganese          0.08 A 0 -3/  2/  7/ 10   3 x  2  3.45 ST- 4.5 DX+4 END- 5   ",
+        " Swoon             0.06 A 0 -3/  2/  7/ 10   1 x  4  1.85 ST- 4.6 DX+1 END- 5   ",
+        " Mausbiber         0.44 A 0 -1/  4/  9/ 12   1 x  3  1.10 ST- 2.8 DX+0 END- 3   ",
+        " Ara               0.94 A 0  2/  7/ 12/ 15   1 x  6  1.10 ST- 0.3 DX+0 END+ 0   ",
+        " Blue              0.84 A 0  1/  6/ 11/ 14   1 x  7  1.20 ST- 0.8 DX+0 END- 1   ",
+        " Topsider          0.92 A 0  2/  7/ 12/ 15   1 x  6  1.10 ST- 0.4 DX+0 END+ 0   ",
+        " Springer          1.14 A 0  2/  7/ 12/ 15   1 x  6  1.10 ST+ 0.2 DX+0 END+ 0   ",
+        " Terraner          1.00 A 0  2/  7/ 12/ 15   1 x  6  1.10 ST+ 0.0 DX+0 END+ 0   ",
+        " Ferrone           1.40 A 0  2/  7/ 12/ 15   1 x  6  1.10 ST+ 0.5 DX+0 END+ 0   ",
+        " Skoar             1.75 A 0  3/  8/ 13/ 16   1 x  6  1.10 ST+ 0.9 DX+0 END+ 1   ",
+        " Dumfrie           1.63 A 0  3/  8/ 13/ 16   1 x  4  1.10 ST+ 0.8 DX+0 END+ 1   ",
+        " Paddler           1.42 A 0  3/  8/ 13/ 16   1 x  6  1.10 ST+ 0.5 DX+0 END+ 1   ",
+        " PseudoNeanderl    1.46 A 0  3/  8/ 13/ 16   1 x 12  1.10 ST+ 0.6 DX+0 END+ 1   ",
+        " Uberschwerer      5.57 A 3  8/ 13/ 18/ 21   2 x  3  2.05 ST+ 5.6 DX+2 END+ 6   ",
+        " Epsaler           5.30 A 3  7/ 12/ 17/ 20   2 x  3  2.15 ST+ 5.2 DX+2 END+ 5   ",
+        " Maahk             5.80 A 3  8/ 13/ 18/ 21   1 x 18  1.60 ST+ 5.9 DX+1 END+ 6   ",
+        " Ertruser          8.30 A 5 11/ 16/ 21/ 24   1 x 25  1.80 ST+ 8.9 DX+1 END+ 9   ",
+        " Druuf             6.79 A 4  9/ 14/ 19/ 22   1 x 13  1.00 ST+ 7.1 DX+0 END+ 7   ",
+        " Naat              9.88 A 5 13/ 18/ 23/ 26   1 x 17  1.00 ST+10.8 DX+0 END+11   ",
+        " Oxtorner          9.42 A 5 12/ 17/ 22/ 25   2 x 17  2.50 ST+10.3 DX+3 END+10   ",
+        " Haluter          14.88 A 7 19/ 24/ 29/ 32   2 x 23  2.80 ST+16.9 DX+3 END+17   ",
+        " Zeitpolizist     16.56 A 7 21/ 26/ 31/ 34   3 x 18  3.25 ST+19.0 DX+4 END+19   ",
+        " Bestie           17.94 A 8 23/ 28/ 33/ 36   3 x 18  3.00 ST+20.7 DX+4 END+21   ",
+    };
+    const auto& screen = run.lastScreen();
+    for (int r = 1; r <= 25; ++r) {
+        const std::string expected = r <= 23 ? rows[r - 1] : std::string(80, ' ');
+        EXPECT_EQ(screen[static_cast<std::size_t>(r - 1)], expected) << "row " << r;
+    }
+}
+
 TEST(RaceRows, ExactScreenLines) {
     HeadlessPlatform platform({});
     Program p(platform);

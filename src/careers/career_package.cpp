@@ -263,7 +263,7 @@ void closeBenefits(Program& p, const PackageRun& run) {
     Character& c = p.s.character;
     c.profile = "";
     for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
-    c.benefits += ", CR" + formatNumber(run.credits);
+    c.benefits += ", CR" + numberText(p, run.credits);
 }
 
 }  // namespace zel

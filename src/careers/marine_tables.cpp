@@ -192,7 +192,7 @@ void printCareerSkills(Program& p) {
     Character& c = p.s.character;
     for (float k = 1; k <= c.careerSkillCount; ++k) {
         const SkillEntry& slot = tableAt(p, c.skillEntries, k);
-        print(p, {T(slot.name), T(" -"), T(formatNumber(slot.level) + " ")}, false);
+        print(p, {T(slot.name), T(" -"), T(numberText(p, slot.level) + " ")}, false);
     }
     print(p, {});
 }

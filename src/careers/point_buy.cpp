@@ -84,7 +84,7 @@ void runPointBuy(Program& p) {
     c.careerSkillCount = 0;
     buySkills(p, buy);
     buyRank(p, buy);
-    c.title = formatNumber(buy.pool) + " Points left, ";
+    c.title = numberText(p, buy.pool) + " Points left, ";
     printPointsLine(p, buy);
     waitForKey(p);
     finishCharacter(p);

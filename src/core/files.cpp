@@ -58,13 +58,13 @@ void skipPastSeparator(FileSlot& f) {
         skipLineEnd(d, f.position);
 }
 
-bool checkReadable(Program& p, int number) {
+bool checkReadable(Program& p, int number, std::source_location where) {
     if (number != 1 || !p.file.open) {
-        raiseError(p, 52);
+        raiseError(p, 52, where);
         return false;
     }
     if (p.file.mode != FileMode::Input) {
-        raiseError(p, 54);
+        raiseError(p, 54, where);
         return false;
     }
     return true;
@@ -72,32 +72,33 @@ bool checkReadable(Program& p, int number) {
 
 }  // namespace
 
-void openFile(Program& p, const std::string& name, FileMode mode, int number) {
+void openFile(Program& p, const std::string& name, FileMode mode, int number,
+              std::source_location where) {
     if (number != 1) {
-        raiseError(p, 52);
+        raiseError(p, 52, where);
         return;
     }
     if (p.file.open) {
-        raiseError(p, 55);
+        raiseError(p, 55, where);
         return;
     }
     if (name.empty() || name.find('\0') != std::string::npos) {
-        raiseError(p, 64);
+        raiseError(p, 64, where);
         return;
     }
     if (mode == FileMode::Input) {
         struct stat st{};
         if (::stat(name.c_str(), &st) != 0) {
-            raiseError(p, errorForErrno(errno, true));
+            raiseError(p, errorForErrno(errno, true), where);
             return;
         }
         if (S_ISDIR(st.st_mode)) {
-            raiseError(p, 75);
+            raiseError(p, 75, where);
             return;
         }
         std::FILE* f = std::fopen(name.c_str(), "rb");
         if (!f) {
-            raiseError(p, errorForErrno(errno, true));
+            raiseError(p, errorForErrno(errno, true), where);
             return;
         }
         std::string data;
@@ -107,7 +108,7 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number) {
         const bool failed = std::ferror(f) != 0;
         std::fclose(f);
         if (failed) {
-            raiseError(p, 75);
+            raiseError(p, 75, where);
             return;
         }
         // Ctrl-Z ends a text file.
@@ -118,7 +119,7 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number) {
     }
     std::FILE* f = std::fopen(name.c_str(), "wb");
     if (!f) {
-        raiseError(p, errorForErrno(errno, false));
+        raiseError(p, errorForErrno(errno, false), where);
         return;
     }
     p.file = FileSlot{true, FileMode::Output, f, {}, 0};
@@ -131,28 +132,29 @@ void closeFile(Program& p, int number) {
     p.file = FileSlot{};
 }
 
-void writeToFile(Program& p, int number, const std::string& text, bool lineBreak) {
+void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
+                 std::source_location where) {
     if (number != 1 || !p.file.open) {
-        raiseError(p, 52);
+        raiseError(p, 52, where);
         return;
     }
     if (p.file.mode != FileMode::Output) {
-        raiseError(p, 54);
+        raiseError(p, 54, where);
         return;
     }
     std::string bytes = text;
     if (lineBreak) bytes += "\r\n";
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), p.file.out) != bytes.size())
-        raiseError(p, errorForErrno(errno, false));
+        raiseError(p, errorForErrno(errno, false), where);
 }
 
-std::string readFileText(Program& p, int number) {
-    if (!checkReadable(p, number)) return "";
+std::string readFileText(Program& p, int number, std::source_location where) {
+    if (!checkReadable(p, number, where)) return "";
     FileSlot& f = p.file;
     const std::string& d = f.data;
     while (!atEnd(f) && (d[f.position] == ' ' || d[f.position] == '\t')) ++f.position;
     if (atEnd(f)) {
-        raiseError(p, 62);
+        raiseError(p, 62, where);
         return "";
     }
     std::string item;
@@ -170,13 +172,13 @@ std::string readFileText(Program& p, int number) {
     return item;
 }
 
-float readFileNumber(Program& p, int number) {
-    if (!checkReadable(p, number)) return 0;
+float readFileNumber(Program& p, int number, std::source_location where) {
+    if (!checkReadable(p, number, where)) return 0;
     FileSlot& f = p.file;
     const std::string& d = f.data;
     while (!atEnd(f) && d[f.position] == ' ') ++f.position;
     if (atEnd(f)) {
-        raiseError(p, 62);
+        raiseError(p, 62, where);
         return 0;
     }
     if (d[f.position] == ',') {
@@ -223,7 +225,7 @@ float readFileNumber(Program& p, int number) {
         skipPastSeparator(f);
     }
     if (std::fabs(value) > 3.4028235677973366e38) {
-        raiseError(p, 6);
+        raiseError(p, 6, where);
         return 0;
     }
     return static_cast<float>(value);

@@ -7,15 +7,22 @@
 
 namespace zel {
 
-std::string usingText(Program& p, const std::string& tmpl, const std::vector<float>& values) {
-    return formatUsing(tmpl, values, [&](int code) { raiseError(p, code); });
+std::string usingText(Program& p, const std::string& tmpl, const std::vector<float>& values,
+                      std::source_location where) {
+    return formatUsing(tmpl, values, [&](int code) { raiseError(p, code, where); });
 }
 
-void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak) {
-    p.console.printStatement(items, lineBreak);
+std::string numberText(Program& p, float x, std::source_location where) {
+    return formatNumber(x, [&](int code) { raiseError(p, code, where); });
 }
 
-void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak) {
+void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
+                 std::source_location where) {
+    p.console.printStatement(items, lineBreak, [&](int code) { raiseError(p, code, where); });
+}
+
+void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
+               std::source_location where) {
     std::string line;
     for (const PrintItem& item : items) {
         switch (item.kind) {
@@ -23,11 +30,11 @@ void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak) 
                 line += item.text;
                 break;
             case PrintItem::Kind::Number:
-                line += formatNumber(item.value) + " ";
+                line += numberText(p, item.value, where) + " ";
                 break;
             case PrintItem::Kind::Skip: {
                 if (item.value < -32768.0f || item.value > 32767.0f) {
-                    raiseError(p, 7);
+                    raiseError(p, 7, where);
                     break;
                 }
                 const long n = static_cast<long>(std::nearbyint(item.value));
@@ -38,18 +45,19 @@ void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak) 
                 line += std::string(14 - line.size() % 14, ' ');
                 break;
             case PrintItem::Kind::Template:
-                line += usingText(p, item.text, item.values);
+                line += usingText(p, item.text, item.values, where);
                 break;
         }
     }
-    writeToFile(p, 1, line, lineBreak);
+    writeToFile(p, 1, line, lineBreak, where);
 }
 
-void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak) {
+void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
+           std::source_location where) {
     if (p.s.report.channel == 1)
-        printFile(p, items, lineBreak);
+        printFile(p, items, lineBreak, where);
     else
-        printScreen(p, items, lineBreak);
+        printScreen(p, items, lineBreak, where);
 }
 
 }  // namespace zel

@@ -19,7 +19,7 @@ void deriveRaceValues(Program& p, int i, float deriveOnly) {
     float t = r.massFactor * 1.22f - 1.22f;
     if (t < 0) t = t * 4;
     r.strengthBonus = t;
-    r.enduranceBonus = std::nearbyint(t);
+    r.enduranceBonus = roundToInteger(p, t);
     if (w > 7000) r.massClass = 3;
     if (deriveOnly == 1) return;
     print(p, {T(" "), T(r.name), Skip(17.0f - static_cast<float>(r.name.size())),

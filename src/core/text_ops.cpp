@@ -18,6 +18,10 @@ long wholeCut(float x) {
     return static_cast<long>(r < -CUT_LIMIT ? -CUT_LIMIT : r > CUT_LIMIT ? CUT_LIMIT : r);
 }
 
+// A rounded result that is zero is a plain zero: rounding -0.3 must not leave a sign that a
+// template would print.
+float plainZero(float rounded) { return rounded == 0 ? 0.0f : rounded; }
+
 long clampCount(float n, std::size_t length) {
     long k = wholeCut(n);
     if (k < 0) k = 0;
@@ -55,30 +59,36 @@ std::string takeMiddle(const std::string& text, float startF) {
     return text.substr(start - 1);
 }
 
-std::string makeCharacter(Program& p, float code) {
+std::string makeCharacter(Program& p, float code, std::source_location where) {
     const double c = std::nearbyint(static_cast<double>(code));
     if (!(c >= 0 && c <= 255)) {  // a NaN fails too
-        raiseError(p, 5);
+        raiseError(p, 5, where);
         return "";
     }
     return std::string(1, static_cast<char>(static_cast<unsigned char>(c)));
 }
 
-float roundToInteger(float x) { return std::nearbyint(x); }
+float roundToInteger(Program& p, float x, std::source_location where) {
+    if (!std::isfinite(x)) {
+        raiseError(p, 6, where);
+        return 0;
+    }
+    return plainZero(std::nearbyint(x));
+}
 
-int roundToShort(Program& p, float x) {
+int roundToShort(Program& p, float x, std::source_location where) {
     if (!(x >= -32768.5f && x < 32767.5f)) {
-        raiseError(p, 6);
+        raiseError(p, 6, where);
         return 0;
     }
     return static_cast<int>(std::nearbyint(x));
 }
 
-float roundDown(float x) { return std::floor(x); }
+float roundDown(float x) { return plainZero(std::floor(x)); }
 
-double raisePower(Program& p, double x, double y) {
+double raisePower(Program& p, double x, double y, std::source_location where) {
     if (x < 0 && y != std::floor(y)) {
-        raiseError(p, 5);
+        raiseError(p, 5, where);
         return 0;
     }
     return static_cast<double>(std::pow(static_cast<long double>(x), static_cast<long double>(y)));

@@ -143,7 +143,7 @@ void chooseTerrain(Program& p, float typed) {
     a.terrainNumber = typed;
     // Numbers off the list draw a terrain; that includes negative and fractional ones
     // that round below 1, for which the list has no entry.
-    if (roundToInteger(a.terrainNumber) < 1 || a.terrainNumber > t.count)
+    if (roundToInteger(p, a.terrainNumber) < 1 || a.terrainNumber > t.count)
         a.terrainNumber = std::floor(t.count * drawRandom(p)) + 1;
     a.terrainNumber = tableAt(p, p.s.terrains.order, a.terrainNumber);
     const TerrainRow& row = terrainRow(p, a.terrainNumber);

@@ -118,7 +118,7 @@ void rollAnimalValues(Program& p) {
     const bool flyer = a.movementLetter == "F";
     const bool swimmer = a.movementLetter == "S";
 
-    a.speedRoll = roundToInteger(6 * drawRandom(p) + 1 + b.speedModifier);
+    a.speedRoll = roundToInteger(p, 6 * drawRandom(p) + 1 + b.speedModifier);
     if (a.speedRoll < b.minimumSpeedRoll) a.speedRoll = b.minimumSpeedRoll;
     cp.speed = std::floor(a.speedRoll + 6);
     a.speedWord = speedWordFor(cp.speed);
@@ -127,7 +127,7 @@ void rollAnimalValues(Program& p) {
     if (flyer && a.sizeRoll > 7) a.sizeRoll = 7;
     if (a.sizeRoll < 1) a.sizeRoll = 1;
     if (a.sizeRoll > 20) a.sizeRoll = 20;
-    const int size = static_cast<int>(roundToInteger(a.sizeRoll));
+    const int size = static_cast<int>(roundToInteger(p, a.sizeRoll));
     const SizeRow& row = SIZE_TABLE[size - 1];
     a.weight = row.weight;
     a.sizeName = row.animal;

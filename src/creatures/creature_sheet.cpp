@@ -21,7 +21,7 @@ void printOriginLine(Program& p) {
     const AnimalState& a = p.s.animal;
     const float mode = p.s.menu.menuChoice;
     const std::string herd =
-        formatNumber(a.numberAppearing) + " x " + a.movementWord + " " + a.behaviour;
+        numberText(p, a.numberAppearing) + " x " + a.movementWord + " " + a.behaviour;
     if (mode < 7)
         print(p, {T(a.worldText + ", " + a.terrainName + "," + herd)});
     else if (mode == 7)
@@ -69,8 +69,8 @@ std::string composeCreatureParagraph(Program& p) {
     const float dexModifier = computeCharacteristicModifier(p, c[DEX].value);
     if (p.s.options.secondEditionModifiers == 1) cp.speed = dexModifier + 6;
     cp.hits = c[STR].value + c[END].value + c[DEX].value;
-    a.description += " Hits" + formatNumber(cp.hits) + ", Speed" + formatNumber(cp.speed) +
-                     "m, Driven Off" + formatNumber(std::floor(cp.hits * 0.5f)) + ", Unconscious" +
+    a.description += " Hits" + numberText(p, cp.hits) + ", Speed" + numberText(p, cp.speed) +
+                     "m, Driven Off" + numberText(p, std::floor(cp.hits * 0.5f)) + ", Unconscious" +
                      formatInteger(roundToShort(p, cp.hits / 10));
     return a.speedWord + " " + a.dietWord + ", the size of a " + a.sizeName + "," + a.armourText +
            "and armed with " + a.weaponText + ". " + a.description;

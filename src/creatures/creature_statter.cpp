@@ -35,7 +35,7 @@ BonusDice bonusDice(Program& p, float strengthBonus) {
         d.adds = d.bonus + 3.5f;
     } else {
         d.dice = points / 3.5f;
-        d.adds = roundToInteger((d.dice - std::floor(d.dice)) * 3.5f);
+        d.adds = roundToInteger(p, (d.dice - std::floor(d.dice)) * 3.5f);
     }
     return d;
 }
@@ -75,10 +75,10 @@ void runCreatureStatter(Program& p) {
     const float b = row.strengthBonus;
     const float a = row.armourBase;
     cp.hits = std::floor(2 * b + 21);
-    cp.hitsSummary = " Avg. Hits" + formatNumber(cp.hits);
+    cp.hitsSummary = " Avg. Hits" + numberText(p, cp.hits);
     if (a > 0) cp.hitsSummary += ", Armor" + formatInteger(roundToShort(p, a));
-    if (cp.speed > 0) cp.hitsSummary += ", Speed" + formatNumber(cp.speed);
-    cp.hitsSummary += ", Driven Off" + formatNumber(std::floor(cp.hits * 0.5f)) + ", Unconscious" +
+    if (cp.speed > 0) cp.hitsSummary += ", Speed" + numberText(p, cp.speed);
+    cp.hitsSummary += ", Driven Off" + numberText(p, std::floor(cp.hits * 0.5f)) + ", Unconscious" +
                       formatInteger(roundToShort(p, cp.hits / 10));
 
     AnimalState& animal = p.s.animal;

@@ -93,8 +93,8 @@ void printHitsRuler(Program& p, float hits) {
     std::string tens, units, ticks, letters;
     for (float i = hits; i >= 0; i -= 1) {
         const float n = std::fabs(i);
-        tens += (n / 10 == std::floor(n / 10) ? takeMiddle(formatNumber(n), 2, 1) : " ") + gap;
-        units += takeRight(formatNumber(i), 1) + gap;
+        tens += (n / 10 == std::floor(n / 10) ? takeMiddle(numberText(p, n), 2, 1) : " ") + gap;
+        units += takeRight(numberText(p, i), 1) + gap;
         ticks += (i == driveOffPoint || i == unconsciousPoint ? BOX_BAR : " ") + gap;
         letters += std::string(i == unconsciousPoint ? "U" : i == driveOffPoint ? "D" : " ") + gap;
     }
@@ -201,8 +201,8 @@ void printSheetBody(Program& p) {
     CombatProfile& cp = p.s.combat;
     applySpeedRule(p);
     cp.hits = totalHits(p);
-    cp.hitsSummary = "Hits" + formatNumber(cp.hits) + ", Speed" + formatNumber(cp.speed) +
-                     "m, Driven Off" + formatNumber(roundDown(cp.hits / 2)) + ", Unconscious" +
+    cp.hitsSummary = "Hits" + numberText(p, cp.hits) + ", Speed" + numberText(p, cp.speed) +
+                     "m, Driven Off" + numberText(p, roundDown(cp.hits / 2)) + ", Unconscious" +
                      formatInteger(roundToShort(p, cp.hits / 10));
     printProfileBox(p);
 

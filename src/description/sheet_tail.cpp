@@ -64,9 +64,9 @@ void printSheetDescription(Program& p) {
 
     computePhysique(p);
     const Physique& ph = p.s.physique;
-    d.weightText = ch.pronoun + " weighs" + formatNumber(roundDown(ph.weight)) + " kg. Body" +
-                   formatNumber(roundDown(ph.body)) + ", Load" + formatNumber(ph.load) +
-                   " kg, Lift" + formatNumber(ph.lift) + " kg.";
+    d.weightText = ch.pronoun + " weighs" + numberText(p, roundDown(ph.weight)) + " kg. Body" +
+                   numberText(p, roundDown(ph.body)) + ", Load" + numberText(p, ph.load) +
+                   " kg, Lift" + numberText(p, ph.lift) + " kg.";
 
     printJustifiedCopy(
         p, d.strengthText + " " + d.dexterityText + " " + d.enduranceText + " " + d.weightText);

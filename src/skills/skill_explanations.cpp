@@ -144,7 +144,7 @@ void printTaskLine(Program& p, const SkillTask& task, const TaskCheck& check) {
     const std::string unit = timeUnitText(takeRight(task.time, 1));
     print(p, {Using("##+", {check.target}), T(" "), T(task.difficulty),
               Using(check.totalModifier > 9 ? "+##" : "+#", {check.totalModifier}), T(", "),
-              T(task.dice), T("6 x"), T(formatNumber(count)), T(unit)});
+              T(task.dice), T("6 x"), T(numberText(p, count)), T(unit)});
 }
 
 std::vector<int> scanListedSkills(Program& p) {
@@ -222,7 +222,7 @@ void printSkillExplanations(Program& p) {
     const SkillCatalogue& catalogue = p.s.catalogue;
     for (const int i : scanListedSkills(p)) {
         const SkillDefinition& skill = catalogue.rows[i];
-        std::string heading = skill.name + formatNumber(-roundDown(skillLevel(p, i)));
+        std::string heading = skill.name + numberText(p, -roundDown(skillLevel(p, i)));
         printJustified(p, heading);
         std::string description = skill.description;
         printJustified(p, description);

@@ -214,10 +214,10 @@ void Console::printText(const std::string& text, bool withBreak) {
     if (breakPending) lineBreak();
 }
 
-std::string Console::skipColumns(float n) {
+std::string Console::skipColumns(float n, const ErrorFn& onError) {
     // Written so that a NaN fails the test too.
     if (!(n >= -32768.0f && n <= 32767.0f)) {
-        onError_(7);
+        (onError ? onError : onError_)(7);
         return "";
     }
     int k = static_cast<int>(std::nearbyint(n));
@@ -239,8 +239,10 @@ void Console::advanceToNextZone() {
     } while (column_ != 15 && column_ != 29 && column_ != 43 && column_ != 57);
 }
 
-void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak) {
+void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak,
+                             const ErrorFn& onError) {
     checkClosed();
+    const ErrorFn& fail = onError ? onError : onError_;
     for (const PrintItem& item : items) {
         switch (item.kind) {
             case PrintItem::Kind::Text:
@@ -248,13 +250,13 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
                 printText(item.text, false);
                 break;
             case PrintItem::Kind::Number: {
-                const std::string t = formatNumber(item.value) + " ";
+                const std::string t = formatNumber(item.value, fail) + " ";
                 fitOnLine(static_cast<int>(t.size()));
                 printText(t, false);
                 break;
             }
             case PrintItem::Kind::Skip: {
-                const std::string t = skipColumns(item.value);
+                const std::string t = skipColumns(item.value, fail);
                 fitOnLine(static_cast<int>(t.size()));
                 printText(t, false);
                 break;
@@ -263,7 +265,7 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
                 advanceToNextZone();
                 break;
             case PrintItem::Kind::Template:
-                printText(formatUsing(item.text, item.values, onError_), false);
+                printText(formatUsing(item.text, item.values, fail), false);
                 break;
         }
     }

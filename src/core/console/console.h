@@ -53,9 +53,11 @@ public:
     void fitOnLine(int length);
     void printText(const std::string& text, bool lineBreak);
     // The text a print statement outputs for a skip of n columns on the screen.
-    std::string skipColumns(float n);
+    // Errors go to onError when one is given, else to the console's own handler.
+    std::string skipColumns(float n, const ErrorFn& onError = {});
     void advanceToNextZone();
-    void printStatement(const std::vector<PrintItem>& items, bool lineBreak);
+    void printStatement(const std::vector<PrintItem>& items, bool lineBreak,
+                        const ErrorFn& onError = {});
     // Printing confined to row 25 (the end prompt).
     void confineToBottomRow();
 

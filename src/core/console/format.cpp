@@ -1,26 +1,25 @@
 #include "format.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cctype>
 #include <algorithm>
 
+#include "exact_decimal.h"
+
 namespace zel {
 
-std::string formatNumber(float x) {
+std::string formatNumber(float x, const ErrorFn& onError) {
+    if (!std::isfinite(x)) {
+        if (onError) onError(6);
+        x = 0;
+    }
     if (x == 0.0f) return " 0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(x));
-    // buf: [-]d.dddddde[+-]xx
-    const char* p = buf;
-    const bool negative = (*p == '-');
-    if (negative) ++p;
-    std::string digits;
-    digits += p[0];
-    digits.append(p + 2, 6);
-    const int e = std::atoi(p + 9);
+    const SignificantDigits significant = sevenSignificantDigits(x);
+    const bool negative = x < 0;
+    std::string digits(significant.digits, sizeof significant.digits);
+    const int e = significant.exponent;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const int d = static_cast<int>(digits.size());
 
@@ -37,9 +36,10 @@ std::string formatNumber(float x) {
     } else {
         out += digits.substr(0, 1);
         if (d > 1) out += "." + digits.substr(1);
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-        out += exp;
+        const std::string exponent = std::to_string(std::abs(e));
+        out += e < 0 ? "E-" : "E+";
+        if (exponent.size() < 2) out += '0';
+        out += exponent;
     }
     return out;
 }
@@ -91,28 +91,15 @@ Field parseField(const std::string& t, size_t& pos) {
     return f;
 }
 
-// The exact decimal expansion of |v|, rounded half away from zero at `decimals`.
+// The digits of |v| rounded half away from zero at `decimals`: the whole part without
+// leading zeros ("" below 1) and exactly `decimals` fraction digits.
 void roundedDigits(float v, int decimals, std::string& whole, std::string& fraction) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(v)));
-    std::string s(buf);
-    const size_t dot = s.find('.');
-    std::string w = s.substr(0, dot);
-    std::string f = s.substr(dot + 1);
-    std::string kept = w + f.substr(0, decimals);
-    const bool up = f[decimals] >= '5';
-    if (up) {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[i] == '9') kept[i--] = '0';
-        if (i >= 0)
-            ++kept[i];
-        else
-            kept.insert(kept.begin(), '1');
-    }
-    whole = kept.substr(0, kept.size() - decimals);
-    fraction = kept.substr(kept.size() - decimals);
-    size_t nz = whole.find_first_not_of('0');
-    whole = (nz == std::string::npos) ? "" : whole.substr(nz);
+    std::string kept = roundedDecimalDigits(v, decimals);
+    if (kept.size() < static_cast<std::size_t>(decimals) + 1)
+        kept.insert(0, static_cast<std::size_t>(decimals) + 1 - kept.size(), '0');
+    whole = kept.substr(0, kept.size() - static_cast<std::size_t>(decimals));
+    fraction = kept.substr(whole.size());
+    if (whole == "0") whole.clear();
 }
 
 std::string formatField(const Field& f, float v) {
@@ -194,7 +181,12 @@ std::string formatUsing(const std::string& tmpl, const std::vector<float>& value
         }
         if (next >= values.size()) return out;
         const Field f = parseField(tmpl, pos);
-        out += formatField(f, values[next++]);
+        float v = values[next++];
+        if (!std::isfinite(v)) {
+            fail(6);
+            v = 0;
+        }
+        out += formatField(f, v);
     }
 }
 

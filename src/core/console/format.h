@@ -9,10 +9,13 @@ namespace zel {
 
 using ErrorFn = std::function<void(int code)>;
 
-std::string formatNumber(float x);
+// A value beyond the single range or not a number is runtime error 6 (to onError) and
+// prints as 0.
+std::string formatNumber(float x, const ErrorFn& onError = {});
 std::string formatInteger(int n);
 // Formats the values by the template; runtime errors (5: no field, 13: text field) go
-// to onError and end the formatting.
+// to onError and end the formatting. A value beyond the single range or not a number is
+// runtime error 6 and is formatted as 0.
 std::string formatUsing(const std::string& tmpl, const std::vector<float>& values,
                         const ErrorFn& onError = {});
 
