@@ -1,8 +1,10 @@
 // Numbers as text: formatNumber and formatUsing with any float bit pattern (infinities,
 // NaN, subnormals) and any template. The first byte gives the count of values (0 to 7),
 // four bytes each follow (the float's bits, least significant first), the rest is the
-// template. Besides no crash: the same input gives the same text twice, and the text
-// holds nothing but template bytes, digits, signs, ".", ",", "E", "%" and blanks.
+// template. Besides no crash: the same input gives the same text twice, the text holds
+// nothing but template bytes, digits, signs, ".", ",", "E", "%" and blanks, and only a
+// value that is no finite number raises an Overflow.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,7 @@ namespace {
 
 constexpr std::size_t MAX_VALUES = 8;
 constexpr int TEMPLATE_NO_FIELD = 5;
+constexpr int VALUE_OVERFLOW = 6;  // a value that is no finite number
 constexpr int TEMPLATE_TEXT_FIELD = 13;
 
 bool numberByte(char c) {
@@ -46,15 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string tmpl(reinterpret_cast<const char*>(data + at), size - at);
 
+    bool nonFinite = false;
     for (const float v : values) {
-        const std::string text = zel::formatNumber(v);
+        std::vector<int> numberErrors;
+        const zel::ErrorFn onNumberError = [&](int code) { numberErrors.push_back(code); };
+        const std::string text = zel::formatNumber(v, onNumberError);
         if (text != zel::formatNumber(v)) zel::fuzz::finding("formatNumber gave two texts");
         checkBytes(text, "", "formatNumber");
+        const bool finite = std::isfinite(v);
+        nonFinite = nonFinite || !finite;
+        if (numberErrors != (finite ? std::vector<int>{} : std::vector<int>{VALUE_OVERFLOW}))
+            zel::fuzz::finding("formatNumber raised an error that its value does not explain");
     }
 
     std::vector<int> errors;
     const zel::ErrorFn onError = [&](int code) {
-        if (code != TEMPLATE_NO_FIELD && code != TEMPLATE_TEXT_FIELD)
+        if (code != TEMPLATE_NO_FIELD && code != TEMPLATE_TEXT_FIELD && !(code == VALUE_OVERFLOW && nonFinite))
             zel::fuzz::finding("formatUsing raised error " + std::to_string(code));
         errors.push_back(code);
     };
