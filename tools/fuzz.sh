@@ -18,7 +18,8 @@ build="$root/build-fuzz"
 "$root/tools/install-deps.sh" --fuzz
 cmake -S "$root" -B "$build" -DZEL_FUZZ=ON -DZEL_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
-cmake --build "$build" -j"${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}" >/dev/null
+cmake --build "$build" -j"${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
+  { cat "$build/build.log"; exit 1; }
 
 # Far above the slowest correct input (a whole run with sheets, under the sanitizers, on
 # a busy machine), so that only a hang reaches it.
