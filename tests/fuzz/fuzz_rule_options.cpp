@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zel::Program program(platform);
     zel::runProgram(program);  // start-up, the main menu, and the end when no key comes
 
-    const zel::RuleOptions& o = program.s.options;
+    const zel::RuleOptions& o = program.state.options;
     const float values[] = {o.taskModifiersOff, o.secondEditionModifiers, o.combatCardAdjustments,
                             o.characteristicTargets};
     for (const float v : values)
