@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<zel::ScriptStep> keys;
     for (std::size_t i = HEADER; i < size; ++i) {
         if (data[i] == 0 && i + 1 < size)
-            keys.push_back({false, zel::Key::scan(data[++i])});
+            keys.push_back({false, zel::Key::scan(static_cast<zel::ScanCode>(data[++i]))});
         else
             keys.push_back({false, zel::Key::character(data[i])});
     }
