@@ -79,8 +79,8 @@ void Console::setColors(int foreground, int background) {
 void Console::clearScreen() {
     {
         std::lock_guard lock(screen_.mutex);
-        for (Cell& c : screen_.image.cells) c = Cell{' ', static_cast<std::uint8_t>(fg_),
-                                                     static_cast<std::uint8_t>(bg_)};
+        screen_.image.cells.fill(
+            Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
     }
     row_ = column_ = 1;
     touch();
