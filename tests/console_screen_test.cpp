@@ -181,7 +181,7 @@ TEST(ScreenText, RowsAndCursorBytesWithinLongTexts) {
     };
     for (const Case& c : cases) {
         HeadlessPlatform platform{{}};
-        Console console{platform, [](int) {}};
+        Console console{platform, [](ErrorCode) {}};
         console.setColors(14, 4);
         console.printText(c.text, false);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {

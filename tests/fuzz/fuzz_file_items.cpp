@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/console/format.h"
@@ -28,14 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned i = 0;; ++i) {
         const std::size_t before = p.file.position;
         const unsigned errors = p.errorCount;
+        bool read = false;
         if (plan >> (i % 8) & 1u) {
-            const float v = zel::readFileNumber(p);
-            if (!std::isfinite(v)) zel::fuzz::finding("a number item that is no finite number");
+            const std::optional<float> v = zel::tryReadFileNumber(p);
+            if (v && !std::isfinite(*v))
+                zel::fuzz::finding("a number item that is no finite number");
+            read = v.has_value();
         } else {
-            zel::readFileText(p);
+            read = zel::tryReadFileText(p).has_value();
         }
+        if (read == (p.errorCount != errors))
+            zel::fuzz::finding("a read that misreported its failure");
         if (p.file.position > p.file.data.size()) zel::fuzz::finding("read past the file's end");
-        if (p.errorCount != errors) {
+        if (!read) {
             if (p.file.position < p.file.data.size()) continue;  // a bad number, read on
             break;
         }
