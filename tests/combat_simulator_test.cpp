@@ -13,7 +13,7 @@
 #include "combat/combat.h"
 #include "core/console/cp437.h"
 #include "core/random.h"
-#include "description/box_text.h"
+#include "description/description.h"
 #include "loaded_program.h"
 
 namespace zel {

@@ -13,7 +13,7 @@
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "description/box_text.h"
+#include "description/description.h"
 
 namespace zel {
 

@@ -10,7 +10,7 @@
 #include "core/main_menu.h"
 #include "core/print.h"
 #include "core/random.h"
-#include "description/box_text.h"
+#include "description/description.h"
 
 namespace zel {
 
