@@ -41,8 +41,6 @@ void printPointsLine(Program& p, const PointBuy& buy);
 // marine dies in service (false: the death screen was shown and a key read).
 bool runMarineCareer(Program& p);
 
-float rollOneDie(Program& p);
-float rollTwoDice(Program& p);
 
 // The steps of a year, in their order.
 void startServiceYear(Program& p);

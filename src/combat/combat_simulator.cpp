@@ -7,9 +7,9 @@
 
 #include "combat.h"
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/main_menu.h"
 #include "core/print.h"
-#include "core/random.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
@@ -235,9 +235,7 @@ int chooseAction(Program& p, const std::string& key) {
 
 void makeAttack(Program& p, float target) {
     p.state.combatState.aim = 0;
-    const float r1 = drawRandom(p);
-    const float r2 = drawRandom(p);
-    const float roll = std::floor(6 * r1 + 6 * r2) + 2;
+    const float roll = rollTwoDiceRoundedTogether(p);
     const float effect = std::floor(roll - target);
     p.console.moveCursor(23, 1);
     print(p, {Text(std::string(30, ' '))});

@@ -3,6 +3,7 @@
 // and speed class for the Ruzezivodazu, and the behaviour profile for both.
 #include <cmath>
 
+#include "core/dice.h"
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
@@ -155,7 +156,7 @@ void chooseTerrain(Program& p, float typed) {
 
 void rollMovementCell(Program& p) {
     AnimalState& a = p.state.animal;
-    a.movementDie = std::floor(6 * drawRandom(p)) + 1;
+    a.movementDie = rollOneDie(p);
     a.movementCell =
         takeMiddle(terrainRow(p, a.terrainNumber).movementCells, (a.movementDie - 1) * 3 + 1, 3);
     a.movementLetter = takeLeft(a.movementCell, 1);
@@ -193,9 +194,7 @@ void rollBehaviour(Program& p) {
         a.dietWord = d.word;
         break;
     }
-    const float first = std::floor(6 * drawRandom(p));
-    const float second = std::floor(6 * drawRandom(p));
-    a.behaviourRoll = first + second + 2 + a.typeModifier;
+    a.behaviourRoll = rollTwoDice(p) + a.typeModifier;
     if (a.behaviourRoll < 1) a.behaviourRoll = 1;
     if (a.behaviourRoll > 13) a.behaviourRoll = 13;
     for (float i = 1; i <= a.behaviourRoll; i += 1) a.behaviour = readDataText(p);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/errors.h"
 #include "core/print.h"
 #include "core/random.h"
@@ -13,14 +14,6 @@
 namespace zel {
 
 namespace {
-
-float oneDie(Program& p) { return std::floor(6 * drawRandom(p)) + 1; }
-
-float rollDice(Program& p, int count) {
-    float sum = 0;
-    for (int i = 0; i < count; ++i) sum += oneDie(p);
-    return sum;
-}
 
 float rollSize(Program& p, const SizeDice& d) { return d.dice > 0 ? rollDice(p, d.dice) : d.fixed; }
 
@@ -168,7 +161,7 @@ void rollAnimalStatistics(Program& p) {
     a.numberAppearing = rollNumberAppearing(p, ch.pack);
 
     cp.armour = 0;
-    a.armourRoll = std::floor(6 * drawRandom(p)) + std::floor(6 * drawRandom(p)) - 5 + a.sizeRoll;
+    a.armourRoll = rollTwoDice(p) - 7 + a.sizeRoll;
     a.armourRoll += dietArmourModifier(a.dietNumber);
     if (flyer) a.armourRoll -= 2;
     const ArmourRow armour = armourFor(a.armourRoll);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/main_menu.h"
 #include "core/print.h"
 #include "core/random.h"
@@ -155,23 +156,19 @@ void chooseRelation(Program& p) {
     // enemies round once over the sum.
     if (key == "A") {
         c.relation = "Ally";
-        const float d1 = drawRandom(p);
-        const float d2 = drawRandom(p);
-        c.affinity = roundDown(6 * d1 + 6 * d2) + 2;
+        c.affinity = rollTwoDiceRoundedTogether(p);
         c.enmity = 0;
     } else if (key == "C") {
         c.relation = "Contact";
-        c.affinity = roundDown(6 * drawRandom(p)) + 1 + 1;
-        c.enmity = roundDown(6 * drawRandom(p)) + 1 - 1;
+        c.affinity = rollOneDie(p) + 1;
+        c.enmity = rollOneDie(p) - 1;
     } else if (key == "R") {
         c.relation = "Rival";
         c.affinity = roundDown(6 * drawRandom(p) + 1) + 1 - 1;
         c.enmity = roundDown(6 * drawRandom(p) + 1) + 1 + 1;
     } else {
         c.relation = "Enemy";
-        const float d1 = drawRandom(p);
-        const float d2 = drawRandom(p);
-        c.enmity = roundDown(6 * d1 + 6 * d2) + 2;
+        c.enmity = rollTwoDiceRoundedTogether(p);
         c.affinity = 0;
     }
 }

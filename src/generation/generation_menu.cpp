@@ -3,9 +3,9 @@
 // point buying goes through.
 #include "careers/careers.h"
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/main_menu.h"
 #include "core/print.h"
-#include "core/random.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "core/tools.h"
@@ -114,11 +114,7 @@ void enterProfile(Program& p) {
 }
 
 void rollProfile(Program& p) {
-    for (Characteristic& ch : p.state.character.characteristics) {
-        const float first = roundDown(6 * drawRandom(p));
-        const float second = roundDown(6 * drawRandom(p));
-        ch.value = first + second + 2;
-    }
+    for (Characteristic& ch : p.state.character.characteristics) ch.value = rollTwoDice(p);
 }
 
 }  // namespace zel
