@@ -106,7 +106,6 @@ struct PackageRun {
 // The homeworld and the career step; ends the program when a package skill is missing.
 void runHomeworldAndCareer(Program& p);
 // The six characteristic values := the digits of Character.profile.
-void decodeProfile(Program& p);
 void chooseHomeworld(Program& p, PackageRun& run);
 // The package at the data cursor: its modifiers into the characteristics and the profile.
 void applyPackageModifiers(Program& p);

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "generation/generation.h"
@@ -108,8 +109,7 @@ void startServiceYear(Program& p) {
     Character& c = p.state.character;
     MarineCareerState& m = p.state.marine;
     c.serviceYears += 1;
-    c.profile = "";
-    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+    encodeCharacterProfile(p);
     if (c.serviceYears >= 3) {
         p.console.clearScreen();
         print(p, {Number(c.serviceYears + 18), Text(", "), Text(rankTitle(p)), Text(" "),

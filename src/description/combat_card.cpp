@@ -6,6 +6,7 @@
 #include "box_text.h"
 #include "core/errors.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "description.h"
@@ -69,12 +70,8 @@ void printCombatCard(Program& p) {
     const RuleOptions& o = p.state.options;
 
     // Characteristics from the profile digits.
-    for (int k = 0; k < 6; ++k) {
-        std::string digit = takeMiddle(ch.profile, static_cast<float>(k + 1), 1);
-        Characteristic& cell = c[static_cast<std::size_t>(k)];
-        cell.value = decodeProfileDigit(p, digit);
-        cell.modifier = computeCharacteristicModifier(p, cell.value);
-    }
+    decodeProfile(p, ch.profile);
+    for (Characteristic& cell : c) cell.modifier = computeCharacteristicModifier(p, cell.value);
     if (p.state.menu.creatureMode == 1) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
 
     // Best ranged and melee skill: strictly higher levels only, so the first in

@@ -7,6 +7,7 @@
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "description.h"
@@ -183,8 +184,7 @@ void printCharacterSheet(Program& p) {
     for (int i = 0; i < 29; ++i) print(p, {});
 
     // The profile again, from the values the card decoded.
-    ch.profile.clear();
-    for (Characteristic& cell : ch.characteristics) ch.profile += encodeProfileDigit(p, cell.value);
+    encodeCharacterProfile(p);
 
     std::vector<PrintItem> titleLine;
     if (!ch.title.empty()) titleLine.push_back(Text(ch.title + " - "));

@@ -7,6 +7,7 @@
 #include "core/dice.h"
 #include "core/main_menu.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/random.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
@@ -139,10 +140,7 @@ void askSex(Program& p) {
     printPrompt(p, 20, 31, " (M)ale / (F)emale");
     waitForKey(p);
     c.sex = p.state.menu.lastKey;
-    for (int i = 0; i < 6; ++i) {
-        std::string digit = takeMiddle(c.profile, static_cast<float>(i + 1), 1);
-        c.characteristics[i].value = decodeProfileDigit(p, digit);
-    }
+    decodeProfile(p, c.profile);
 }
 
 void chooseRelation(Program& p) {

@@ -5,6 +5,7 @@
 
 #include "core/console/format.h"
 #include "core/errors.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "generation.h"
 
@@ -52,8 +53,7 @@ void finishCharacter(Program& p) {
         }
     }
 
-    c.profile = "";
-    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+    encodeCharacterProfile(p);
 }
 
 }  // namespace zel

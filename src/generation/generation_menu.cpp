@@ -6,6 +6,7 @@
 #include "core/dice.h"
 #include "core/main_menu.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "core/tools.h"
@@ -99,10 +100,7 @@ void enterProfile(Program& p) {
     const std::string typed = p.console.inputValue(InputKind::Text, true).text;
     if (!typed.empty()) {
         c.profile = typed;
-        for (int i = 0; i < 6; ++i) {
-            std::string digit = takeMiddle(typed, static_cast<float>(i + 1), 1);
-            c.characteristics[i].value = decodeProfileDigit(p, digit);
-        }
+        decodeProfile(p, typed);
     }
     // A typed profile is shown again unchanged on every pass; an empty one means a new
     // roll for every pass.
