@@ -372,16 +372,11 @@ bool acceptableNumberEntry(const std::string& e) {
     size_t i = 0;
     if (e[0] == '&') {
         if (e.size() == 1) return true;
-        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(e[1])));
-        if (kind != 'H' && kind != 'O') return false;
-        if (e.size() - 2 > (kind == 'H' ? 8u : 11u)) return false;
-        for (i = 2; i < e.size(); ++i) {
-            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(e[i])));
-            const bool ok = kind == 'H' ? std::isxdigit(static_cast<unsigned char>(c)) != 0
-                                        : (c >= '0' && c <= '7');
-            if (!ok) return false;
-        }
-        return true;
+        const int base = radixPrefixBase(e, 0);
+        if (base == 0) return false;
+        // At most a 32-bit pattern: 8 hexadecimal or 11 octal digits.
+        if (e.size() - 2 > (base == 16 ? 8u : 11u)) return false;
+        return scanRadixDigits(e, 2, base) == e.size();
     }
     if (e[i] == '-') ++i;
     std::string integerDigits, fractionDigits;
