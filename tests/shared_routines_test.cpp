@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
+#include "core/hits_summary.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"
 #include "loaded_program.h"
@@ -78,6 +79,18 @@ TEST_F(Shared, WholeProfilesBothWays) {
     std::array<float, 6> copies{11.5f, 1, 2, 3, 4, 5};
     EXPECT_EQ(encodeProfile(p, copies), "C12345");
     EXPECT_EQ(copies[0], 12);
+}
+
+TEST_F(Shared, HitsSummaryParts) {
+    EXPECT_EQ(hitsAndSpeedText(p, 27, 6), "Hits 27, Speed 6m");
+    // Half the hits rounds down, a negative zero included; the tenth rounds to nearest even.
+    struct Case {
+        float hits;
+        const char* text;
+    } cases[] = {{27, ", Driven Off 13, Unconscious 3"}, {25, ", Driven Off 12, Unconscious 2"},
+                 {35, ", Driven Off 17, Unconscious 4"}, {-3, ", Driven Off-2, Unconscious 0"},
+                 {-0.0f, ", Driven Off 0, Unconscious 0"}};
+    for (const Case& c : cases) EXPECT_EQ(drivenOffAndUnconsciousText(p, c.hits), c.text) << c.hits;
 }
 
 TEST_F(Shared, RatingBars) {

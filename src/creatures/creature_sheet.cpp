@@ -5,6 +5,7 @@
 
 #include "core/console/format.h"
 #include "core/files.h"
+#include "core/hits_summary.h"
 #include "core/print.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
@@ -69,9 +70,8 @@ std::string composeCreatureParagraph(Program& p) {
     const float dexModifier = computeCharacteristicModifier(p, c[DEX].value);
     if (p.state.options.secondEditionModifiers == 1) cp.speed = dexModifier + 6;
     cp.hits = c[STR].value + c[END].value + c[DEX].value;
-    a.description += " Hits" + numberText(p, cp.hits) + ", Speed" + numberText(p, cp.speed) +
-                     "m, Driven Off" + numberText(p, std::floor(cp.hits * 0.5f)) + ", Unconscious" +
-                     formatInteger(roundToShort(p, cp.hits / 10));
+    a.description += " " + hitsAndSpeedText(p, cp.hits, cp.speed) +
+                     drivenOffAndUnconsciousText(p, cp.hits);
     return a.speedWord + " " + a.dietWord + ", the size of a " + a.sizeName + "," + a.armourText +
            "and armed with " + a.weaponText + ". " + a.description;
 }

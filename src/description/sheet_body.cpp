@@ -6,6 +6,7 @@
 #include "box_text.h"
 #include "core/console/format.h"
 #include "core/errors.h"
+#include "core/hits_summary.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"
@@ -199,9 +200,8 @@ void printSheetBody(Program& p) {
     CombatProfile& cp = p.state.combat;
     applySpeedRule(p);
     cp.hits = totalHits(p);
-    cp.hitsSummary = "Hits" + numberText(p, cp.hits) + ", Speed" + numberText(p, cp.speed) +
-                     "m, Driven Off" + numberText(p, roundDown(cp.hits / 2)) + ", Unconscious" +
-                     formatInteger(roundToShort(p, cp.hits / 10));
+    cp.hitsSummary = hitsAndSpeedText(p, cp.hits, cp.speed) +
+                     drivenOffAndUnconsciousText(p, cp.hits);
     printProfileBox(p);
 
     // A speed nobody set defaults here, after the card and the summary have shown it.
