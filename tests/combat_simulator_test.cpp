@@ -13,7 +13,6 @@
 #include "combat/combat.h"
 #include "core/console/cp437.h"
 #include "core/random.h"
-#include "description/box_text.h"
 #include "loaded_program.h"
 
 namespace zel {

@@ -7,6 +7,7 @@
 
 #include "combat.h"
 #include "core/combat_skills.h"
+#include "core/console/cp437.h"
 #include "core/console/format.h"
 #include "core/dice.h"
 #include "core/main_menu.h"
@@ -14,7 +15,6 @@
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "description/box_text.h"
 
 namespace zel {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "combat.h"
+#include "core/console/cp437.h"
 #include "core/console/format.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
-#include "description/box_text.h"
 
 namespace zel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "box_text.h"
 #include "core/combat_skills.h"
+#include "core/console/cp437.h"
 #include "core/errors.h"
 #include "core/print.h"
 #include "core/profile.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "box_text.h"
+#include "core/console/cp437.h"
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/hits_summary.h"
