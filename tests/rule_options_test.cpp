@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "core/rule_options.h"
 #include "scenario.h"
 
@@ -12,9 +15,9 @@ struct Outcome {
 };
 
 // Start-up with the given VERSION.TXT (or none); the keys run out at the main menu.
-Outcome startWith(const char* versionTxt) {
+Outcome startWith(const std::optional<std::string>& versionTxt) {
     testing::TempWorkDir dir;
-    if (versionTxt) dir.write("VERSION.TXT", versionTxt);
+    if (versionTxt) dir.write("VERSION.TXT", *versionTxt);
     zel::testing::Run run("");
     run.go();
     Outcome o{run.program.state.options, {}};
@@ -38,6 +41,10 @@ TEST(RuleOptions, FilesAndTheirNormalisedSwitches) {
         {"a,1\r\nb,1\r\nc,1\r\nd,1\r\n", {0, 0, 0, 1}},
         {"a,0\r\nb,1\r\nc,1\r\nd,0\r\n", {0, 1, 0, 0}},
         {"a,2\r\nb,2\r\nc,0\r\nd,2\r\n", {2, 2, 0, 2}},
+        // Combat card adjustments bring task modifiers off with them whatever off value
+        // stood there.
+        {"a,2\r\nb,0\r\nc,1\r\nd,0\r\n", {1, 0, 1, 0}},
+        {"a,-1\r\nb,2\r\nc,1\r\nd,0\r\n", {1, 2, 1, 0}},
         // Every item on its own line, quoted labels with commas, blanks and tabs.
         {"\"x, y\"\n 1\n\t lbl \n0\nz\n  0\nw\n0\n", {1, 0, 0, 0}},
         // A number item that is not a number reads as 0.
@@ -51,8 +58,19 @@ TEST(RuleOptions, FilesAndTheirNormalisedSwitches) {
     }
 }
 
+// A file of odd bytes whose first number is 10 and third is 1; its last record runs into
+// the end of the file.
+TEST(RuleOptions, CombatCardNeverComesWithoutTaskModifiersOff) {
+    const std::string file =
+        testing::TempWorkDir::readSourceFile("tests/fixtures/version_task_switch_ten.TXT");
+    ASSERT_FALSE(file.empty());
+    const Outcome o = startWith(file);
+    EXPECT_EQ(values(o.options), (std::vector<float>{1, 0, 1, 0}));
+    EXPECT_EQ(o.captions, std::vector<std::string>{"Unhandled Error #62"});
+}
+
 TEST(RuleOptions, MissingFileGivesFiveDialogsAndAllOff) {
-    const Outcome o = startWith(nullptr);
+    const Outcome o = startWith(std::nullopt);
     EXPECT_EQ(o.captions, (std::vector<std::string>{"Unhandled Error #53", "Unhandled Error #52",
                                                     "Unhandled Error #52", "Unhandled Error #52",
                                                     "Unhandled Error #52"}));

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, what building (and with --tests, testing) needs.
+# Installs, from Debian's packages, what building (with --tests, testing; with --fuzz,
+# fuzzing: clang and its libFuzzer runtime) needs.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev freeglut3-dev libglew-dev libgl-dev unifont)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick python3)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang-16 libclang-rt-16-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

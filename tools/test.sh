@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: a normal build (with the window's
 # end-to-end tests under Xvfb), then the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then under ThreadSanitizer (headless platform only).
+# UndefinedBehaviorSanitizer, then under ThreadSanitizer (headless platform only), then
+# every fuzz target for 15 seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" --tests
@@ -22,4 +23,5 @@ cmake -S "$root" -B "$root/build-tsan" -DZEL_WINDOW=OFF -DZEL_SANITIZE=thread \
 cmake --build "$root/build-tsan" -j"$jobs" --target zel-tests zel-headless
 TSAN_OPTIONS=halt_on_error=1 \
   ctest --test-dir "$root/build-tsan" --output-on-failure -j"$jobs" -LE e2e
+bash "$root/tools/fuzz.sh" 15
 echo "All tests passed."

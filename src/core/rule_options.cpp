@@ -7,7 +7,9 @@ namespace zel {
 void normaliseRuleOptions(RuleOptions& o) {
     if (o.taskModifiersOff == 1 && o.secondEditionModifiers == 1) o.taskModifiersOff = 0;
     if (o.combatCardAdjustments == 1 && o.secondEditionModifiers == 1) o.combatCardAdjustments = 0;
-    if (o.combatCardAdjustments == 1 && o.taskModifiersOff == 0) o.taskModifiersOff = 1;
+    // Any value but 1 leaves task modifiers on (not only 0), and the adjusted combat card
+    // never goes with them.
+    if (o.combatCardAdjustments == 1 && o.taskModifiersOff != 1) o.taskModifiersOff = 1;
     if (o.characteristicTargets == 1) {
         o.combatCardAdjustments = 0;
         o.taskModifiersOff = 0;

@@ -1,0 +1,30 @@
+// VERSION.TXT from outside, read and made to agree at start-up. Besides no crash, the
+// options that reach the tools must be finite numbers in one of the agreed combinations.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    zel::fuzz::InputDir dir;
+    dir.write("VERSION.TXT", std::string(reinterpret_cast<const char*>(data), size));
+    zel::fuzz::QuietPlatform platform({});
+    zel::Program program(platform);
+    zel::runProgram(program);  // start-up, the main menu, and the end when no key comes
+
+    const zel::RuleOptions& o = program.state.options;
+    const float values[] = {o.taskModifiersOff, o.secondEditionModifiers, o.combatCardAdjustments,
+                            o.characteristicTargets};
+    for (const float v : values)
+        if (!std::isfinite(v)) zel::fuzz::finding("a rule option that is no finite number");
+    if (o.secondEditionModifiers == 1 && (o.taskModifiersOff == 1 || o.combatCardAdjustments == 1))
+        zel::fuzz::finding("the second-edition scale together with an option it excludes");
+    if (o.combatCardAdjustments == 1 && o.taskModifiersOff != 1)
+        zel::fuzz::finding("combat card adjustments without task modifiers off");
+    if (o.characteristicTargets == 1 &&
+        (o.taskModifiersOff != 0 || o.secondEditionModifiers != 0 || o.combatCardAdjustments != 0))
+        zel::fuzz::finding("characteristic targets beside another option");
+    return 0;
+}
