@@ -218,7 +218,7 @@ float readFileNumber(Program& p, int number, std::source_location where) {
     } else {
         skipPastSeparator(f);
     }
-    if (std::fabs(value) > 3.4028235677973366e38) {
+    if (std::fabs(value) > SINGLE_PRECISION_LIMIT) {
         raiseError(p, 6, where);
         return 0;
     }

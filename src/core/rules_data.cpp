@@ -186,7 +186,7 @@ float readDataNumber(Program& p) {
         raiseError(p, digits > 256 ? 6 : 2);
         return 0;
     }
-    if (std::fabs(value) > 3.4028235677973366e38) {
+    if (std::fabs(value) > SINGLE_PRECISION_LIMIT) {
         raiseError(p, 6);
         return 0;
     }

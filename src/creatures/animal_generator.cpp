@@ -17,8 +17,6 @@ namespace zel {
 
 namespace {
 
-constexpr float RUZEZIVODAZU = 7;
-
 TerrainRow& terrainRow(Program& p, float row) { return tableAt(p, p.state.terrains.rows, row); }
 
 void listTerrains(Program& p) {
@@ -93,8 +91,8 @@ void showUtilitiesMenu(Program& p) {
     waitForKey(p);
     m.menuChoice = parseNumber(m.lastKey);
     if (m.menuChoice == 0) return;
-    if (m.menuChoice == 1) m.menuChoice = 3;
-    if (m.menuChoice == 2) m.menuChoice = RUZEZIVODAZU;
+    if (m.menuChoice == 1) m.menuChoice = modeChoice(GeneratorMode::WorldAnimal);
+    if (m.menuChoice == 2) m.menuChoice = modeChoice(GeneratorMode::Ruzezivodazu);
     runAnimalGenerator(p);
 }
 
@@ -242,7 +240,7 @@ void applyBehaviourProfile(Program& p) {
 void runAnimalGenerator(Program& p) {
     MenuState& m = p.state.menu;
     AnimalState& a = p.state.animal;
-    const bool ruzezivodazu = m.menuChoice == RUZEZIVODAZU;
+    const bool ruzezivodazu = inGeneratorMode(m, GeneratorMode::Ruzezivodazu);
     print(p, {Skip(18), Text("Z E L  R P G  Animal Generator")});
     m.creatureMode = 1;
 

@@ -155,7 +155,7 @@ void rollAnimalStatistics(Program& p) {
     ch.pack = rollDice(p, 2) + b.packBonus;
     if (ch.pack < 0) ch.pack = 0;
     // The Ruzezivodazu's monsters hunt alone.
-    if (p.state.menu.menuChoice == 7) ch.pack = 1;
+    if (inGeneratorMode(p.state.menu, GeneratorMode::Ruzezivodazu)) ch.pack = 1;
     addProfileDigit(p, ch.pack);
 
     a.numberAppearing = rollNumberAppearing(p, ch.pack);

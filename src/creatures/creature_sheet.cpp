@@ -23,9 +23,9 @@ void printOriginLine(Program& p) {
     const float mode = p.state.menu.menuChoice;
     const std::string herd =
         numberText(p, a.numberAppearing) + " x " + a.movementWord + " " + a.behaviour;
-    if (mode < 7)
+    if (mode < modeChoice(GeneratorMode::Ruzezivodazu))
         print(p, {Text(a.worldText + ", " + a.terrainName + "," + herd)});
-    else if (mode == 7)
+    else if (mode == modeChoice(GeneratorMode::Ruzezivodazu))
         printJustifiedCopy(p, herd);
 }
 
@@ -91,7 +91,7 @@ void writeCreatureSheet(Program& p) {
     p.console.clearScreen();
 
     printCombatCard(p);
-    for (int i = 0; i < 29; ++i) print(p, {});
+    for (int i = 0; i < SHEET_CARD_GAP_LINES; ++i) print(p, {});
     printOriginLine(p);
     print(p, {});
     printJustifiedCopy(p, paragraph);

@@ -182,7 +182,7 @@ void printCharacterSheet(Program& p) {
     p.state.combat.hits = totalHits(p);
     p.console.clearScreen();
     printCombatCard(p);
-    for (int i = 0; i < 29; ++i) print(p, {});
+    for (int i = 0; i < SHEET_CARD_GAP_LINES; ++i) print(p, {});
 
     // The profile again, from the values the card decoded.
     encodeCharacterProfile(p);

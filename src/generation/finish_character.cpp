@@ -27,7 +27,7 @@ bool isJackOfAllTrades(const std::string& name) {
 void finishCharacter(Program& p) {
     Character& c = p.state.character;
     if (!c.raceName.empty()) c.title = c.raceName + ", " + c.title;
-    if (p.state.menu.menuChoice == 6) c.title = c.relation + ", " + c.title;
+    if (inGeneratorMode(p.state.menu, GeneratorMode::FastNpc)) c.title = c.relation + ", " + c.title;
 
     float slots = 10;
     if (c.careerSkillCount > slots) slots = c.careerSkillCount;

@@ -19,7 +19,9 @@ namespace {
 
 // Generator modes of the submenu keys 1 to 4; keys 5 to 9 keep their own value.
 float generatorMode(float key) {
-    static const float modes[] = {0, 6, 8, 9, 10};
+    static const float modes[] = {0, modeChoice(GeneratorMode::FastNpc), modeChoice(GeneratorMode::Marine),
+                                  modeChoice(GeneratorMode::PointBuy),
+                                  modeChoice(GeneratorMode::CareerPackages)};
     if (key >= 1 && key <= 4) return modes[static_cast<int>(key)];
     return key;
 }
@@ -59,9 +61,9 @@ bool generateCharacter(Program& p, float key) {
     }
     enterProfile(p);
     askSex(p);
-    if (p.state.menu.menuChoice == 8) return runMarineCareer(p);
+    if (inGeneratorMode(p.state.menu, GeneratorMode::Marine)) return runMarineCareer(p);
     chooseRelation(p);
-    if (p.state.menu.menuChoice == 10) {
+    if (inGeneratorMode(p.state.menu, GeneratorMode::CareerPackages)) {
         runHomeworldAndCareer(p);
         return true;
     }

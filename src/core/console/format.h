@@ -32,6 +32,9 @@ int radixDigitValue(char c, int base);
 // The end of the run of `base` digits starting at `pos`.
 std::size_t scanRadixDigits(const std::string& text, std::size_t pos, int base);
 
+// The largest single-precision value; a number read beyond it is an overflow.
+constexpr double SINGLE_PRECISION_LIMIT = 3.4028235677973366e38;
+
 // Text to number: reads as far as the text looks like a number, blanks skipped.
 float parseNumber(const std::string& text);
 std::string upperCase(std::string text);
