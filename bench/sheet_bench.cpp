@@ -1,6 +1,6 @@
 // How long the program works between the last key of a fast NPC and the closed sheet
 // file: the skill package, the finishing step, the description, the whole record sheet
-// with its skills and conversions, and the restart that closes the file.
+// with its skills and conversions, and the file closed as the restart after the road closes it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include "core/console/headless_platform.h"
 #include "core/files.h"
 #include "core/program.h"
+#include "description/description.h"
 #include "generation/generation.h"
 
 namespace {
@@ -78,11 +79,9 @@ void BM_LastKeyToClosedSheet(benchmark::State& state) {
         state.ResumeTiming();
 
         zel::applyNpcPackage(p, "C");
-        try {
-            zel::finishCharacter(p);
-        } catch (const zel::RestartRun&) {
-            zel::closeFile(p);
-        }
+        zel::finishCharacter(p);
+        zel::explainCharacter(p);
+        zel::closeFile(p);  // what the restart after the road does
     }
 }
 BENCHMARK(BM_LastKeyToClosedSheet)->Unit(benchmark::kMicrosecond);

@@ -160,6 +160,43 @@ TEST_F(ScreenFixture, ControlBytes) {
     EXPECT_EQ(console.row(), 1);
 }
 
+// Long texts run over several rows, and cursor bytes act in the middle of a run of text
+// and right at the row's end.
+TEST(ScreenText, RowsAndCursorBytesWithinLongTexts) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> rows;  // rows 1.. without trailing blanks
+        int row, column;
+    };
+    const std::string a78(78, 'a'), x80(80, 'x');
+    const Case cases[] = {
+        {std::string(170, 'x'), {x80, x80, std::string(10, 'x')}, 3, 11},
+        {"xy\x1dz", {"xz"}, 1, 3},
+        {std::string("ab\x1e\x1f") + "cd", {"ab", "  cd"}, 2, 5},
+        {a78 + "\x1c" + "bcd", {a78 + " b", "cd"}, 2, 3},
+        {a78 + "b\x1c\x1c" + "cd", {a78 + "bc", "d"}, 2, 2},
+        {a78 + "bc\rd", {a78 + "bc", "", "d"}, 3, 2},
+        {a78 + "bc\tde", {a78 + "bc", "        de"}, 2, 11},
+        {a78 + "\x0b" + "bc", {"bc" + std::string(76, 'a')}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        HeadlessPlatform platform{{}};
+        Console console{platform, [](int) {}};
+        console.setColors(14, 4);
+        console.printText(c.text, false);
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            std::string shown = console.rowText(static_cast<int>(r) + 1);
+            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+            EXPECT_EQ(shown, c.rows[r]) << "row " << r + 1 << " of " << c.text;
+        }
+        EXPECT_EQ(console.row(), c.row) << c.text;
+        EXPECT_EQ(console.column(), c.column) << c.text;
+        const ScreenImage& img = console.shared().image;
+        EXPECT_EQ(img.at(1, 2).fg, 14) << c.text;
+        EXPECT_EQ(img.at(1, 2).bg, 4) << c.text;
+    }
+}
+
 TEST_F(ScreenFixture, ClearUsesTheCurrentColours) {
     console.setPaletteColor(1, 255, 255, 255);
     console.setColors(0, 1);

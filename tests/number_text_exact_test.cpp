@@ -156,8 +156,9 @@ std::vector<float> testValues() {
 TEST(NumberTextExact, MatchesTheExactExpansionOverEveryExponent) {
     const std::vector<float> values = testValues();
     ASSERT_GE(values.size(), sampleCount(1000000));
-    // The decimal positions of the field shapes, and some beyond.
-    const int positions[] = {0, 1, 2, 3, 6, 45};
+    // The decimal positions of the field shapes, and some beyond (12 and 13 on either side
+    // of the most that a machine word holds for every float below 2^24).
+    const int positions[] = {0, 1, 2, 3, 6, 12, 13, 45};
     std::size_t differences = 0;
     for (float x : values) {
         const std::string number = formatNumber(x);

@@ -79,8 +79,8 @@ void Console::setColors(int foreground, int background) {
 void Console::clearScreen() {
     {
         std::lock_guard lock(screen_.mutex);
-        for (Cell& c : screen_.image.cells) c = Cell{' ', static_cast<std::uint8_t>(fg_),
-                                                     static_cast<std::uint8_t>(bg_)};
+        screen_.image.cells.fill(
+            Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
     }
     row_ = column_ = 1;
     touch();
@@ -133,15 +133,40 @@ void Console::lineBreak() {
     }
 }
 
-void Console::putByte(unsigned char c) {
+void Console::putByte(unsigned char c) { putBytes(&c, 1); }
+
+void Console::putBytes(const unsigned char* bytes, std::size_t count) {
     {
         std::lock_guard lock(screen_.mutex);
-        screen_.image.at(row_, column_) =
-            Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+        Cell* cell = &screen_.image.at(row_, column_);
+        for (std::size_t i = 0; i < count; ++i)
+            cell[i] =
+                Cell{bytes[i], static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     }
     touch();
-    ++column_;
+    column_ += static_cast<int>(count);
 }
+
+namespace {
+// Whether a byte does something other than show its character.
+bool isControlByte(unsigned char b) {
+    switch (b) {
+        case 7:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 28:
+        case 29:
+        case 30:
+        case 31:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
 
 void Console::fitOnLine(int length) {
     if (!held_ && column_ != 1 && column_ + length - 1 > SCREEN_COLUMNS) lineBreak();
@@ -200,11 +225,20 @@ void Console::printText(const std::string& text, bool withBreak) {
             continue;
         }
         if (held_) lineBreak();
-        putByte(b);
+        // The shown bytes up to the row's end go in together: between them only the
+        // column moves.
+        const std::size_t room = static_cast<std::size_t>(SCREEN_COLUMNS - column_ + 1);
+        std::size_t end = i + 1;
+        while (end < text.size() && end - i < room &&
+               !isControlByte(static_cast<unsigned char>(text[end])))
+            ++end;
+        putBytes(reinterpret_cast<const unsigned char*>(text.data()) + i, end - i);
+        i = end - 1;
+        const bool moreAfter = end < text.size();
         if (column_ > SCREEN_COLUMNS) {
-            if (more || breakPending) {
+            if (moreAfter || breakPending) {
                 lineBreak();
-                if (!more) breakPending = false;
+                if (!moreAfter) breakPending = false;
             } else {
                 column_ = SCREEN_COLUMNS;
                 held_ = true;
@@ -274,8 +308,9 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
 
 std::string Console::rowText(int row) {
     std::lock_guard lock(screen_.mutex);
-    std::string s;
-    for (int c = 1; c <= SCREEN_COLUMNS; ++c) s += static_cast<char>(screen_.image.at(row, c).ch);
+    std::string s(SCREEN_COLUMNS, ' ');
+    for (int c = 1; c <= SCREEN_COLUMNS; ++c)
+        s[c - 1] = static_cast<char>(screen_.image.at(row, c).ch);
     return s;
 }
 

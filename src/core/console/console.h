@@ -82,6 +82,8 @@ public:
 private:
     void lineBreak();
     void putByte(unsigned char c);
+    // Shows count bytes from the cursor on, all on its row.
+    void putBytes(const unsigned char* bytes, std::size_t count);
     void scrollUp();
     void backspace();
     void setEntryCursor(bool visible);

@@ -111,6 +111,21 @@ std::string roundedDecimalDigits(float x, int decimals) {
     constexpr int MANTISSA_BITS = 24;
     const auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, MANTISSA_BITS));
     exponent -= MANTISSA_BITS;
+    // The everyday case, a value below 2^24 with a dozen decimals at most: the scaled
+    // value (under 2^24 x 10^12 < 2^64) and its rounding fit in a machine word.
+    constexpr int WORD_DECIMALS = 12;
+    constexpr int WORD_BITS = 64;
+    if (decimals <= WORD_DECIMALS && exponent <= 0 && exponent > -WORD_BITS) {
+        std::uint64_t scaled = mantissa;
+        for (int d = 0; d < decimals; ++d) scaled *= 10;
+        std::uint64_t rounded = scaled;
+        if (exponent < 0) {
+            const int bits = -exponent;
+            rounded = (scaled >> bits) + ((scaled >> (bits - 1)) & 1u);
+        }
+        char buf[24];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, rounded).ptr);
+    }
     BigNumber n(mantissa);
     n.multiplyByPowerOfTen(decimals);
     if (exponent >= 0)

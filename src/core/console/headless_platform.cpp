@@ -53,9 +53,9 @@ HeadlessPlatform::HeadlessPlatform(std::vector<ScriptStep> script, double timerS
 
 void HeadlessPlatform::recordScreen() {
     if (!console_) return;
-    std::vector<std::string> rows;
+    std::vector<std::string>& rows = screens_.emplace_back();
+    rows.reserve(SCREEN_ROWS);
     for (int r = 1; r <= SCREEN_ROWS; ++r) rows.push_back(console_->rowText(r));
-    screens_.push_back(rows);
     if (!screensFile_.empty()) {
         std::ofstream out(screensFile_, std::ios::binary | std::ios::app);
         out << "--- screen " << screens_.size() << " ---\n";
