@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "careers/careers.h"
+#include "core/dice.h"
 #include "careers_fixture.h"
 #include "core/print.h"
 #include "core/random.h"
@@ -62,6 +63,29 @@ TEST_F(Marine, DiceRoundEachDrawDownByItself) {
         p().state.seed = seed;
         EXPECT_EQ(rollTwoDice(p()), std::floor(6 * r1) + std::floor(6 * r2) + 2) << seed;
     }
+}
+
+TEST_F(Marine, DiceRoundedTogetherCarryTheFractions) {
+    int carried = 0;
+    for (std::uint32_t seed = 0; seed < 64; ++seed) {
+        p().state.seed = seed;
+        const float r1 = drawRandom(p());
+        const float r2 = drawRandom(p());
+        p().state.seed = seed;
+        const float together = rollTwoDiceRoundedTogether(p());
+        EXPECT_EQ(together, std::floor(6 * r1 + 6 * r2) + 2) << seed;
+        p().state.seed = seed;
+        const float apart = rollTwoDice(p());
+        EXPECT_TRUE(together == apart || together == apart + 1) << seed;
+        carried += together == apart + 1;
+        p().state.seed = seed;
+        const float first = rollOneDie(p());
+        const float second = rollOneDie(p());
+        const float third = rollOneDie(p());
+        p().state.seed = seed;
+        EXPECT_EQ(rollDice(p(), 3), first + second + third) << seed;
+    }
+    EXPECT_GT(carried, 0);
 }
 
 // --- Unit and assignment ----------------------------------------------------------------------

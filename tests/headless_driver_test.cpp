@@ -39,6 +39,14 @@ TEST(Cp437, ScreenDumpsShowTheGlyphs) {
     EXPECT_EQ(cp437ToUtf8(std::string(1, '\0')), " ");
 }
 
+TEST(Cp437, EveryUpperByteComesBackFromItsGlyph) {
+    for (int b = 128; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(cp437FromUtf8(cp437ToUtf8(byte)), byte) << b;
+    }
+    EXPECT_EQ(cp437FromUtf8("a│€"), "a\xB3?");
+}
+
 TEST_F(Driver, NoAnswerEndsWithStatus3AndDialogsGoToStandardError) {
     std::filesystem::remove(dir.path() / "VERSION.TXT");
     EXPECT_EQ(headless("--answer no"), 3);

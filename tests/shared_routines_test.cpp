@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
+#include "core/hits_summary.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "loaded_program.h"
 
@@ -51,6 +53,44 @@ TEST_F(Shared, ProfileDigitsBothWays) {
     EXPECT_EQ(encodeProfileDigit(p, huge), "0");
     ASSERT_EQ(platform.dialogs().size(), 1u);
     EXPECT_EQ(platform.dialogs()[0].substr(0, 18), "Unhandled Error #6");
+}
+
+TEST_F(Shared, WholeProfilesBothWays) {
+    // Short profiles read blanks as nothing; the digits past the sixth are not read.
+    struct Decode {
+        const char* profile;
+        std::array<float, 6> values;
+    } decodes[] = {{"7A9b0Z", {7, 10, 9, 11, 0, 33}},
+                   {"77", {7, 7, 0, 0, 0, 0}},
+                   {"123456789", {1, 2, 3, 4, 5, 6}}};
+    for (const Decode& d : decodes) {
+        decodeProfile(p, d.profile);
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(p.state.character.characteristics[i].value, d.values[i]) << d.profile << i;
+    }
+    const float values[] = {6.5f, 17.6f, 0.4f, 40, 9, 7.5f};
+    for (std::size_t i = 0; i < 6; ++i) p.state.character.characteristics[i].value = values[i];
+    encodeCharacterProfile(p);
+    EXPECT_EQ(p.state.character.profile, "6J0Z98");
+    const float rounded[] = {6, 18, 0, 40, 9, 8};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(p.state.character.characteristics[i].value, rounded[i]) << i;
+
+    std::array<float, 6> copies{11.5f, 1, 2, 3, 4, 5};
+    EXPECT_EQ(encodeProfile(p, copies), "C12345");
+    EXPECT_EQ(copies[0], 12);
+}
+
+TEST_F(Shared, HitsSummaryParts) {
+    EXPECT_EQ(hitsAndSpeedText(p, 27, 6), "Hits 27, Speed 6m");
+    // Half the hits rounds down, a negative zero included; the tenth rounds to nearest even.
+    struct Case {
+        float hits;
+        const char* text;
+    } cases[] = {{27, ", Driven Off 13, Unconscious 3"}, {25, ", Driven Off 12, Unconscious 2"},
+                 {35, ", Driven Off 17, Unconscious 4"}, {-3, ", Driven Off-2, Unconscious 0"},
+                 {-0.0f, ", Driven Off 0, Unconscious 0"}};
+    for (const Case& c : cases) EXPECT_EQ(drivenOffAndUnconsciousText(p, c.hits), c.text) << c.hits;
 }
 
 TEST_F(Shared, RatingBars) {

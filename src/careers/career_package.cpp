@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
@@ -122,7 +123,7 @@ void chooseCareer(Program& p, PackageRun& run) {
 void takeCareerPackage(Program& p, PackageRun& run) {
     Character& c = p.state.character;
     // Decoded again: a value the homeworld took below 1 or above 32 now reads as its digit.
-    decodeProfile(p);
+    decodeProfile(p, p.state.character.profile);
     applyPackageModifiers(p);
     takePackageSkills(p, false);
     c.benefits = readDataText(p);
@@ -260,8 +261,7 @@ void chooseBenefit(Program& p, PackageRun& run) {
 
 void closeBenefits(Program& p, const PackageRun& run) {
     Character& c = p.state.character;
-    c.profile = "";
-    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+    encodeCharacterProfile(p);
     c.benefits += ", CR" + numberText(p, run.credits);
 }
 

@@ -41,8 +41,6 @@ void printPointsLine(Program& p, const PointBuy& buy);
 // marine dies in service (false: the death screen was shown and a key read).
 bool runMarineCareer(Program& p);
 
-float rollOneDie(Program& p);
-float rollTwoDice(Program& p);
 
 // The steps of a year, in their order.
 void startServiceYear(Program& p);
@@ -108,7 +106,6 @@ struct PackageRun {
 // The homeworld and the career step; ends the program when a package skill is missing.
 void runHomeworldAndCareer(Program& p);
 // The six characteristic values := the digits of Character.profile.
-void decodeProfile(Program& p);
 void chooseHomeworld(Program& p, PackageRun& run);
 // The package at the data cursor: its modifiers into the characteristics and the profile.
 void applyPackageModifiers(Program& p);

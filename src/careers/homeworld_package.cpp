@@ -8,6 +8,7 @@
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
@@ -40,14 +41,6 @@ bool inCatalogue(Program& p, const std::string& name) {
 
 }  // namespace
 
-void decodeProfile(Program& p) {
-    Character& c = p.state.character;
-    for (int i = 0; i < 6; ++i) {
-        std::string digit = takeMiddle(c.profile, static_cast<float>(i + 1), 1);
-        c.characteristics[i].value = decodeProfileDigit(p, digit);
-    }
-}
-
 void runHomeworldAndCareer(Program& p) {
     PackageRun run;
     chooseHomeworld(p, run);
@@ -77,7 +70,7 @@ void chooseHomeworld(Program& p, PackageRun& run) {
 }
 
 void takeHomeworldPackage(Program& p, PackageRun& run) {
-    decodeProfile(p);
+    decodeProfile(p, p.state.character.profile);
     applyPackageModifiers(p);
     takePackageSkills(p, true);
     run.homeworldBenefit = readDataText(p);
@@ -95,11 +88,9 @@ void applyPackageModifiers(Program& p) {
             if (code == CHARACTERISTIC_CODES[i]) c.characteristics[i].value += value;
         // The profile shows the values within its digits; the values themselves stay as
         // they are, however low or high.
-        c.profile = "";
-        for (const Characteristic& ch : c.characteristics) {
-            float copy = ch.value;
-            c.profile += encodeProfileDigit(p, copy);
-        }
+        std::array<float, 6> copies{};
+        for (std::size_t i = 0; i < copies.size(); ++i) copies[i] = c.characteristics[i].value;
+        c.profile = encodeProfile(p, copies);
     }
 }
 

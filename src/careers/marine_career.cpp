@@ -8,10 +8,11 @@
 
 #include "careers.h"
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
-#include "core/random.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "generation/generation.h"
@@ -78,14 +79,6 @@ void dieInService(Program& p, float roll) {
 
 }  // namespace
 
-float rollOneDie(Program& p) { return roundDown(6 * drawRandom(p)) + 1; }
-
-float rollTwoDice(Program& p) {
-    const float first = roundDown(6 * drawRandom(p));
-    const float second = roundDown(6 * drawRandom(p));
-    return first + second + 2;
-}
-
 bool runMarineCareer(Program& p) {
     Character& c = p.state.character;
     MarineCareerState& m = p.state.marine;
@@ -116,8 +109,7 @@ void startServiceYear(Program& p) {
     Character& c = p.state.character;
     MarineCareerState& m = p.state.marine;
     c.serviceYears += 1;
-    c.profile = "";
-    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+    encodeCharacterProfile(p);
     if (c.serviceYears >= 3) {
         p.console.clearScreen();
         print(p, {Number(c.serviceYears + 18), Text(", "), Text(rankTitle(p)), Text(" "),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "careers.h"
+#include "core/dice.h"
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/print.h"

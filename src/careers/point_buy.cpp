@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "generation/generation.h"
@@ -117,8 +118,7 @@ float buyCharacteristic(Program& p, PointBuy& buy, const std::string& name, floa
 void showProfileBox(Program& p, const PointBuy& buy) {
     Character& c = p.state.character;
     p.console.clearScreen();
-    c.profile = "";
-    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+    encodeCharacterProfile(p);
 
     const std::string top = boxRule('\xDA', '\xC2', '\xBF');
     const std::string heads =

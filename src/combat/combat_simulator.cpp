@@ -6,10 +6,12 @@
 #include <string>
 
 #include "combat.h"
+#include "core/combat_skills.h"
+#include "core/console/cp437.h"
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/main_menu.h"
 #include "core/print.h"
-#include "core/random.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
@@ -85,23 +87,7 @@ void setUpCombat(Program& p) {
     profile.bestRangedLevel = -3;
     profile.bestMeleeSkill = "Unarmed Combat";
     profile.bestMeleeLevel = -3;
-    const SkillCatalogue& catalogue = p.state.catalogue;
-    const int last =
-        std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
-                  static_cast<int>(c.skillLevels.size()) - 1});
-    // Only a higher level replaces: of equal skills the first in the catalogue stays.
-    for (int i = 1; i <= last; ++i) {
-        const SkillDefinition& skill = catalogue.rows[static_cast<std::size_t>(i)];
-        const float level = c.skillLevels[static_cast<std::size_t>(i)];
-        if (skill.ranged == 1 && level > profile.bestRangedLevel && level > 0) {
-            profile.bestRangedLevel = level;
-            profile.bestRangedSkill = takeLeft(skill.name, profile.skillNameWidth);
-        }
-        if (skill.melee == 1 && level > profile.bestMeleeLevel && level > 0) {
-            profile.bestMeleeLevel = level;
-            profile.bestMeleeSkill = takeLeft(skill.name, profile.skillNameWidth);
-        }
-    }
+    findBestCombatSkills(p);
 
     restoreData(p, "CombatActionTable");
     cs.actionCount = 0;
@@ -235,9 +221,7 @@ int chooseAction(Program& p, const std::string& key) {
 
 void makeAttack(Program& p, float target) {
     p.state.combatState.aim = 0;
-    const float r1 = drawRandom(p);
-    const float r2 = drawRandom(p);
-    const float roll = std::floor(6 * r1 + 6 * r2) + 2;
+    const float roll = rollTwoDiceRoundedTogether(p);
     const float effect = std::floor(roll - target);
     p.console.moveCursor(23, 1);
     print(p, {Text(std::string(30, ' '))});

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "combat.h"
+#include "core/console/cp437.h"
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
@@ -16,7 +18,6 @@ namespace zel {
 
 namespace {
 
-float rollDie(Program& p) { return std::floor(6 * drawRandom(p)) + 1; }
 
 void clearRow23(Program& p, int blanks) {
     p.console.moveCursor(23, 1);
@@ -125,9 +126,9 @@ void takeDamage(Program& p, float damage) {
     }
 
     const WoundSeverity severity = classifyWound(damage, cs.startEndurance);
-    const int die = static_cast<int>(rollDie(p));
+    const int die = static_cast<int>(rollOneDie(p));
     // Only an arm or a leg needs the second die for its side.
-    const int secondDie = die == 2 || die == 6 ? static_cast<int>(rollDie(p)) : 0;
+    const int secondDie = die == 2 || die == 6 ? static_cast<int>(rollOneDie(p)) : 0;
     const std::string place = applyHitLocation(p, die, secondDie, damage, severity.letter);
     cs.woundCount += 1;
     tableAt(p, cs.woundList, cs.woundCount) = place + severity.text;
@@ -142,7 +143,7 @@ void endCombatTurn(Program& p) {
     float damage = 0;
     const float dice = parseNumber(p.state.menu.lastKey);
     if (dice != 0) {
-        for (int k = 1; k <= static_cast<int>(dice); ++k) damage += rollDie(p);
+        for (int k = 1; k <= static_cast<int>(dice); ++k) damage += rollOneDie(p);
     } else {
         // No damage this turn: an aim taken before the turn ended still holds.
         if (p.state.menu.lastKey != "Y") return;
@@ -186,9 +187,7 @@ void healCharacteristics(Program& p, float points) {
 void applyFirstAid(Program& p) {
     CombatState& cs = p.state.combatState;
     cs.firstAidTarget = 8 - p.state.character.medicLevel - cs.woundModifier;
-    const float r1 = drawRandom(p);
-    const float r2 = drawRandom(p);
-    const float roll = std::floor(6 * r1 + 6 * r2) + 2;
+    const float roll = rollTwoDiceRoundedTogether(p);
     const float effect = std::floor(roll - cs.firstAidTarget);
     clearRow23(p, 70);
     if (effect <= 0) {

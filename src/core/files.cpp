@@ -211,20 +211,10 @@ std::optional<float> tryReadFileNumber(Program& p, int number, std::source_locat
     // The longest number at the read position.
     std::size_t pos = f.position;
     double value = 0;
-    if (d[pos] == '&' && pos + 1 < d.size() &&
-        (std::toupper(static_cast<unsigned char>(d[pos + 1])) == 'H' ||
-         std::toupper(static_cast<unsigned char>(d[pos + 1])) == 'O')) {
-        const int base = std::toupper(static_cast<unsigned char>(d[pos + 1])) == 'H' ? 16 : 8;
-        pos += 2;
-        std::string digits;
-        while (pos < d.size()) {
-            const int c = std::toupper(static_cast<unsigned char>(d[pos]));
-            const int v = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
-            if (v >= base) break;
-            digits += static_cast<char>(c);
-            ++pos;
-        }
-        value = digits.empty() ? 0 : parseNumber((base == 16 ? "&H" : "&O") + digits);
+    if (const int base = radixPrefixBase(d, pos); base != 0) {
+        const std::size_t prefix = pos;
+        pos = scanRadixDigits(d, pos + 2, base);
+        value = pos == prefix + 2 ? 0 : parseNumber(d.substr(prefix, pos - prefix));
     } else {
         const std::size_t end = scanDecimalNumber(d, pos);
         value = end != pos ? decimalValue(d.substr(pos, end - pos)) : 0;
@@ -243,7 +233,7 @@ std::optional<float> tryReadFileNumber(Program& p, int number, std::source_locat
     } else {
         skipPastSeparator(f);
     }
-    if (std::fabs(value) > 3.4028235677973366e38) {
+    if (std::fabs(value) > SINGLE_PRECISION_LIMIT) {
         raiseError(p, ErrorCode::Overflow, where);
         return std::nullopt;
     }

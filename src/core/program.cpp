@@ -51,15 +51,15 @@ void startProgram(Program& p) {
     p.console.clearScreen();
     p.state.PI = 3.1415927f;
     loadRaceTable(p);
-    p.state.catalogue.capacity = 300;
+    p.state.catalogue.capacity = CATALOGUE_CAPACITY;
     p.state.terrains.count = 23;
     p.state.terrains.rows.assign(24, TerrainRow{});
     p.state.terrains.order.assign(24, 0.0f);
-    p.state.catalogue.rows.assign(301, SkillDefinition{});
-    p.state.character.skillLevels.assign(301, 0.0f);
+    p.state.catalogue.rows.assign(CATALOGUE_TABLE_ROWS, SkillDefinition{});
+    p.state.character.skillLevels.assign(CATALOGUE_TABLE_ROWS, 0.0f);
     // Value-initialised rather than copied from an empty row: the same empty table, built
     // without copying 3311 rows of texts at every start.
-    p.state.catalogue.tasks = decltype(p.state.catalogue.tasks)(301);
+    p.state.catalogue.tasks = decltype(p.state.catalogue.tasks)(CATALOGUE_TABLE_ROWS);
     readRuleOptions(p);
     loadSkillSynonyms(p);
     p.console.clearScreen();

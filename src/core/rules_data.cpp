@@ -121,15 +121,11 @@ bool parseDataNumber(std::string_view item, double& value) {
     }
     if (shortWholeNumber(item, value)) return true;
     if (item.size() >= 2 && item[0] == '&') {
-        const char k = static_cast<char>(std::toupper(static_cast<unsigned char>(item[1])));
-        const int base = k == 'H' ? 16 : k == 'O' ? 8 : 0;
+        const std::string text(item);
+        const int base = radixPrefixBase(text, 0);
         if (base == 0 || item.size() == 2) return false;
-        for (std::size_t i = 2; i < item.size(); ++i) {
-            const int c = std::toupper(static_cast<unsigned char>(item[i]));
-            const int d = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
-            if (d >= base) return false;
-        }
-        value = parseNumber(std::string(item));
+        if (scanRadixDigits(text, 2, base) != text.size()) return false;
+        value = parseNumber(text);
         return true;
     }
     // The whole item must be one decimal number.
@@ -190,7 +186,7 @@ float readDataNumber(Program& p) {
         raiseError(p, digits > 256 ? ErrorCode::Overflow : ErrorCode::SyntaxError);
         return 0;
     }
-    if (std::fabs(value) > 3.4028235677973366e38) {
+    if (std::fabs(value) > SINGLE_PRECISION_LIMIT) {
         raiseError(p, ErrorCode::Overflow);
         return 0;
     }

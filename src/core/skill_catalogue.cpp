@@ -1,5 +1,7 @@
 #include "skill_catalogue.h"
 
+#include <algorithm>
+
 #include "rules_data.h"
 #include "console/format.h"
 
@@ -24,6 +26,12 @@ void loadSkillSynonyms(Program& p) {
             }
         }
     }
+}
+
+int lastCatalogueRow(const Program& p) {
+    const SkillCatalogue& catalogue = p.state.catalogue;
+    return std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
+                     static_cast<int>(p.state.character.skillLevels.size()) - 1});
 }
 
 void loadSkillCatalogue(Program& p) {

@@ -85,6 +85,25 @@ struct MenuState {
     float perryRhodanMode = 0, creatureMode = 0, fullSheet = 0, combatSimulator = 0;
 };
 
+// The tool a submenu chose, held in MenuState.menuChoice in place of the key (the program
+// keeps every number as a float, so the choice stays one).
+enum class GeneratorMode {
+    WorldAnimal = 3,
+    FastNpc = 6,
+    Ruzezivodazu = 7,
+    Marine = 8,
+    PointBuy = 9,
+    CareerPackages = 10,
+};
+
+constexpr float modeChoice(GeneratorMode mode) { return static_cast<float>(mode); }
+inline bool inGeneratorMode(const MenuState& m, GeneratorMode mode) {
+    return m.menuChoice == modeChoice(mode);
+}
+
+// Blank lines every sheet prints after its combat card.
+constexpr int SHEET_CARD_GAP_LINES = 29;
+
 struct ReportOutput {
     float channel = 0;  // 0: the screen, 1: the open report file
 };
@@ -95,8 +114,10 @@ struct RoutineArgs {
 
 struct RaceRow {
     std::string name;
-    float column1 = 0, actionBase = 0, column3 = 0, column4 = 0, column5 = 0;
-    float toHit = 0, column7 = 0, mass = 0, gravity = 0, size = 0;
+    // speedValue is what speedBase derives from; the kept items (named by their place in
+    // the data row) are read so that the next items line up, and nothing uses them.
+    float speedValue = 0, actionBase = 0, keptItem4 = 0, keptItem5 = 0, keptItem6 = 0;
+    float toHit = 0, keptItem8 = 0, mass = 0, gravity = 0, size = 0;
     std::string special;
     float dexterityBonus = 0, speedBase = 0, massFactor = 0, strengthBonus = 0;
     float enduranceBonus = 0, armourBase = 0, massClass = 0;
@@ -118,6 +139,10 @@ struct SkillDefinition {
 
 // Tasks a skill can hold: the task table's rows are 1..MAX_SKILL_TASKS.
 constexpr int MAX_SKILL_TASKS = 10;
+
+// Skills the catalogue holds; its tables have a row 0 besides.
+constexpr int CATALOGUE_CAPACITY = 300;
+constexpr int CATALOGUE_TABLE_ROWS = CATALOGUE_CAPACITY + 1;
 
 struct SkillCatalogue {
     float capacity = 0, count = 0;

@@ -3,6 +3,7 @@
 // and speed class for the Ruzezivodazu, and the behaviour profile for both.
 #include <cmath>
 
+#include "core/dice.h"
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
@@ -14,8 +15,6 @@
 namespace zel {
 
 namespace {
-
-constexpr float RUZEZIVODAZU = 7;
 
 TerrainRow& terrainRow(Program& p, float row) { return tableAt(p, p.state.terrains.rows, row); }
 
@@ -91,8 +90,8 @@ void showUtilitiesMenu(Program& p) {
     waitForKey(p);
     m.menuChoice = parseNumber(m.lastKey);
     if (m.menuChoice == 0) return;
-    if (m.menuChoice == 1) m.menuChoice = 3;
-    if (m.menuChoice == 2) m.menuChoice = RUZEZIVODAZU;
+    if (m.menuChoice == 1) m.menuChoice = modeChoice(GeneratorMode::WorldAnimal);
+    if (m.menuChoice == 2) m.menuChoice = modeChoice(GeneratorMode::Ruzezivodazu);
     runAnimalGenerator(p);
 }
 
@@ -154,7 +153,7 @@ void chooseTerrain(Program& p, float typed) {
 
 void rollMovementCell(Program& p) {
     AnimalState& a = p.state.animal;
-    a.movementDie = std::floor(6 * drawRandom(p)) + 1;
+    a.movementDie = rollOneDie(p);
     a.movementCell =
         takeMiddle(terrainRow(p, a.terrainNumber).movementCells, (a.movementDie - 1) * 3 + 1, 3);
     a.movementLetter = takeLeft(a.movementCell, 1);
@@ -192,9 +191,7 @@ void rollBehaviour(Program& p) {
         a.dietWord = d.word;
         break;
     }
-    const float first = std::floor(6 * drawRandom(p));
-    const float second = std::floor(6 * drawRandom(p));
-    a.behaviourRoll = first + second + 2 + a.typeModifier;
+    a.behaviourRoll = rollTwoDice(p) + a.typeModifier;
     if (a.behaviourRoll < 1) a.behaviourRoll = 1;
     if (a.behaviourRoll > 13) a.behaviourRoll = 13;
     for (float i = 1; i <= a.behaviourRoll; i += 1) a.behaviour = readDataText(p);
@@ -242,7 +239,7 @@ void applyBehaviourProfile(Program& p) {
 void runAnimalGenerator(Program& p) {
     MenuState& m = p.state.menu;
     AnimalState& a = p.state.animal;
-    const bool ruzezivodazu = m.menuChoice == RUZEZIVODAZU;
+    const bool ruzezivodazu = inGeneratorMode(m, GeneratorMode::Ruzezivodazu);
     print(p, {Skip(18), Text("Z E L  R P G  Animal Generator")});
     m.creatureMode = 1;
 

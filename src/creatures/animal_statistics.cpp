@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/errors.h"
 #include "core/print.h"
 #include "core/random.h"
@@ -13,14 +14,6 @@
 namespace zel {
 
 namespace {
-
-float oneDie(Program& p) { return std::floor(6 * drawRandom(p)) + 1; }
-
-float rollDice(Program& p, int count) {
-    float sum = 0;
-    for (int i = 0; i < count; ++i) sum += oneDie(p);
-    return sum;
-}
 
 float rollSize(Program& p, const SizeDice& d) { return d.dice > 0 ? rollDice(p, d.dice) : d.fixed; }
 
@@ -162,13 +155,13 @@ void rollAnimalStatistics(Program& p) {
     ch.pack = rollDice(p, 2) + b.packBonus;
     if (ch.pack < 0) ch.pack = 0;
     // The Ruzezivodazu's monsters hunt alone.
-    if (p.state.menu.menuChoice == 7) ch.pack = 1;
+    if (inGeneratorMode(p.state.menu, GeneratorMode::Ruzezivodazu)) ch.pack = 1;
     addProfileDigit(p, ch.pack);
 
     a.numberAppearing = rollNumberAppearing(p, ch.pack);
 
     cp.armour = 0;
-    a.armourRoll = std::floor(6 * drawRandom(p)) + std::floor(6 * drawRandom(p)) - 5 + a.sizeRoll;
+    a.armourRoll = rollTwoDice(p) - 7 + a.sizeRoll;
     a.armourRoll += dietArmourModifier(a.dietNumber);
     if (flyer) a.armourRoll -= 2;
     const ArmourRow armour = armourFor(a.armourRoll);

@@ -5,6 +5,7 @@
 
 #include "core/console/format.h"
 #include "core/files.h"
+#include "core/hits_summary.h"
 #include "core/print.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
@@ -22,9 +23,9 @@ void printOriginLine(Program& p) {
     const float mode = p.state.menu.menuChoice;
     const std::string herd =
         numberText(p, a.numberAppearing) + " x " + a.movementWord + " " + a.behaviour;
-    if (mode < 7)
+    if (mode < modeChoice(GeneratorMode::Ruzezivodazu))
         print(p, {Text(a.worldText + ", " + a.terrainName + "," + herd)});
-    else if (mode == 7)
+    else if (mode == modeChoice(GeneratorMode::Ruzezivodazu))
         printJustifiedCopy(p, herd);
 }
 
@@ -69,9 +70,8 @@ std::string composeCreatureParagraph(Program& p) {
     const float dexModifier = computeCharacteristicModifier(p, c[DEX].value);
     if (p.state.options.secondEditionModifiers == 1) cp.speed = dexModifier + 6;
     cp.hits = c[STR].value + c[END].value + c[DEX].value;
-    a.description += " Hits" + numberText(p, cp.hits) + ", Speed" + numberText(p, cp.speed) +
-                     "m, Driven Off" + numberText(p, std::floor(cp.hits * 0.5f)) + ", Unconscious" +
-                     formatInteger(roundToShort(p, cp.hits / 10));
+    a.description += " " + hitsAndSpeedText(p, cp.hits, cp.speed) +
+                     drivenOffAndUnconsciousText(p, cp.hits);
     return a.speedWord + " " + a.dietWord + ", the size of a " + a.sizeName + "," + a.armourText +
            "and armed with " + a.weaponText + ". " + a.description;
 }
@@ -91,7 +91,7 @@ void writeCreatureSheet(Program& p) {
     p.console.clearScreen();
 
     printCombatCard(p);
-    for (int i = 0; i < 29; ++i) print(p, {});
+    for (int i = 0; i < SHEET_CARD_GAP_LINES; ++i) print(p, {});
     printOriginLine(p);
     print(p, {});
     printJustifiedCopy(p, paragraph);

@@ -4,6 +4,7 @@
 
 #include "core/console/format.h"
 #include "core/errors.h"
+#include "core/hits_summary.h"
 #include "core/main_menu.h"
 #include "core/print.h"
 #include "core/race_table.h"
@@ -77,8 +78,7 @@ bool runCreatureStatter(Program& p) {
     cp.hitsSummary = " Avg. Hits" + numberText(p, cp.hits);
     if (a > 0) cp.hitsSummary += ", Armor" + formatInteger(roundToShort(p, a));
     if (cp.speed > 0) cp.hitsSummary += ", Speed" + numberText(p, cp.speed);
-    cp.hitsSummary += ", Driven Off" + numberText(p, std::floor(cp.hits * 0.5f)) + ", Unconscious" +
-                      formatInteger(roundToShort(p, cp.hits / 10));
+    cp.hitsSummary += drivenOffAndUnconsciousText(p, cp.hits);
 
     AnimalState& animal = p.state.animal;
     animal.weight = row.mass;

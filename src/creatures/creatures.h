@@ -48,7 +48,7 @@ BonusDice bonusDice(Program& p, float strengthBonus);
 // --- Animal generator ---
 
 // The generator from its title on: the questions, the statistics and the creature sheet.
-// Reads the mode from MenuState.menuChoice (7 is the Ruzezivodazu).
+// Reads the mode from MenuState.menuChoice (GeneratorMode).
 void runAnimalGenerator(Program& p);
 // The creature sheet document, ending in the sheet tail.
 void writeCreatureSheet(Program& p);

@@ -10,6 +10,7 @@
 #include "combat/combat.h"
 #include "core/console/format.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "description/description.h"
@@ -89,10 +90,7 @@ void readCharacter(Program& p, const std::string& fileName) {
     // A creature has instinct and pack in the places of EDU and SOC; a character sheet
     // has no use for them.
     if (creature) c.profile = takeLeft(c.profile, 4) + "00";
-    for (int k = 0; k < 6; ++k) {
-        std::string digit = takeMiddle(c.profile, static_cast<float>(k + 1), 1);
-        c.characteristics[k].value = decodeProfileDigit(p, digit);
-    }
+    decodeProfile(p, c.profile);
     if (!creature) {
         setPronouns(p);
         if (p.state.options.combatCardAdjustments == 1) p.state.options.taskModifiersOff = 1;

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/print.h"
 #include "core/shared_routines.h"
+#include "core/skill_catalogue.h"
 #include "core/text_ops.h"
 #include "skill_names.h"
 
@@ -81,9 +82,7 @@ void writeCharacterRecord(Program& p) {
     if (c.sex.empty() || c.sex == " ") c.sex.assign(1, 'M');
     print(p, {Text(c.sex)});
     const SkillCatalogue& catalogue = p.state.catalogue;
-    const int last =
-        std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
-                  static_cast<int>(c.skillLevels.size()) - 1});
+    const int last = lastCatalogueRow(p);
     for (int i = 1; i <= last; ++i) {
         const std::string& name = catalogue.rows[i].name;
         // A level of 10 or more comes out as "-%" and its digits, which the reader

@@ -93,9 +93,7 @@ std::vector<bool> matchCatalogueSkills(Program& p, int count, CatalogueLevelUse 
     Character& c = p.state.character;
     const SkillCatalogue& catalogue = p.state.catalogue;
     count = std::clamp(count, 0, static_cast<int>(c.skillEntries.size()) - 1);
-    const int last =
-        std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
-                  static_cast<int>(c.skillLevels.size()) - 1});
+    const int last = lastCatalogueRow(p);
     std::vector<bool> matched(static_cast<std::size_t>(count) + 1, false);
     for (int k = 1; k <= count; ++k) {
         const SkillEntry& entry = c.skillEntries[k];

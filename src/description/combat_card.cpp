@@ -3,29 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "box_text.h"
+#include "core/combat_skills.h"
+#include "core/console/cp437.h"
 #include "core/errors.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
+#include "core/skill_catalogue.h"
 #include "core/text_ops.h"
 #include "description.h"
 
 namespace zel {
 
 namespace {
-
-const int CATALOGUE_ROWS = 300;
-
-// Catalogue row i, or nothing when the tables are smaller than the catalogue's capacity.
-const SkillDefinition* catalogueRow(const Program& p, int i) {
-    const auto& rows = p.state.catalogue.rows;
-    return i < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(i)] : nullptr;
-}
-
-float skillLevel(const Program& p, int i) {
-    const auto& levels = p.state.character.skillLevels;
-    return i < static_cast<int>(levels.size()) ? levels[static_cast<std::size_t>(i)] : 0.0f;
-}
 
 void line(Program& p, const std::vector<PrintItem>& items) { print(p, items); }
 
@@ -69,38 +59,20 @@ void printCombatCard(Program& p) {
     const RuleOptions& o = p.state.options;
 
     // Characteristics from the profile digits.
-    for (int k = 0; k < 6; ++k) {
-        std::string digit = takeMiddle(ch.profile, static_cast<float>(k + 1), 1);
-        Characteristic& cell = c[static_cast<std::size_t>(k)];
-        cell.value = decodeProfileDigit(p, digit);
-        cell.modifier = computeCharacteristicModifier(p, cell.value);
-    }
+    decodeProfile(p, ch.profile);
+    for (Characteristic& cell : c) cell.modifier = computeCharacteristicModifier(p, cell.value);
     if (p.state.menu.creatureMode == 1) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
 
-    // Best ranged and melee skill: strictly higher levels only, so the first in
-    // catalogue order wins a tie.
-    for (int i = 1; i <= CATALOGUE_ROWS; ++i) {
-        const SkillDefinition* row = catalogueRow(p, i);
-        if (!row) break;
-        const float level = skillLevel(p, i);
-        if (row->ranged == 1 && level > cp.bestRangedLevel && level > 0) {
-            cp.bestRangedLevel = level;
-            cp.bestRangedSkill = takeLeft(row->name, cp.skillNameWidth);
-        }
-        if (row->melee == 1 && level > cp.bestMeleeLevel && level > 0) {
-            cp.bestMeleeLevel = level;
-            cp.bestMeleeSkill = takeLeft(row->name, cp.skillNameWidth);
-        }
-    }
+    findBestCombatSkills(p);
 
     // Dodge and the special skills; an untrained one falls back on
     // Jack-of-all-Trades.
     cp.dodge = c[DEX].modifier;
     float tacticsLevel = 0, leaderLevel = 0, zeroGLevel = 0, heavyWeaponsLevel = 0;
-    for (int i = 1; i <= CATALOGUE_ROWS; ++i) {
-        const SkillDefinition* row = catalogueRow(p, i);
-        if (!row) break;
-        const float level = skillLevel(p, i);
+    const int last = lastCatalogueRow(p);
+    for (int i = 1; i <= last; ++i) {
+        const SkillDefinition* row = &p.state.catalogue.rows[static_cast<std::size_t>(i)];
+        const float level = ch.skillLevels[static_cast<std::size_t>(i)];
         if (row->name == "ATHLETICS (DEXTERITY)") {
             if (level > cp.dodge) cp.dodge = level;
             continue;

@@ -2,7 +2,7 @@
 // The character description and the record sheet.
 #include <string>
 
-#include "box_text.h"  // the boxes' glyphs as report bytes, which the simulator draws too
+#include "core/console/cp437.h"  // the boxes' glyphs as report bytes, which the simulator draws too
 #include "core/program.h"
 
 namespace zel {

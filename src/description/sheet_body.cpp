@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "box_text.h"
+#include "core/console/cp437.h"
 #include "core/console/format.h"
 #include "core/errors.h"
+#include "core/hits_summary.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "description.h"
@@ -180,11 +182,10 @@ void printCharacterSheet(Program& p) {
     p.state.combat.hits = totalHits(p);
     p.console.clearScreen();
     printCombatCard(p);
-    for (int i = 0; i < 29; ++i) print(p, {});
+    for (int i = 0; i < SHEET_CARD_GAP_LINES; ++i) print(p, {});
 
     // The profile again, from the values the card decoded.
-    ch.profile.clear();
-    for (Characteristic& cell : ch.characteristics) ch.profile += encodeProfileDigit(p, cell.value);
+    encodeCharacterProfile(p);
 
     std::vector<PrintItem> titleLine;
     if (!ch.title.empty()) titleLine.push_back(Text(ch.title + " - "));
@@ -199,9 +200,8 @@ void printSheetBody(Program& p) {
     CombatProfile& cp = p.state.combat;
     applySpeedRule(p);
     cp.hits = totalHits(p);
-    cp.hitsSummary = "Hits" + numberText(p, cp.hits) + ", Speed" + numberText(p, cp.speed) +
-                     "m, Driven Off" + numberText(p, roundDown(cp.hits / 2)) + ", Unconscious" +
-                     formatInteger(roundToShort(p, cp.hits / 10));
+    cp.hitsSummary = hitsAndSpeedText(p, cp.hits, cp.speed) +
+                     drivenOffAndUnconsciousText(p, cp.hits);
     printProfileBox(p);
 
     // A speed nobody set defaults here, after the card and the summary have shown it.

@@ -34,7 +34,7 @@ void printServiceHistory(Program& p) {
 }  // namespace
 
 void printSheetTail(Program& p, TailStep from) {
-    if (from == TailStep::ServiceHistory && p.state.menu.menuChoice == 8) printServiceHistory(p);
+    if (from == TailStep::ServiceHistory && inGeneratorMode(p.state.menu, GeneratorMode::Marine)) printServiceHistory(p);
     if (from != TailStep::Conversions) {
         print(p, {});
         print(p, {});

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/main_menu.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/random.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
@@ -138,10 +140,7 @@ void askSex(Program& p) {
     printPrompt(p, 20, 31, " (M)ale / (F)emale");
     waitForKey(p);
     c.sex = p.state.menu.lastKey;
-    for (int i = 0; i < 6; ++i) {
-        std::string digit = takeMiddle(c.profile, static_cast<float>(i + 1), 1);
-        c.characteristics[i].value = decodeProfileDigit(p, digit);
-    }
+    decodeProfile(p, c.profile);
 }
 
 void chooseRelation(Program& p) {
@@ -155,23 +154,19 @@ void chooseRelation(Program& p) {
     // enemies round once over the sum.
     if (key == "A") {
         c.relation = "Ally";
-        const float d1 = drawRandom(p);
-        const float d2 = drawRandom(p);
-        c.affinity = roundDown(6 * d1 + 6 * d2) + 2;
+        c.affinity = rollTwoDiceRoundedTogether(p);
         c.enmity = 0;
     } else if (key == "C") {
         c.relation = "Contact";
-        c.affinity = roundDown(6 * drawRandom(p)) + 1 + 1;
-        c.enmity = roundDown(6 * drawRandom(p)) + 1 - 1;
+        c.affinity = rollOneDie(p) + 1;
+        c.enmity = rollOneDie(p) - 1;
     } else if (key == "R") {
         c.relation = "Rival";
         c.affinity = roundDown(6 * drawRandom(p) + 1) + 1 - 1;
         c.enmity = roundDown(6 * drawRandom(p) + 1) + 1 + 1;
     } else {
         c.relation = "Enemy";
-        const float d1 = drawRandom(p);
-        const float d2 = drawRandom(p);
-        c.enmity = roundDown(6 * d1 + 6 * d2) + 2;
+        c.enmity = rollTwoDiceRoundedTogether(p);
         c.affinity = 0;
     }
 }

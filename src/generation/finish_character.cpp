@@ -5,6 +5,7 @@
 
 #include "core/console/format.h"
 #include "core/errors.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "generation.h"
 
@@ -26,7 +27,7 @@ bool isJackOfAllTrades(const std::string& name) {
 void finishCharacter(Program& p) {
     Character& c = p.state.character;
     if (!c.raceName.empty()) c.title = c.raceName + ", " + c.title;
-    if (p.state.menu.menuChoice == 6) c.title = c.relation + ", " + c.title;
+    if (inGeneratorMode(p.state.menu, GeneratorMode::FastNpc)) c.title = c.relation + ", " + c.title;
 
     float slots = 10;
     if (c.careerSkillCount > slots) slots = c.careerSkillCount;
@@ -52,8 +53,7 @@ void finishCharacter(Program& p) {
         }
     }
 
-    c.profile = "";
-    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+    encodeCharacterProfile(p);
 }
 
 }  // namespace zel

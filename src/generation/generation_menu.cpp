@@ -3,9 +3,10 @@
 // point buying goes through.
 #include "careers/careers.h"
 #include "core/console/format.h"
+#include "core/dice.h"
 #include "core/main_menu.h"
 #include "core/print.h"
-#include "core/random.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "description/description.h"
@@ -17,7 +18,9 @@ namespace {
 
 // Generator modes of the submenu keys 1 to 4; keys 5 to 9 keep their own value.
 float generatorMode(float key) {
-    static const float modes[] = {0, 6, 8, 9, 10};
+    static const float modes[] = {0, modeChoice(GeneratorMode::FastNpc), modeChoice(GeneratorMode::Marine),
+                                  modeChoice(GeneratorMode::PointBuy),
+                                  modeChoice(GeneratorMode::CareerPackages)};
     if (key >= 1 && key <= 4) return modes[static_cast<int>(key)];
     return key;
 }
@@ -57,9 +60,9 @@ bool generateCharacter(Program& p, float key) {
     }
     enterProfile(p);
     askSex(p);
-    if (p.state.menu.menuChoice == 8) return runMarineCareer(p);
+    if (inGeneratorMode(p.state.menu, GeneratorMode::Marine)) return runMarineCareer(p);
     chooseRelation(p);
-    if (p.state.menu.menuChoice == 10) {
+    if (inGeneratorMode(p.state.menu, GeneratorMode::CareerPackages)) {
         runHomeworldAndCareer(p);
         return true;
     }
@@ -98,10 +101,7 @@ void enterProfile(Program& p) {
     const std::string typed = p.console.inputValue(InputKind::Text, true).text;
     if (!typed.empty()) {
         c.profile = typed;
-        for (int i = 0; i < 6; ++i) {
-            std::string digit = takeMiddle(typed, static_cast<float>(i + 1), 1);
-            c.characteristics[i].value = decodeProfileDigit(p, digit);
-        }
+        decodeProfile(p, typed);
     }
     // A typed profile is shown again unchanged on every pass; an empty one means a new
     // roll for every pass.
@@ -113,11 +113,7 @@ void enterProfile(Program& p) {
 }
 
 void rollProfile(Program& p) {
-    for (Characteristic& ch : p.state.character.characteristics) {
-        const float first = roundDown(6 * drawRandom(p));
-        const float second = roundDown(6 * drawRandom(p));
-        ch.value = first + second + 2;
-    }
+    for (Characteristic& ch : p.state.character.characteristics) ch.value = rollTwoDice(p);
 }
 
 }  // namespace zel

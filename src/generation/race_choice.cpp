@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/main_menu.h"
 #include "core/print.h"
+#include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "generation.h"
@@ -170,13 +171,14 @@ bool choosePerryRhodanRace(Program& p) {
 
 void applyRacialModifiers(Program& p) {
     Character& c = p.state.character;
-    c.profile = "";
+    std::array<float, 6> totals{};
     for (int i = 0; i < 6; ++i) {
-        float t = c.characteristics[i].value + c.characteristics[i].modifier;
+        float& t = totals[i];
+        t = c.characteristics[i].value + c.characteristics[i].modifier;
         // Only strength and endurance have a floor: a body needs both to exist at all.
         if ((i == STR || i == END) && t < 1) t = 1;
-        c.profile += encodeProfileDigit(p, t);
     }
+    c.profile = encodeProfile(p, totals);
     for (Characteristic& ch : c.characteristics) ch.modifier = 0;
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/random.h"
+#include "core/dice.h"
 #include "core/text_ops.h"
 #include "generation.h"
 
@@ -111,9 +111,7 @@ float experienceBonus(const std::string& key) {
 // Experience bonus plus two dice rounded once over their sum (2 to 13).
 float rollStanding(Program& p) {
     const float bonus = experienceBonus(p.state.character.experienceKey);
-    const float d1 = drawRandom(p);
-    const float d2 = drawRandom(p);
-    return bonus + roundDown(6 * d1 + 6 * d2) + 2;
+    return bonus + rollTwoDiceRoundedTogether(p);
 }
 
 }  // namespace

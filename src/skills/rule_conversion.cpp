@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/print.h"
+#include "core/skill_catalogue.h"
 #include "core/text_ops.h"
 #include "skills.h"
 
@@ -77,8 +78,7 @@ void deriveTneValues(Program& p, ConversionStats& s) {
     combat.bestMeleeLevel = 0;
     const SkillCatalogue& catalogue = p.state.catalogue;
     const auto& levels = p.state.character.skillLevels;
-    const std::size_t last = std::min({static_cast<std::size_t>(catalogue.capacity),
-                                       catalogue.rows.size() - 1, levels.size() - 1});
+    const std::size_t last = static_cast<std::size_t>(std::max(lastCatalogueRow(p), 0));
     for (std::size_t i = 1; i <= last; ++i) {
         if (catalogue.rows[i].melee != 1) continue;
         if (levels[i] > combat.bestMeleeLevel && levels[i] > 0) combat.bestMeleeLevel = levels[i];

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/print.h"
 #include "core/shared_routines.h"
+#include "core/skill_catalogue.h"
 #include "core/text_ops.h"
 #include "skills.h"
 
@@ -149,9 +150,7 @@ void printTaskLine(Program& p, const SkillTask& task, const TaskCheck& check) {
 
 std::vector<int> scanListedSkills(Program& p) {
     const SkillCatalogue& catalogue = p.state.catalogue;
-    const int last =
-        std::min({static_cast<int>(catalogue.capacity), static_cast<int>(catalogue.rows.size()) - 1,
-                  static_cast<int>(p.state.character.skillLevels.size()) - 1});
+    const int last = lastCatalogueRow(p);
     struct Listed {
         int index;
         float whole;

@@ -99,7 +99,7 @@ void Console::moveCursor(float row, float column) {
 
 void Console::confineToBottomRow() {
     bottomRow_ = true;
-    row_ = SCREEN_ROWS;
+    row_ = STATUS_ROW;
     column_ = 1;
     held_ = false;
 }
@@ -107,10 +107,10 @@ void Console::confineToBottomRow() {
 void Console::scrollUp() {
     std::lock_guard lock(screen_.mutex);
     auto& cells = screen_.image.cells;
-    for (int r = 1; r < 24; ++r)
+    for (int r = 1; r < LAST_SCROLLING_ROW; ++r)
         for (int c = 1; c <= SCREEN_COLUMNS; ++c) screen_.image.at(r, c) = screen_.image.at(r + 1, c);
     for (int c = 1; c <= SCREEN_COLUMNS; ++c)
-        screen_.image.at(24, c) = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+        screen_.image.at(LAST_SCROLLING_ROW, c) = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     (void)cells;
     touch();
 }
@@ -121,15 +121,15 @@ void Console::lineBreak() {
     if (bottomRow_) {
         std::lock_guard lock(screen_.mutex);
         for (int c = 1; c <= SCREEN_COLUMNS; ++c)
-            screen_.image.at(SCREEN_ROWS, c) =
+            screen_.image.at(STATUS_ROW, c) =
                 Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
         touch();
         return;
     }
     ++row_;
-    if (row_ > 24) {
+    if (row_ > LAST_SCROLLING_ROW) {
         scrollUp();
-        row_ = 24;
+        row_ = LAST_SCROLLING_ROW;
     }
 }
 
@@ -203,7 +203,7 @@ void Console::printText(const std::string& text, bool withBreak) {
                 if (row_ > 1) --row_;
                 continue;
             case 31:
-                if (row_ < 24) ++row_;
+                if (row_ < LAST_SCROLLING_ROW) ++row_;
                 continue;
             default:
                 break;
@@ -407,16 +407,11 @@ bool acceptableNumberEntry(const std::string& e) {
     size_t i = 0;
     if (e[0] == '&') {
         if (e.size() == 1) return true;
-        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(e[1])));
-        if (kind != 'H' && kind != 'O') return false;
-        if (e.size() - 2 > (kind == 'H' ? 8u : 11u)) return false;
-        for (i = 2; i < e.size(); ++i) {
-            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(e[i])));
-            const bool ok = kind == 'H' ? std::isxdigit(static_cast<unsigned char>(c)) != 0
-                                        : (c >= '0' && c <= '7');
-            if (!ok) return false;
-        }
-        return true;
+        const int base = radixPrefixBase(e, 0);
+        if (base == 0) return false;
+        // At most a 32-bit pattern: 8 hexadecimal or 11 octal digits.
+        if (e.size() - 2 > (base == 16 ? 8u : 11u)) return false;
+        return scanRadixDigits(e, 2, base) == e.size();
     }
     if (e[i] == '-') ++i;
     std::string integerDigits, fractionDigits;
@@ -457,6 +452,8 @@ bool acceptableNumberEntry(const std::string& e) {
     std::string n;
     for (char c : e) n += (c == 'D' || c == 'd') ? 'e' : c;
     const double v = std::strtod(n.c_str(), nullptr);
+    // Typed entry stops at the limit as seven digits write it, a little below the
+    // single-precision limit itself.
     if (std::fabs(v) > 3.402823e38) return false;
     return true;
 }

@@ -190,22 +190,37 @@ std::string formatUsing(const std::string& tmpl, const std::vector<float>& value
     }
 }
 
+int radixPrefixBase(const std::string& text, std::size_t pos) {
+    if (pos + 1 >= text.size() || text[pos] != '&') return 0;
+    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos + 1])));
+    return kind == 'H' ? 16 : kind == 'O' ? 8 : 0;
+}
+
+int radixDigitValue(char c, int base) {
+    const int u = std::toupper(static_cast<unsigned char>(c));
+    const int d = std::isdigit(u) ? u - '0' : (u >= 'A' && u <= 'F') ? u - 'A' + 10 : -1;
+    return d < base ? d : -1;
+}
+
+std::size_t scanRadixDigits(const std::string& text, std::size_t pos, int base) {
+    while (pos < text.size() && radixDigitValue(text[pos], base) >= 0) ++pos;
+    return pos;
+}
+
 float parseNumber(const std::string& text) {
     std::string s;
     for (char c : text)
         if (c != ' ' && c != '\t') s += c;
     if (s.size() >= 2 && s[0] == '&') {
-        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
-        int base = kind == 'H' ? 16 : kind == 'O' ? 8 : kind == 'B' ? 2 : 0;
+        // Binary numbers are read here, but typed entry and the files do not take them.
+        const bool binary = std::toupper(static_cast<unsigned char>(s[1])) == 'B';
+        const int base = binary ? 2 : radixPrefixBase(s, 0);
         if (base == 0) return 0.0f;
         long long value = 0;
-        int count = 0;
         for (size_t i = 2; i < s.size(); ++i) {
-            const int c = std::toupper(static_cast<unsigned char>(s[i]));
-            int d = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
-            if (d >= base) break;
+            const int d = radixDigitValue(s[i], base);
+            if (d < 0) break;
             value = value * base + d;
-            ++count;
             if (value > 0xFFFFFFFFLL) break;
         }
         // Small values read as a 16-bit pattern, larger ones as a 32-bit pattern.

@@ -27,6 +27,16 @@ std::size_t scanDecimalNumber(const std::string& text, std::size_t pos);
 // The value of such a number (a D exponent read as E).
 double decimalValue(const std::string& number);
 
+// The base of a "&H" (16) or "&O" (8) prefix at `pos`, either letter case; 0 for none.
+int radixPrefixBase(const std::string& text, std::size_t pos);
+// The value of a digit (0-9, A-F in either case) when it is below `base`; -1 otherwise.
+int radixDigitValue(char c, int base);
+// The end of the run of `base` digits starting at `pos`.
+std::size_t scanRadixDigits(const std::string& text, std::size_t pos, int base);
+
+// The largest single-precision value; a number read beyond it is an overflow.
+constexpr double SINGLE_PRECISION_LIMIT = 3.4028235677973366e38;
+
 // Text to number: reads as far as the text looks like a number, blanks skipped.
 float parseNumber(const std::string& text);
 std::string upperCase(std::string text);

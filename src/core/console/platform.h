@@ -14,6 +14,9 @@ namespace zel {
 
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLUMNS = 80;
+// The bottom row holds the end prompt; printing scrolls the rows above it.
+constexpr int STATUS_ROW = SCREEN_ROWS;
+constexpr int LAST_SCROLLING_ROW = STATUS_ROW - 1;
 
 struct Cell {
     std::uint8_t ch = ' ';

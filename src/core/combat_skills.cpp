@@ -1,0 +1,26 @@
+#include "combat_skills.h"
+
+#include "skill_catalogue.h"
+#include "text_ops.h"
+
+namespace zel {
+
+void findBestCombatSkills(Program& p) {
+    CombatProfile& profile = p.state.combat;
+    const SkillCatalogue& catalogue = p.state.catalogue;
+    const int last = lastCatalogueRow(p);
+    for (int i = 1; i <= last; ++i) {
+        const SkillDefinition& skill = catalogue.rows[static_cast<std::size_t>(i)];
+        const float level = p.state.character.skillLevels[static_cast<std::size_t>(i)];
+        if (skill.ranged == 1 && level > profile.bestRangedLevel && level > 0) {
+            profile.bestRangedLevel = level;
+            profile.bestRangedSkill = takeLeft(skill.name, profile.skillNameWidth);
+        }
+        if (skill.melee == 1 && level > profile.bestMeleeLevel && level > 0) {
+            profile.bestMeleeLevel = level;
+            profile.bestMeleeSkill = takeLeft(skill.name, profile.skillNameWidth);
+        }
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,30 @@
+#include "profile.h"
+
+#include "shared_routines.h"
+#include "text_ops.h"
+
+namespace zel {
+
+std::string encodeProfile(Program& p, std::array<float, 6>& values) {
+    std::string profile;
+    for (float& value : values) profile += encodeProfileDigit(p, value);
+    return profile;
+}
+
+void encodeCharacterProfile(Program& p) {
+    Character& c = p.state.character;
+    std::array<float, 6> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = c.characteristics[i].value;
+    c.profile = encodeProfile(p, values);
+    for (std::size_t i = 0; i < values.size(); ++i) c.characteristics[i].value = values[i];
+}
+
+void decodeProfile(Program& p, const std::string& profile) {
+    Character& c = p.state.character;
+    for (std::size_t i = 0; i < c.characteristics.size(); ++i) {
+        std::string digit = takeMiddle(profile, static_cast<float>(i + 1), 1);
+        c.characteristics[i].value = decodeProfileDigit(p, digit);
+    }
+}
+
+}  // namespace zel
