@@ -45,20 +45,20 @@ void loadRaceTable(Program& p) {
             return;
         }
         while (!r.name.empty() && r.name.back() == ' ') r.name.pop_back();
-        r.speedValue = readDataNumber(p);
+        r.column1 = readDataNumber(p);
         r.actionBase = readDataNumber(p) / 2;
         if (r.actionBase < 1) r.actionBase = 1;
         r.dexterityBonus = std::floor(r.actionBase * 2 - 3) + 1;
-        r.keptItem4 = readDataNumber(p);
-        r.keptItem5 = readDataNumber(p);
-        r.keptItem6 = readDataNumber(p);
+        r.column3 = readDataNumber(p);
+        r.column4 = readDataNumber(p);
+        r.column5 = readDataNumber(p);
         r.toHit = static_cast<float>(std::floor(static_cast<double>(readDataNumber(p)) * 0.6666));
-        r.keptItem8 = readDataNumber(p);
+        r.column7 = readDataNumber(p);
         r.mass = readDataNumber(p);
         r.gravity = readDataNumber(p);
         r.size = readDataNumber(p);
         r.special = readDataText(p);
-        r.speedBase = static_cast<float>(static_cast<double>(r.speedValue) /
+        r.speedBase = static_cast<float>(static_cast<double>(r.column1) /
                                          std::floor(static_cast<double>(r.actionBase)) / 2.65);
         deriveRaceValues(p, i, 0);
     }

@@ -114,10 +114,8 @@ struct RoutineArgs {
 
 struct RaceRow {
     std::string name;
-    // speedValue is what speedBase derives from; the kept items (named by their place in
-    // the data row) are read so that the next items line up, and nothing uses them.
-    float speedValue = 0, actionBase = 0, keptItem4 = 0, keptItem5 = 0, keptItem6 = 0;
-    float toHit = 0, keptItem8 = 0, mass = 0, gravity = 0, size = 0;
+    float column1 = 0, actionBase = 0, column3 = 0, column4 = 0, column5 = 0;
+    float toHit = 0, column7 = 0, mass = 0, gravity = 0, size = 0;
     std::string special;
     float dexterityBonus = 0, speedBase = 0, massFactor = 0, strengthBonus = 0;
     float enduranceBonus = 0, armourBase = 0, massClass = 0;
