@@ -112,6 +112,8 @@ struct RoutineArgs {
     float convertGurps = 0, convertRuneQuest = 0, convertTne = 0;
 };
 
+// A race row keeps the table's own column names: column1 is what the speed base derives
+// from; columns 3, 4, 5 and 7 are read with the row and kept, but nothing uses them.
 struct RaceRow {
     std::string name;
     float column1 = 0, actionBase = 0, column3 = 0, column4 = 0, column5 = 0;

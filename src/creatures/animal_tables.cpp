@@ -9,47 +9,139 @@ namespace zel {
 // Values a behaviour does not name stay 0. The Killer's STR or DEX bonus is decided by a
 // coin when the profile is applied, so the row leaves both at 0.
 const BehaviourRow BEHAVIOUR_TABLE[15] = {
-    {"Carrion-Eater", 2, 0, 0, 0, 0, -3, 1, 11, 7, 0, 0, 0, 0,
-     "It will wait for all other threats to leave before it feeds on the dead."},
-    {"Chaser", 2, 2, 0, 4, 0, -2, 2, 2, 5, 1, 0, 0, 0,
-     "It kills its prey by attacking in a long pursuit, running it down until the tired "
-     "victim can no longer defend itself."},
-    {"Eater", 0, 2, 0, 0, 4, -3, 1, 5, 4, 0, 0, 0, 0,
-     "It will eat anything it encounters, living or dead alike."},
-    {"Filter", 0, 0, 0, 0, 4, -5, 0, 10, 5, 0, 0, 0, 0,
-     "It passes its environment through its body and strains out whatever it can digest; "
-     "it barely notices any intruders unless they are swept into its stream."},
-    {"Gatherer", 0, 2, 0, 0, 0, -3, 1, 9, 7, 0, 1, 0, 0,
-     "It will try to collect food and hoard it safely."},
-    {"Grazer", 2, 4, 0, 0, 0, -2, 2, 8, 6, 0, 0, 0, 0,
-     "It moves from food source to food source, feeding most of the day; when danger "
-     "appears it will tend to flee, not fight."},
-    {"Hijacker", 0, 2, 2, 0, 0, -4, 1, 7, 6, 0, 0, 0, 0,
-     "It will try to steal the kills of other creatures and drives smaller hunters away."},
-    {"Hunter", 2, 0, 0, 0, 0, -4, 1, 6, 5, 0, 0, 1, 0,
-     "It is an opportunistic predator that stalks whatever prey seems weakest; it attacks "
-     "when the odds favour it and gives up if the quarry proves too dangerous."},
-    {"Intermitent", 0, 4, 0, 0, 0, -4, 1, 10, 4, 0, 0, 0, 0,
-     "A plant eater that will not usually attack, though it may turn on anything getting "
-     "close."},
-    {"Intimidator", 0, 0, 0, 0, 0, -4, 1, 11, 7, 0, 0, 0, 0,
-     "It tries to establish its claim on food or territory by noise, display and by "
-     "threats."},
-    {"Killer", 4, -2, 0, 0, 0, -3, 1, 8, 7, 0, 0, 0, 4,
-     "It is possessed by a raw killing instinct and attacks anything it sees at once."},
-    {"Pouncer", 4, 0, 0, 4, 0, -4, 1, 2, 12, 1, 1, 0, 0,
-     "It will try to stalk and ambush its prey, leaping upon it from hiding the moment the "
-     "victim is nearest."},
-    {"Reducer", 0, 4, 0, 0, 0, -4, 1, 10, 7, 0, 0, 0, 0,
-     "It will act constantly on all available food, consuming the scraps that other "
-     "creatures abandoned."},
-    {"Siren", 0, -4, 0, 0, 0, -4, 0, 2, 4, 0, 0, 0, 0,
-     "It creates a lure to attract prey: a scent, a sound or a shape that promises food, "
-     "shelter or a mate; whatever comes close enough to the lure is seized and then "
-     "devoured at once."},
-    {"Trapper", 0, -2, 0, 0, 0, -5, 0, 2, 5, 0, 0, 0, 0,
-     "It will try to entrap its prey in a pit, a web or a snare it has made, then it waits "
-     "close by until the trapped victim has stopped struggling."},
+    {.name = "Carrion-Eater",
+     .instinctBonus = 2,
+     .speedModifier = -3,
+     .minimumSpeedRoll = 1,
+     .attackValue = 11,
+     .flightValue = 7,
+     .sentence = "It will wait for all other threats to leave before it feeds on the dead."},
+    {.name = "Chaser",
+     .instinctBonus = 2,
+     .packBonus = 2,
+     .dexterityBonus = 4,
+     .speedModifier = -2,
+     .minimumSpeedRoll = 2,
+     .attackValue = 2,
+     .flightValue = 5,
+     .athletics = 1,
+     .sentence =
+         "It kills its prey by attacking in a long pursuit, running it down until the tired "
+         "victim can no longer defend itself."},
+    {.name = "Eater",
+     .packBonus = 2,
+     .enduranceBonus = 4,
+     .speedModifier = -3,
+     .minimumSpeedRoll = 1,
+     .attackValue = 5,
+     .flightValue = 4,
+     .sentence = "It will eat anything it encounters, living or dead alike."},
+    {.name = "Filter",
+     .enduranceBonus = 4,
+     .speedModifier = -5,
+     .attackValue = 10,
+     .flightValue = 5,
+     .sentence =
+         "It passes its environment through its body and strains out whatever it can digest; "
+         "it barely notices any intruders unless they are swept into its stream."},
+    {.name = "Gatherer",
+     .packBonus = 2,
+     .speedModifier = -3,
+     .minimumSpeedRoll = 1,
+     .attackValue = 9,
+     .flightValue = 7,
+     .recon = 1,
+     .sentence = "It will try to collect food and hoard it safely."},
+    {.name = "Grazer",
+     .instinctBonus = 2,
+     .packBonus = 4,
+     .speedModifier = -2,
+     .minimumSpeedRoll = 2,
+     .attackValue = 8,
+     .flightValue = 6,
+     .sentence = "It moves from food source to food source, feeding most of the day; when danger "
+                 "appears it will tend to flee, not fight."},
+    {.name = "Hijacker",
+     .packBonus = 2,
+     .strengthBonus = 2,
+     .speedModifier = -4,
+     .minimumSpeedRoll = 1,
+     .attackValue = 7,
+     .flightValue = 6,
+     .sentence =
+         "It will try to steal the kills of other creatures and drives smaller hunters away."},
+    {.name = "Hunter",
+     .instinctBonus = 2,
+     .speedModifier = -4,
+     .minimumSpeedRoll = 1,
+     .attackValue = 6,
+     .flightValue = 5,
+     .survival = 1,
+     .sentence =
+         "It is an opportunistic predator that stalks whatever prey seems weakest; it attacks "
+         "when the odds favour it and gives up if the quarry proves too dangerous."},
+    {.name = "Intermitent",
+     .packBonus = 4,
+     .speedModifier = -4,
+     .minimumSpeedRoll = 1,
+     .attackValue = 10,
+     .flightValue = 4,
+     .sentence =
+         "A plant eater that will not usually attack, though it may turn on anything getting "
+         "close."},
+    {.name = "Intimidator",
+     .speedModifier = -4,
+     .minimumSpeedRoll = 1,
+     .attackValue = 11,
+     .flightValue = 7,
+     .sentence = "It tries to establish its claim on food or territory by noise, display and by "
+                 "threats."},
+    {.name = "Killer",
+     .instinctBonus = 4,
+     .packBonus = -2,
+     .speedModifier = -3,
+     .minimumSpeedRoll = 1,
+     .attackValue = 8,
+     .flightValue = 7,
+     .melee = 4,
+     .sentence = "It is possessed by a raw killing instinct and attacks anything it sees at once."},
+    {.name = "Pouncer",
+     .instinctBonus = 4,
+     .dexterityBonus = 4,
+     .speedModifier = -4,
+     .minimumSpeedRoll = 1,
+     .attackValue = 2,
+     .flightValue = 12,
+     .athletics = 1,
+     .recon = 1,
+     .sentence =
+         "It will try to stalk and ambush its prey, leaping upon it from hiding the moment the "
+         "victim is nearest."},
+    {.name = "Reducer",
+     .packBonus = 4,
+     .speedModifier = -4,
+     .minimumSpeedRoll = 1,
+     .attackValue = 10,
+     .flightValue = 7,
+     .sentence = "It will act constantly on all available food, consuming the scraps that other "
+                 "creatures abandoned."},
+    {.name = "Siren",
+     .packBonus = -4,
+     .speedModifier = -4,
+     .attackValue = 2,
+     .flightValue = 4,
+     .sentence =
+         "It creates a lure to attract prey: a scent, a sound or a shape that promises food, "
+         "shelter or a mate; whatever comes close enough to the lure is seized and then "
+         "devoured at once."},
+    {.name = "Trapper",
+     .packBonus = -2,
+     .speedModifier = -5,
+     .attackValue = 2,
+     .flightValue = 5,
+     .sentence =
+         "It will try to entrap its prey in a pit, a web or a snare it has made, then it waits "
+         "close by until the trapped victim has stopped struggling."},
 };
 
 const BehaviourRow* findBehaviour(const std::string& name) {

@@ -87,9 +87,10 @@ std::string creatureSheetFileName(const std::string& behaviour, const std::strin
 
 struct BehaviourRow {
     const char* name;
-    float instinctBonus, packBonus, strengthBonus, dexterityBonus, enduranceBonus;
-    float speedModifier, minimumSpeedRoll, attackValue, flightValue;
-    float athletics, recon, survival, melee;
+    float instinctBonus = 0, packBonus = 0, strengthBonus = 0, dexterityBonus = 0;
+    float enduranceBonus = 0;
+    float speedModifier = 0, minimumSpeedRoll = 0, attackValue = 0, flightValue = 0;
+    float athletics = 0, recon = 0, survival = 0, melee = 0;
     const char* sentence;
 };
 extern const BehaviourRow BEHAVIOUR_TABLE[15];
