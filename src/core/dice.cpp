@@ -7,11 +7,7 @@ namespace zel {
 
 float rollOneDie(Program& p) { return roundDown(6 * drawRandom(p)) + 1; }
 
-float rollTwoDice(Program& p) {
-    const float first = roundDown(6 * drawRandom(p));
-    const float second = roundDown(6 * drawRandom(p));
-    return first + second + 2;
-}
+float rollTwoDice(Program& p) { return rollDice(p, 2); }
 
 float rollTwoDiceRoundedTogether(Program& p) {
     const float first = drawRandom(p);

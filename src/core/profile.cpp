@@ -13,10 +13,8 @@ std::string encodeProfile(Program& p, std::array<float, 6>& values) {
 
 void encodeCharacterProfile(Program& p) {
     Character& c = p.state.character;
-    std::array<float, 6> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = c.characteristics[i].value;
-    c.profile = encodeProfile(p, values);
-    for (std::size_t i = 0; i < values.size(); ++i) c.characteristics[i].value = values[i];
+    c.profile.clear();
+    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
 }
 
 void decodeProfile(Program& p, const std::string& profile) {
