@@ -10,7 +10,8 @@
 namespace zel {
 
 Program::Program(Platform& platform_)
-    : platform(platform_), console(platform_, [this](ErrorCode c) { raiseError(*this, c); }) {}
+    : platform(platform_),
+      console(platform_, [this](ErrorCode c, std::source_location where) { raiseError(*this, c, where); }) {}
 
 void resetProgram(Program& p) {
     closeFile(p);

@@ -2,6 +2,7 @@
 // The text console: the 80 x 25 screen model with its cursor, the screen side of print
 // statements, the key queue and the line editor. It knows nothing about characters or
 // rules; runtime errors go to the error function the program hands it.
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -46,18 +47,23 @@ public:
     // Back to the text page as the program first finds it: default palette,
     // colours 7 on 0, cursor home, bottom-row confinement off.
     void reset();
-    void setPaletteColor(int entry, int red, int green, int blue);
+    // The operations that can fail report the caller's line with the error.
+    void setPaletteColor(int entry, int red, int green, int blue,
+                         std::source_location where = std::source_location::current());
     void setColors(int foreground, int background);
     void clearScreen();
-    void moveCursor(float row, float column);
+    void moveCursor(float row, float column,
+                    std::source_location where = std::source_location::current());
     void fitOnLine(int length);
     void printText(const std::string& text, bool lineBreak);
     // The text a print statement outputs for a skip of n columns on the screen.
     // Errors go to onError when one is given, else to the console's own handler.
-    std::string skipColumns(float n, const ErrorFn& onError = {});
+    std::string skipColumns(float n, const ErrorFn& onError = {},
+                            std::source_location where = std::source_location::current());
     void advanceToNextZone();
     void printStatement(const std::vector<PrintItem>& items, bool lineBreak,
-                        const ErrorFn& onError = {});
+                        const ErrorFn& onError = {},
+                        std::source_location where = std::source_location::current());
     // Printing confined to row 25 (the end prompt).
     void confineToBottomRow();
 
