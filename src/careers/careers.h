@@ -3,6 +3,7 @@
 // year, and the homeworld and career packages. Each returns with the character ready for
 // the record sheet (the marine career says whether there is one).
 #include <array>
+#include <source_location>
 #include <string>
 
 #include "core/program.h"
@@ -33,7 +34,8 @@ void buySkills(Program& p, PointBuy& buy);
 // The commission question and one of the two rank lists.
 void buyRank(Program& p, PointBuy& buy);
 // " 777777, 160  Points left."
-void printPointsLine(Program& p, const PointBuy& buy);
+void printPointsLine(Program& p, const PointBuy& buy,
+                     std::source_location where = std::source_location::current());
 
 // --- Marine career ------------------------------------------------------------------------
 
