@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/console/headless_platform.h"
+#include "app/run.h"
 #include "core/program.h"
 
 namespace {

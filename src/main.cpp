@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/window_platform.h"
+#include "app/run.h"
 #include "core/program.h"
 
 int main() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/run.h"
 #include "core/console/window_handoff.h"
 #include "scenario.h"
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/console/headless_platform.h"
+#include "app/run.h"
 #include "core/program.h"
 
 namespace zel::testing {

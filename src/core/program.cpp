@@ -1,10 +1,7 @@
 #include "program.h"
 
-#include <new>
-
 #include "errors.h"
 #include "files.h"
-#include "main_menu.h"
 #include "random.h"
 #include "race_table.h"
 #include "rule_options.h"
@@ -20,30 +17,6 @@ void resetProgram(Program& p) {
     closeFile(p);
     p.console.reset();
     p.state = State{};
-}
-
-int runProgram(Program& p) {
-    while (true) {
-        try {
-            runRound(p);
-        } catch (const RestartRun&) {
-            // The tool in progress is abandoned; the round ends as if it had finished.
-        } catch (const EndRun& end) {
-            closeFile(p);
-            return end.status;
-        } catch (const std::bad_alloc&) {
-            closeFile(p);
-            p.platform.showFatal("Critical Error #1", "Out of memory");
-            return 1;
-        }
-        resetProgram(p);
-    }
-}
-
-void runRound(Program& p) {
-    startProgram(p);
-    showMainMenu(p);
-    runChosenTool(p);
 }
 
 void startProgram(Program& p) {
