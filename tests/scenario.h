@@ -8,7 +8,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "core/console/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "core/program.h"
 
 namespace zel::testing {
@@ -74,7 +74,6 @@ private:
 struct Run {
     explicit Run(const std::string& keys, double timer = 0, bool answerYes = true)
         : platform(*parseKeyScript(keys), timer, answerYes), program(platform) {
-        platform.attach(program.console);
     }
     int go() {
         status = runProgram(program);

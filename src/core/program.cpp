@@ -29,10 +29,12 @@ int runProgram(Program& p) {
             // The tool in progress is abandoned; the round ends as if it had finished.
         } catch (const EndRun& end) {
             closeFile(p);
+            // The run's last screen, for whoever keeps it.
+            p.console.present();
             return end.status;
         } catch (const std::bad_alloc&) {
             closeFile(p);
-            p.platform.showFatal("Critical Error #1", "Out of memory");
+            p.console.showFatal("Critical Error #1", "Out of memory");
             return 1;
         }
         resetProgram(p);
@@ -76,13 +78,9 @@ void endProgram(Program& p) {
     p.console.confineToBottomRow();
     p.console.printText("", true);
     p.console.printText("Press any key to continue", false);
-    p.console.keys().discard();
-    while (true) {
-        p.console.checkClosed();
-        p.platform.waitForKey(p.console.keys(), 100);
-        p.console.checkClosed();
-        Key k;
-        if (p.console.keys().pop(k)) break;
+    // Only a key pressed after the prompt shows counts.
+    p.console.discardKeys();
+    while (p.console.pollKey(100).empty()) {
     }
     throw EndRun{0};
 }
