@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/run.h"
 #include "platform/headless_platform.h"
 #include "core/files.h"
 #include "core/program.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/run.h"
 #include "platform/headless_platform.h"
 #include "core/program.h"
 #include "core/race_table.h"

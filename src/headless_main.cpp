@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/run.h"
 #include "core/program.h"
 #include "platform/headless_platform.h"
 

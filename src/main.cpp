@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/run.h"
 #include "core/program.h"
 #include "platform/handoff_platform.h"
 #include "platform/window.h"

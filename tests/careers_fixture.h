@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/run.h"
 #include "platform/headless_platform.h"
 #include "core/console/signals.h"
 #include "core/files.h"

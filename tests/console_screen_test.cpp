@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 struct ScreenFixture : ::testing::Test {
     HeadlessPlatform platform{{}};
     std::vector<int> errors;
-    Console console{platform, [this](ErrorCode code) { errors.push_back(errorNumber(code)); }};
+    Console console{platform, [this](ErrorCode code, std::source_location) { errors.push_back(errorNumber(code)); }};
 
     std::string row(int r) { return console.rowText(r); }
     std::string trimmed(int r) {
@@ -147,6 +148,40 @@ TEST_F(ScreenFixture, CursorAndSkipValuesBeyondTheIntegersAreErrors) {
     EXPECT_EQ(errors, expected);
 }
 
+// Every failing console operation hands its caller's line on with the error, including
+// the number, skip and template items of a print statement.
+TEST(ConsoleErrors, ReportTheCallersLine) {
+    HeadlessPlatform platform{{}};
+    std::vector<int> lines;
+    Console console{platform, [&](ErrorCode, std::source_location where) {
+                        lines.push_back(static_cast<int>(where.line()));
+                    }};
+    const ErrorFn own = [&](ErrorCode, std::source_location where) {
+        lines.push_back(-static_cast<int>(where.line()));
+    };
+    struct Case {
+        int line;
+        void (*step)(Console&, const ErrorFn&);
+    } cases[] = {
+        {__LINE__, [](Console& c, const ErrorFn&) { c.moveCursor(26, 1); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.setPaletteColor(-1, 0, 0, 0); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.skipColumns(NAN); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.printStatement({Number(INFINITY)}, true); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.printStatement({Skip(-40000)}, true); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.printStatement({Using("x", {1})}, true); }},
+        // A handler given with the call gets the caller's line as well (shown negated).
+        {-__LINE__, [](Console& c, const ErrorFn& f) { c.skipColumns(INFINITY, f); }},
+        {-__LINE__, [](Console& c, const ErrorFn& f) { c.printStatement({Using("#", {NAN})}, true, f); }},
+        {-__LINE__, [](Console& c, const ErrorFn& f) { c.printStatement({Number(NAN)}, true, f); }},
+        {-__LINE__, [](Console& c, const ErrorFn& f) { c.printStatement({Skip(1e9f)}, true, f); }},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        c.step(console, own);
+        EXPECT_EQ(lines, std::vector<int>{c.line});
+    }
+}
+
 TEST_F(ScreenFixture, ControlBytes) {
     console.printText("ab\tc", false);
     EXPECT_EQ(row(1).substr(0, 10), "ab      c ");
@@ -181,7 +216,7 @@ TEST(ScreenText, RowsAndCursorBytesWithinLongTexts) {
     };
     for (const Case& c : cases) {
         HeadlessPlatform platform{{}};
-        Console console{platform, [](ErrorCode) {}};
+        Console console{platform, [](ErrorCode, std::source_location) {}};
         console.setColors(14, 4);
         console.printText(c.text, false);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
@@ -234,7 +269,7 @@ TEST(ConsoleDialogs, ShownOverTheScreenAsItStands) {
     };
     for (const bool yes : {true, false}) {
         Asking platform({}, 0, yes);
-        Console console(platform, [](ErrorCode) {});
+        Console console(platform, [](ErrorCode, std::source_location) {});
         console.printText("first words", false);
         EXPECT_EQ(console.askYesNo("Unhandled Error #5", "Continue?"), yes);
         console.printText("!", false);

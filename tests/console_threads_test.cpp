@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/run.h"
 #include "platform/handoff_platform.h"
 #include "platform/window_handoff.h"
 #include "scenario.h"
@@ -144,7 +145,7 @@ TEST(ConsoleThreads, FramesAreNeverHalfPrinted) {
     HandoffPlatform platform(handoff);
     std::atomic<bool> done{false};
     std::thread logic([&] {
-        Console console(platform, [](ErrorCode) {});
+        Console console(platform, [](ErrorCode, std::source_location) {});
         for (int i = 0; i < 300; ++i) {
             const std::string row(SCREEN_COLUMNS, static_cast<char>('A' + i % 26));
             console.moveCursor(1, 1);

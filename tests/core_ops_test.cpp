@@ -138,6 +138,12 @@ TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
         {__LINE__, [](Program& p) { readFileNumber(p); }},
         {__LINE__, [](Program& p) { writeToFile(p, 1, "x", true); }},
         {__LINE__, [](Program& p) { openFile(p, "no such file", FileMode::Input); }},
+        // The console's own operations, whose errors go to the handler set up once with
+        // the program.
+        {__LINE__, [](Program& p) { p.console.moveCursor(0, 1); }},
+        {__LINE__, [](Program& p) { p.console.moveCursor(1, NAN); }},
+        {__LINE__, [](Program& p) { p.console.setPaletteColor(16, 0, 0, 0); }},
+        {__LINE__, [](Program& p) { p.console.skipColumns(40000); }},
     };
     for (const Case& c : cases) {
         const std::size_t before = dialogs();

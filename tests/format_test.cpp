@@ -85,7 +85,7 @@ const ShapeOfZero FIELD_SHAPES[] = {
 TEST(FormatNumber, NonFiniteIsOverflowAndPrintsAsZero) {
     for (float x : {INFINITY, -INFINITY, NAN}) {
         std::vector<ErrorCode> codes;
-        EXPECT_EQ(formatNumber(x, [&](ErrorCode c) { codes.push_back(c); }), " 0") << x;
+        EXPECT_EQ(formatNumber(x, [&](ErrorCode c, std::source_location) { codes.push_back(c); }), " 0") << x;
         EXPECT_EQ(codes, std::vector<ErrorCode>{ErrorCode::Overflow}) << x;
     }
 }
@@ -95,7 +95,7 @@ TEST(FormatUsing, NonFiniteIsOverflowAndFormatsAsZero) {
         EXPECT_EQ(formatUsing(shape.tmpl, {0}), shape.zero) << shape.tmpl;
         for (float x : {INFINITY, -INFINITY, NAN}) {
             std::vector<ErrorCode> codes;
-            const auto onError = [&](ErrorCode c) { codes.push_back(c); };
+            const auto onError = [&](ErrorCode c, std::source_location) { codes.push_back(c); };
             // The values around it are formatted as usual.
             const std::string tmpl = std::string("<") + shape.tmpl + ">";
             EXPECT_EQ(formatUsing(tmpl, {7, x, 7}, onError),
@@ -108,7 +108,7 @@ TEST(FormatUsing, NonFiniteIsOverflowAndFormatsAsZero) {
 
 TEST(FormatUsing, TemplateWithoutFieldIsError5) {
     int code = 0;
-    EXPECT_EQ(formatUsing("abc", {1}, [&](ErrorCode c) { code = errorNumber(c); }), "");
+    EXPECT_EQ(formatUsing("abc", {1}, [&](ErrorCode c, std::source_location) { code = errorNumber(c); }), "");
     EXPECT_EQ(code, 5);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "core/console/signals.h"
 #include "scenario.h"
 

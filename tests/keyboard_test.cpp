@@ -18,7 +18,7 @@ struct Entry {
 
 Entry type(const std::string& keys, InputKind kind) {
     HeadlessPlatform platform(*parseKeyScript(keys));
-    Console console(platform, [](ErrorCode) {});
+    Console console(platform, [](ErrorCode, std::source_location) {});
     Entry e;
     e.value = console.inputValue(kind, true);
     e.row = console.rowText(1);
@@ -104,7 +104,7 @@ TEST(LineEntry, BellIsPrintedNotAdded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         PausingPlatform platform(*parseKeyScript(c.keys));
-        Console console(platform, [](ErrorCode) {});
+        Console console(platform, [](ErrorCode, std::source_location) {});
         const InputResult value = console.inputValue(c.kind, false);
         EXPECT_EQ(value.text, c.text);
         EXPECT_EQ(value.number, c.number);
@@ -142,7 +142,7 @@ TEST(LineEntry, CursorBlinksWhileNoKeyComes) {
     };
     SlowTypist platform(*parseKeyScript("1{Up}{Enter}"));
     platform.quietLooks = {3, 2, 1};
-    Console console(platform, [](ErrorCode) {});
+    Console console(platform, [](ErrorCode, std::source_location) {});
     console.printText("> ", false);
     const InputResult value = console.inputValue(InputKind::Number, false);
     EXPECT_EQ(value.number, 1);
@@ -193,7 +193,7 @@ TEST(LineEntry, BackspaceOverAnEntryThatWrapped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         HeadlessPlatform platform(*parseKeyScript(c.keys + "{Enter}"));
-        Console console(platform, [](ErrorCode) {});
+        Console console(platform, [](ErrorCode, std::source_location) {});
         console.printText(std::string(75, '-'), false);
         const InputResult value = console.inputValue(InputKind::Text, false);
         EXPECT_EQ(value.text, c.value);
@@ -213,7 +213,7 @@ TEST(LineEntry, HoldsAtMost255Bytes) {
 
 TEST(LineEntry, ClosingTheWindowEndsTheRun) {
     HeadlessPlatform platform(*parseKeyScript("12{Close}"));
-    Console console(platform, [](ErrorCode) {});
+    Console console(platform, [](ErrorCode, std::source_location) {});
     EXPECT_THROW(console.inputValue(InputKind::Number, true), EndRun);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/run.h"
 #include "core/files.h"
-#include "core/main_menu.h"
+#include "app/main_menu.h"
+#include "core/key_wait.h"
 #include "scenario.h"
 
 namespace zel {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/run.h"
 #include "core/rule_options.h"
 #include "scenario.h"
 

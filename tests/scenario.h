@@ -8,6 +8,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "app/run.h"
 #include "platform/headless_platform.h"
 #include "core/program.h"
 

@@ -7,7 +7,7 @@
 #include "careers.h"
 #include "core/console/format.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/rules_data.h"

@@ -10,12 +10,11 @@
 #include "core/console/format.h"
 #include "core/dice.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "generation/generation.h"
 
 namespace zel {
 
@@ -99,10 +98,8 @@ bool runMarineCareer(Program& p) {
             rollPromotion(p);
             rollSkillGain(p);
         }
-        if (endServiceYear(p)) break;
+        if (endServiceYear(p)) return true;
     }
-    finishCharacter(p);
-    return true;
 }
 
 void startServiceYear(Program& p) {

@@ -7,12 +7,11 @@
 #include "careers.h"
 #include "core/console/format.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
-#include "generation/generation.h"
 
 namespace zel {
 
@@ -91,7 +90,6 @@ void runPointBuy(Program& p) {
     c.title = numberText(p, buy.pool) + " Points left, ";
     printPointsLine(p, buy);
     waitForKey(p);
-    finishCharacter(p);
 }
 
 float buyCharacteristic(Program& p, PointBuy& buy, const std::string& name, float currentValue) {

@@ -10,12 +10,11 @@
 #include "core/console/cp437.h"
 #include "core/console/format.h"
 #include "core/dice.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "description/description.h"
 
 namespace zel {
 

@@ -9,10 +9,9 @@
 #include "core/console/format.h"
 #include "core/dice.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/random.h"
-#include "description/description.h"
 
 namespace zel {
 

@@ -1,10 +1,7 @@
 #include "program.h"
 
-#include <new>
-
 #include "errors.h"
 #include "files.h"
-#include "main_menu.h"
 #include "random.h"
 #include "race_table.h"
 #include "rule_options.h"
@@ -13,38 +10,13 @@
 namespace zel {
 
 Program::Program(Platform& platform_)
-    : platform(platform_), console(platform_, [this](ErrorCode c) { raiseError(*this, c); }) {}
+    : platform(platform_),
+      console(platform_, [this](ErrorCode c, std::source_location where) { raiseError(*this, c, where); }) {}
 
 void resetProgram(Program& p) {
     closeFile(p);
     p.console.reset();
     p.state = State{};
-}
-
-int runProgram(Program& p) {
-    while (true) {
-        try {
-            runRound(p);
-        } catch (const RestartRun&) {
-            // The tool in progress is abandoned; the round ends as if it had finished.
-        } catch (const EndRun& end) {
-            closeFile(p);
-            // The run's last screen, for whoever keeps it.
-            p.console.present();
-            return end.status;
-        } catch (const std::bad_alloc&) {
-            closeFile(p);
-            p.console.showFatal("Critical Error #1", "Out of memory");
-            return 1;
-        }
-        resetProgram(p);
-    }
-}
-
-void runRound(Program& p) {
-    startProgram(p);
-    showMainMenu(p);
-    runChosenTool(p);
 }
 
 void startProgram(Program& p) {

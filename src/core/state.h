@@ -82,7 +82,7 @@ struct MenuState {
     std::string lastKey;
     float menuChoice = 0;
     float indent = 0;
-    float perryRhodanMode = 0, creatureMode = 0, fullSheet = 0, combatSimulator = 0;
+    float perryRhodanMode = 0, creatureMode = 0, fullSheet = 0;
 };
 
 // The tool a submenu chose, held in MenuState.menuChoice in place of the key (the program
@@ -106,10 +106,6 @@ constexpr int SHEET_CARD_GAP_LINES = 29;
 
 struct ReportOutput {
     float channel = 0;  // 0: the screen, 1: the open report file
-};
-
-struct RoutineArgs {
-    float convertGurps = 0, convertRuneQuest = 0, convertTne = 0;
 };
 
 // A race row keeps the table's own column names: column1 is what the speed base derives
@@ -176,7 +172,6 @@ struct State {
     RuleOptions options;
     MenuState menu;
     ReportOutput report;
-    RoutineArgs routineArgs;
     std::size_t dataCursor = 0;  // item index into the rules data
     float PI = 0;
     RaceTable races;

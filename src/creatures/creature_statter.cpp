@@ -5,7 +5,7 @@
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/hits_summary.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/race_table.h"
 #include "core/text_ops.h"

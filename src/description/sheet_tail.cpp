@@ -42,12 +42,9 @@ void printSheetTail(Program& p, TailStep from) {
         print(p, {});
         printSkillExplanations(p);
     }
-    RoutineArgs& a = p.state.routineArgs;
-    for (float* flag : {&a.convertGurps, &a.convertRuneQuest, &a.convertTne}) {
-        *flag = 1;
-        printRuleConversion(p);
-        *flag = 0;
-    }
+    for (ConversionSystem system :
+         {ConversionSystem::Gurps, ConversionSystem::RuneQuest, ConversionSystem::Tne})
+        printRuleConversion(p, system);
 }
 
 void printSheetDescription(Program& p) {

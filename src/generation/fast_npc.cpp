@@ -5,7 +5,7 @@
 
 #include "core/console/format.h"
 #include "core/dice.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/random.h"
@@ -171,14 +171,9 @@ void chooseRelation(Program& p) {
     }
 }
 
-void chooseNpcKind(Program& p) {
+std::string chooseNpcKind(Program& p) {
     printPrompt(p, 22, 22, " (C)ombat or (N)on-combat NPC or (F)inish?    ");
-    waitForKey(p);
-    const std::string kind = p.state.menu.lastKey;
-    if (kind == "F") return;
-    chooseExperience(p);
-    applyNpcPackage(p, kind);
-    finishCharacter(p);
+    return waitForKey(p);
 }
 
 void chooseExperience(Program& p) {

@@ -6,7 +6,7 @@
 
 #include "core/console/format.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"

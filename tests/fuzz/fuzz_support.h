@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/run.h"
 #include "platform/headless_platform.h"
 #include "core/program.h"
 

@@ -57,9 +57,10 @@ void Console::reset() {
     bottomRow_ = false;
 }
 
-void Console::setPaletteColor(int entry, int red, int green, int blue) {
+void Console::setPaletteColor(int entry, int red, int green, int blue,
+                              std::source_location where) {
     if (entry < 0 || entry > 15) {
-        onError_(ErrorCode::IllegalFunctionCall);
+        onError_(ErrorCode::IllegalFunctionCall, where);
         return;
     }
     screen_.palette[entry] = Rgb{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
@@ -76,10 +77,10 @@ void Console::clearScreen() {
     row_ = column_ = 1;
 }
 
-void Console::moveCursor(float row, float column) {
+void Console::moveCursor(float row, float column, std::source_location where) {
     int r = 0, c = 0;
     if (!roundedWithin(row, 1, SCREEN_ROWS, r) || !roundedWithin(column, 1, SCREEN_COLUMNS, c)) {
-        onError_(ErrorCode::IllegalFunctionCall);
+        onError_(ErrorCode::IllegalFunctionCall, where);
         return;
     }
     row_ = r;
@@ -226,10 +227,10 @@ void Console::printText(const std::string& text, bool withBreak) {
     if (breakPending) lineBreak();
 }
 
-std::string Console::skipColumns(float n, const ErrorFn& onError) {
+std::string Console::skipColumns(float n, const ErrorFn& onError, std::source_location where) {
     // Written so that a NaN fails the test too.
     if (!(n >= -32768.0f && n <= 32767.0f)) {
-        (onError ? onError : onError_)(ErrorCode::OutOfMemory);
+        (onError ? onError : onError_)(ErrorCode::OutOfMemory, where);
         return "";
     }
     int k = static_cast<int>(std::nearbyint(n));
@@ -252,7 +253,7 @@ void Console::advanceToNextZone() {
 }
 
 void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak,
-                             const ErrorFn& onError) {
+                             const ErrorFn& onError, std::source_location where) {
     checkClosed();
     const ErrorFn& fail = onError ? onError : onError_;
     for (const PrintItem& item : items) {
@@ -262,13 +263,13 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
                 printText(item.text, false);
                 break;
             case PrintItem::Kind::Number: {
-                const std::string t = formatNumber(item.value, fail) + " ";
+                const std::string t = formatNumber(item.value, fail, where) + " ";
                 fitOnLine(static_cast<int>(t.size()));
                 printText(t, false);
                 break;
             }
             case PrintItem::Kind::Skip: {
-                const std::string t = skipColumns(item.value, fail);
+                const std::string t = skipColumns(item.value, fail, where);
                 fitOnLine(static_cast<int>(t.size()));
                 printText(t, false);
                 break;
@@ -277,7 +278,7 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
                 advanceToNextZone();
                 break;
             case PrintItem::Kind::Template:
-                printText(formatUsing(item.text, item.values, fail), false);
+                printText(formatUsing(item.text, item.values, fail, where), false);
                 break;
         }
     }

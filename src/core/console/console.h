@@ -3,6 +3,7 @@
 // statements, key reading and the line editor. It owns the screen image and presents a
 // copy through the platform whenever it stops to wait. It knows nothing about characters
 // or rules; runtime errors go to the error function the program hands it.
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -47,18 +48,23 @@ public:
     // Back to the text page as the program first finds it: default palette,
     // colours 7 on 0, cursor home, bottom-row confinement off.
     void reset();
-    void setPaletteColor(int entry, int red, int green, int blue);
+    // The operations that can fail report the caller's line with the error.
+    void setPaletteColor(int entry, int red, int green, int blue,
+                         std::source_location where = std::source_location::current());
     void setColors(int foreground, int background);
     void clearScreen();
-    void moveCursor(float row, float column);
+    void moveCursor(float row, float column,
+                    std::source_location where = std::source_location::current());
     void fitOnLine(int length);
     void printText(const std::string& text, bool lineBreak);
     // The text a print statement outputs for a skip of n columns on the screen.
     // Errors go to onError when one is given, else to the console's own handler.
-    std::string skipColumns(float n, const ErrorFn& onError = {});
+    std::string skipColumns(float n, const ErrorFn& onError = {},
+                            std::source_location where = std::source_location::current());
     void advanceToNextZone();
     void printStatement(const std::vector<PrintItem>& items, bool lineBreak,
-                        const ErrorFn& onError = {});
+                        const ErrorFn& onError = {},
+                        std::source_location where = std::source_location::current());
     // Printing confined to row 25 (the end prompt).
     void confineToBottomRow();
 

@@ -9,8 +9,8 @@
 #include "core/print.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "creatures.h"
-#include "description/description.h"
+#include "creatures/creatures.h"
+#include "description.h"
 
 namespace zel {
 
