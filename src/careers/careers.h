@@ -4,6 +4,7 @@
 // (the marine career says whether there is one): point buying and the marine career for
 // the finishing step, the packages for the record sheet.
 #include <array>
+#include <source_location>
 #include <string>
 
 #include "core/program.h"
@@ -34,7 +35,8 @@ void buySkills(Program& p, PointBuy& buy);
 // The commission question and one of the two rank lists.
 void buyRank(Program& p, PointBuy& buy);
 // " 777777, 160  Points left."
-void printPointsLine(Program& p, const PointBuy& buy);
+void printPointsLine(Program& p, const PointBuy& buy,
+                     std::source_location where = std::source_location::current());
 
 // --- Marine career ------------------------------------------------------------------------
 

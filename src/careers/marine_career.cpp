@@ -48,19 +48,21 @@ const Assignment* assignmentOf(const std::string& code) {
     return nullptr;
 }
 
-const std::string& rankTitle(Program& p) {
-    return tableAt(p, p.state.rankTitles.title, p.state.character.rank);
+const std::string& rankTitle(Program& p, std::source_location where = std::source_location::current()) {
+    return tableAt(p, p.state.rankTitles.title, p.state.character.rank, where);
 }
 
-std::string& thisYearsHistory(Program& p) {
-    return tableAt(p, p.state.character.serviceHistory, p.state.character.serviceYears);
+std::string& thisYearsHistory(Program& p, std::source_location where = std::source_location::current()) {
+    return tableAt(p, p.state.character.serviceHistory, p.state.character.serviceYears, where);
 }
 
-void printHistory(Program& p, const char* ageTemplate) {
+void printHistory(Program& p, const char* ageTemplate, std::source_location where = std::source_location::current()) {
     const Character& c = p.state.character;
     for (float y = 1; y <= c.serviceYears; ++y)
-        print(p, {Using(ageTemplate, {y + 17}), Text(" "),
-                  Text(tableAt(p, p.state.character.serviceHistory, y))});
+        print(p,
+              {Using(ageTemplate, {y + 17}), Text(" "),
+               Text(tableAt(p, p.state.character.serviceHistory, y, where))},
+              true, where);
 }
 
 void dieInService(Program& p, float roll) {

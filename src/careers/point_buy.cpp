@@ -23,8 +23,8 @@ const char* const CHARACTERISTIC_NAMES[6] = {"Strength",     "Dexterity", "Endur
 // Whether a typed number is a whole number from lo to hi, i.e. names an entry of a table.
 bool isWhole(float x, float lo, float hi) { return x == std::floor(x) && x >= lo && x <= hi; }
 
-float readNumber(Program& p, const std::vector<PrintItem>& prompt) {
-    print(p, prompt, false);
+float readNumber(Program& p, const std::vector<PrintItem>& prompt, std::source_location where = std::source_location::current()) {
+    print(p, prompt, false, where);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 
@@ -69,9 +69,10 @@ PointBuyCosts readPointBuyCosts(Program& p) {
     return costs;
 }
 
-void printPointsLine(Program& p, const PointBuy& buy) {
+void printPointsLine(Program& p, const PointBuy& buy, std::source_location where) {
     print(p, {Text(" "), Text(p.state.character.profile), Text(","), Number(buy.pool),
-              Text(" Points left.")});
+              Text(" Points left.")},
+          true, where);
 }
 
 void runPointBuy(Program& p) {

@@ -16,7 +16,9 @@ namespace zel {
 
 namespace {
 
-TerrainRow& terrainRow(Program& p, float row) { return tableAt(p, p.state.terrains.rows, row); }
+TerrainRow& terrainRow(Program& p, float row, std::source_location where = std::source_location::current()) {
+    return tableAt(p, p.state.terrains.rows, row, where);
+}
 
 void listTerrains(Program& p) {
     const TerrainTable& t = p.state.terrains;

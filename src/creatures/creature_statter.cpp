@@ -18,8 +18,8 @@ namespace {
 // The statter's own row of the race table.
 constexpr float STATTER_ROW = 0;
 
-float askNumber(Program& p, const char* prompt) {
-    print(p, {Text(prompt), Text("? ")}, false);
+float askNumber(Program& p, const char* prompt, std::source_location where = std::source_location::current()) {
+    print(p, {Text(prompt), Text("? ")}, false, where);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 

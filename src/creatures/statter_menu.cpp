@@ -26,8 +26,8 @@ void printCalculatorMenu(Program& p) {
 }
 
 // One measurement: the prompt after the indent, "? " and the typed number.
-float askMeasurement(Program& p, const char* prompt) {
-    print(p, {Skip(p.state.menu.indent), Text(prompt), Text("? ")}, false);
+float askMeasurement(Program& p, const char* prompt, std::source_location where = std::source_location::current()) {
+    print(p, {Skip(p.state.menu.indent), Text(prompt), Text("? ")}, false, where);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 

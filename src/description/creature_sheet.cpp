@@ -16,7 +16,9 @@ namespace zel {
 
 namespace {
 
-void printJustifiedCopy(Program& p, std::string text) { printJustified(p, text); }
+void printJustifiedCopy(Program& p, std::string text, std::source_location where = std::source_location::current()) {
+    printJustified(p, text, where);
+}
 
 void printOriginLine(Program& p) {
     const AnimalState& a = p.state.animal;

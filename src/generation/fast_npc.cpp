@@ -125,9 +125,9 @@ bool isOneOf(const std::string& key, const char* const keys) {
     return key.size() == 1 && std::string(keys).find(key[0]) != std::string::npos;
 }
 
-void printPrompt(Program& p, float row, float column, const char* text) {
-    p.console.moveCursor(row, column);
-    print(p, {Text(text)});
+void printPrompt(Program& p, float row, float column, const char* text, std::source_location where = std::source_location::current()) {
+    p.console.moveCursor(row, column, where);
+    print(p, {Text(text)}, true, where);
 }
 
 }  // namespace

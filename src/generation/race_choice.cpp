@@ -66,9 +66,9 @@ float actionRatingFor(const RaceRow& row, float bonus) {
     return rating;
 }
 
-float armourFor(Program& p, const RaceRow& row) {
+float armourFor(Program& p, const RaceRow& row, std::source_location where = std::source_location::current()) {
     return static_cast<float>(
-        roundToShort(p, p.state.character.characteristics[END].value * (row.armourBase / 7)));
+        roundToShort(p, p.state.character.characteristics[END].value * (row.armourBase / 7), where));
 }
 
 void showStandardScreen(Program& p) {
