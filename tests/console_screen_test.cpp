@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/console/console.h"
-#include "core/console/headless_platform.h"
+#include "platform/headless_platform.h"
 
 namespace zel {
 namespace {
@@ -226,7 +226,7 @@ TEST(ScreenText, RowsAndCursorBytesWithinLongTexts) {
         }
         EXPECT_EQ(console.row(), c.row) << c.text;
         EXPECT_EQ(console.column(), c.column) << c.text;
-        const ScreenImage& img = console.shared().image;
+        const ScreenImage& img = console.screen();
         EXPECT_EQ(img.at(1, 2).fg, 14) << c.text;
         EXPECT_EQ(img.at(1, 2).bg, 4) << c.text;
     }
@@ -237,15 +237,48 @@ TEST_F(ScreenFixture, ClearUsesTheCurrentColours) {
     console.setColors(0, 1);
     console.clearScreen();
     console.printText("x", false);
-    const ScreenImage& img = console.shared().image;
+    const ScreenImage& img = console.screen();
     EXPECT_EQ(img.at(1, 1).fg, 0);
     EXPECT_EQ(img.at(1, 1).bg, 1);
     EXPECT_EQ(img.at(25, 80).bg, 1);
     EXPECT_EQ(img.palette[1].r, 255);
     console.reset();
-    EXPECT_EQ(console.shared().image.palette[1].r, 0);
+    EXPECT_EQ(console.screen().palette[1].r, 0);
     EXPECT_EQ(console.foreground(), 7);
     EXPECT_EQ(console.background(), 0);
+}
+
+// A dialog shows over the screen as printed up to it, and its answer comes back.
+TEST(ConsoleDialogs, ShownOverTheScreenAsItStands) {
+    struct Asking : HeadlessPlatform {
+        using HeadlessPlatform::HeadlessPlatform;
+        std::vector<std::string> behind;  // row 1 as presented when each dialog came
+        std::string row1() const {
+            std::string row;
+            for (int c = 1; c <= 12; ++c) row += static_cast<char>(presented().at(1, c).ch);
+            return row;
+        }
+        bool askYesNo(const std::string& caption, const std::string& text) override {
+            behind.push_back(row1());
+            return HeadlessPlatform::askYesNo(caption, text);
+        }
+        void showFatal(const std::string& caption, const std::string& text) override {
+            behind.push_back(row1());
+            HeadlessPlatform::showFatal(caption, text);
+        }
+    };
+    for (const bool yes : {true, false}) {
+        Asking platform({}, 0, yes);
+        Console console(platform, [](ErrorCode, std::source_location) {});
+        console.printText("first words", false);
+        EXPECT_EQ(console.askYesNo("Unhandled Error #5", "Continue?"), yes);
+        console.printText("!", false);
+        console.showFatal("Critical Error #1", "Out of memory");
+        EXPECT_EQ(platform.behind, (std::vector<std::string>{"first words ", "first words!"}));
+        EXPECT_EQ(platform.dialogs(),
+                  (std::vector<std::string>{"Unhandled Error #5|Continue?",
+                                            "Critical Error #1|Out of memory"}));
+    }
 }
 
 }  // namespace

@@ -59,7 +59,6 @@ struct Creatures : ::testing::Test {
         start.go();
         platform = std::make_unique<HeadlessPlatform>(*parseKeyScript(keys));
         p = std::make_unique<Program>(*platform);
-        platform->attach(p->console);
         p->state = start.program.state;
         p->state.menu.indent = 22;
         p->state.menu.creatureMode = 1;

@@ -60,6 +60,7 @@ class Road {
         } catch (const EndRun&) {
             end = End::KeysRanOut;
         }
+        run.program.console.present();
         run.platform.finish();
         return end;
     }

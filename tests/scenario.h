@@ -8,8 +8,8 @@
 #include <vector>
 #include <unistd.h>
 
-#include "core/console/headless_platform.h"
 #include "app/run.h"
+#include "platform/headless_platform.h"
 #include "core/program.h"
 
 namespace zel::testing {
@@ -97,7 +97,6 @@ inline int dialogLine(const std::string& dialog) {
 struct Run {
     explicit Run(const std::string& keys, double timer = 0, bool answerYes = true)
         : platform(*parseKeyScript(keys), timer, answerYes), program(platform) {
-        platform.attach(program.console);
     }
     int go() {
         status = runProgram(program);

@@ -15,10 +15,12 @@ int runProgram(Program& p) {
             // The road in progress is abandoned; the round ends as if it had finished.
         } catch (const EndRun& end) {
             closeFile(p);
+            // The run's last screen, for whoever keeps it.
+            p.console.present();
             return end.status;
         } catch (const std::bad_alloc&) {
             closeFile(p);
-            p.platform.showFatal("Critical Error #1", "Out of memory");
+            p.console.showFatal("Critical Error #1", "Out of memory");
             return 1;
         }
         resetProgram(p);

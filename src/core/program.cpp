@@ -50,13 +50,9 @@ void endProgram(Program& p) {
     p.console.confineToBottomRow();
     p.console.printText("", true);
     p.console.printText("Press any key to continue", false);
-    p.console.keys().discard();
-    while (true) {
-        p.console.checkClosed();
-        p.platform.waitForKey(p.console.keys(), 100);
-        p.console.checkClosed();
-        Key k;
-        if (p.console.keys().pop(k)) break;
+    // Only a key pressed after the prompt shows counts.
+    p.console.discardKeys();
+    while (p.console.pollKey(100).empty()) {
     }
     throw EndRun{0};
 }
