@@ -87,6 +87,10 @@ void printJustified(Program& p, std::string& text, std::source_location where) {
     }
 }
 
+void printJustifiedCopy(Program& p, std::string text, std::source_location where) {
+    printJustified(p, text, where);
+}
+
 void printRatingBar(Program& p, float& value, std::source_location where) {
     if (value > 59) value = 59;
     std::string bar;

@@ -16,10 +16,6 @@ namespace zel {
 
 namespace {
 
-void printJustifiedCopy(Program& p, std::string text, std::source_location where = std::source_location::current()) {
-    printJustified(p, text, where);
-}
-
 void printOriginLine(Program& p) {
     const AnimalState& a = p.state.animal;
     const float mode = p.state.menu.menuChoice;

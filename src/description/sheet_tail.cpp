@@ -13,10 +13,6 @@ namespace zel {
 
 namespace {
 
-void printJustifiedCopy(Program& p, std::string text, std::source_location where = std::source_location::current()) {
-    printJustified(p, text, where);
-}
-
 void printServiceHistory(Program& p) {
     Character& ch = p.state.character;
     print(p, {});
