@@ -23,7 +23,6 @@ void startProgram(Program& p) {
     p.console.setPaletteColor(1, 255, 255, 255);
     p.console.setColors(0, 1);
     p.console.clearScreen();
-    p.state.PI = 3.1415927f;
     loadRaceTable(p);
     p.state.catalogue.capacity = CATALOGUE_CAPACITY;
     p.state.terrains.count = 23;

@@ -100,6 +100,9 @@ inline bool inGeneratorMode(const MenuState& m, GeneratorMode mode) {
     return m.menuChoice == modeChoice(mode);
 }
 
+// The single-precision value nearest to pi, which the displacement-ton calculator uses.
+constexpr float PI = 3.1415927f;
+
 // Blank lines every sheet prints after its combat card.
 constexpr int SHEET_CARD_GAP_LINES = 29;
 
@@ -172,7 +175,6 @@ struct State {
     MenuState menu;
     ReportOutput report;
     std::size_t dataCursor = 0;  // item index into the rules data
-    float PI = 0;
     RaceTable races;
     SkillCatalogue catalogue;
     SkillSynonymGroups synonyms;
