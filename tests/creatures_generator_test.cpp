@@ -129,7 +129,7 @@ TEST_F(Creatures, TerrainTableFromTheRulesData) {
         EXPECT_EQ(t.movementCells, want.cells) << i;
     }
     EXPECT_EQ(pr.state.terrains.rows[0].name, "");
-    EXPECT_EQ(pr.errorCount, 0u);
+    EXPECT_TRUE(platform->dialogs().empty());
 }
 
 TEST_F(Creatures, TerrainListOrderByFirstLetterOnly) {
@@ -328,7 +328,7 @@ TEST_F(Creatures, TerrainNumbersOffTheListDrawOne) {
         chooseTerrain(pr, typed);
         EXPECT_EQ(pr.state.animal.terrainName, "Crater Hollow") << typed;
         EXPECT_EQ(pr.state.seed, seedAfter(seed, 1)) << typed;
-        EXPECT_EQ(pr.errorCount, 0u) << typed;
+        EXPECT_TRUE(platform->dialogs().empty()) << typed;
     }
 }
 

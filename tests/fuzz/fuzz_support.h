@@ -121,8 +121,14 @@ public:
         : HeadlessPlatform(std::move(script), timerSeconds, answerYes), yes_(answerYes) {
         setRecording(false);
     }
-    bool askYesNo(const std::string&, const std::string&) override { return yes_; }
+    bool askYesNo(const std::string&, const std::string&) override {
+        ++questions;
+        return yes_;
+    }
     void showFatal(const std::string&, const std::string&) override {}
+
+    // Error dialogs asked so far.
+    unsigned questions = 0;
 
 private:
     bool yes_;
