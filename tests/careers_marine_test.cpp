@@ -451,7 +451,7 @@ TEST_F(Marine, XEndsTheCareerWithTheRankTitleAsTitle) {
         character().raceName = "Human";
         character().title = "";
         p().state.menu.menuChoice = 8;
-        p().state.menu.fullSheet = 1;
+        p().state.menu.fullSheet = true;
         setAssignment(p(), rollFor("Garr"));
         m().unit = "Unit";
         keys("x");

@@ -50,7 +50,7 @@ struct SheetFile : testing::SheetFixture {
         ch.sex = "M";
         ch.pronoun = "M";
         ch.raceName = "Human";
-        p.state.menu.fullSheet = 1;
+        p.state.menu.fullSheet = true;
         p.state.menu.menuChoice = 6;
         setValues(7, 7, 7, 7, 7, 7);
     }

@@ -418,7 +418,7 @@ TEST(ComputePhysique, WeighsTheBodyByRaceSexAndCharacteristics) {
         Program& p = run.program;
         p.state.character.raceName = k.race;
         p.state.character.pronoun = k.pronoun;
-        p.state.menu.perryRhodanMode = k.perryRhodan;
+        p.state.menu.perryRhodanMode = k.perryRhodan == 1;
         p.state.physique.baseMass = k.rowMass;
         setValues(p.state.character, {k.str, k.dex, k.end, 7, 7, 7});
         computePhysique(p);

@@ -63,7 +63,7 @@ TEST_F(MainMenu, RestartResetsTheState) {
     fresh.go();
     EXPECT_EQ(run.program.state.seed, fresh.program.state.seed);
     EXPECT_EQ(run.program.state.menu.lastKey, "");
-    EXPECT_EQ(run.program.state.menu.perryRhodanMode, 0);
+    EXPECT_FALSE(run.program.state.menu.perryRhodanMode);
 }
 
 TEST_F(MainMenu, WaitForKeyUpperCasesAllButDigits1To9) {

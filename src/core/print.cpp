@@ -59,7 +59,7 @@ void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
 
 void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
            std::source_location where) {
-    if (p.state.report.channel == 1)
+    if (p.state.report.channel == OutputChannel::ReportFile)
         printFile(p, items, lineBreak, where);
     else
         printScreen(p, items, lineBreak, where);

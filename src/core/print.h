@@ -1,6 +1,6 @@
 #pragma once
 // Print statements on the current output: the screen, or the open report file when
-// the report channel is 1.
+// the report channel says so.
 #include <source_location>
 #include <string>
 #include <string_view>

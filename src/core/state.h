@@ -81,7 +81,7 @@ struct MenuState {
     std::string lastKey;
     float menuChoice = 0;
     float indent = 0;
-    float perryRhodanMode = 0, creatureMode = 0, fullSheet = 0;
+    bool perryRhodanMode = false, creatureMode = false, fullSheet = false;
 };
 
 // The tool a submenu chose, held in MenuState.menuChoice in place of the key (the program
@@ -106,8 +106,11 @@ constexpr float PI = 3.1415927f;
 // Blank lines every sheet prints after its combat card.
 constexpr int SHEET_CARD_GAP_LINES = 29;
 
+// Where every block writer prints.
+enum class OutputChannel { Screen, ReportFile };
+
 struct ReportOutput {
-    float channel = 0;  // 0: the screen, 1: the open report file
+    OutputChannel channel = OutputChannel::Screen;
 };
 
 // A race row keeps the table's own column names: column1 is what the speed base derives

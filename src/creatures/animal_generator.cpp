@@ -242,7 +242,7 @@ void runAnimalGenerator(Program& p) {
     AnimalState& a = p.state.animal;
     const bool ruzezivodazu = inGeneratorMode(m, GeneratorMode::Ruzezivodazu);
     print(p, {Skip(18), Text("Z E L  R P G  Animal Generator")});
-    m.creatureMode = 1;
+    m.creatureMode = true;
 
     if (!ruzezivodazu) {
         print(p, {});

@@ -56,7 +56,7 @@ void printCombatCard(Program& p) {
     // Characteristics from the profile digits.
     decodeProfile(p, ch.profile);
     for (Characteristic& cell : c) cell.modifier = computeCharacteristicModifier(p, cell.value);
-    if (p.state.menu.creatureMode == 1) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
+    if (p.state.menu.creatureMode) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
 
     findBestCombatSkills(p);
 
@@ -149,7 +149,7 @@ void printCombatCard(Program& p) {
     line(p, {boxUsing("│HEAVY  ###+│ZERO-G ###+", {heavyWeaponsTarget, zeroGTarget}),
              seriousFrom < 100 ? boxUsing("│## ", {seriousFrom}) : boxUsing("│###", {seriousFrom}), Text("-"),
              boxUsing("###│", {end + cp.higherStrDex + cp.lowerStrDex})});
-    if (p.state.menu.perryRhodanMode == 1) {
+    if (p.state.menu.perryRhodanMode) {
         const RaceRow& race = tableAt(p, p.state.races.rows, ch.raceIndex);
         line(p,
              {boxUsing("│ACTION #.# │SIZE ##.##m│ToHit+#│", {ch.actionRating, race.size, race.toHit})});

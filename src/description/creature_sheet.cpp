@@ -85,7 +85,7 @@ void writeCreatureSheet(Program& p) {
     ch.sex = "A";
 
     openFile(p, creatureSheetFileName(a.behaviour, ch.profile), FileMode::Output);
-    p.state.report.channel = 1;
+    p.state.report.channel = OutputChannel::ReportFile;
     p.console.clearScreen();
 
     printCombatCard(p);
@@ -98,7 +98,7 @@ void writeCreatureSheet(Program& p) {
               Text(", Armor :"), Number(cp.armour)});
     print(p, {});
 
-    p.state.menu.creatureMode = 1;
+    p.state.menu.creatureMode = true;
     printSheetBody(p);
 
     print(p, {});

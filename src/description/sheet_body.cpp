@@ -22,11 +22,11 @@ void applySpeedRule(Program& p) {
     CombatProfile& cp = p.state.combat;
     if (p.state.options.secondEditionModifiers != 1) return;
     cp.speed = 6 + computeCharacteristicModifier(p, p.state.character.characteristics[DEX].value);
-    if (p.state.menu.perryRhodanMode == 1) cp.speed = p.state.character.raceSpeed;
+    if (p.state.menu.perryRhodanMode) cp.speed = p.state.character.raceSpeed;
 }
 
 void printProfileBox(Program& p) {
-    const bool creature = p.state.menu.creatureMode == 1;
+    const bool creature = p.state.menu.creatureMode;
     const RuleOptions& o = p.state.options;
     const Character& ch = p.state.character;
     const auto& c = ch.characteristics;

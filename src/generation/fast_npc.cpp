@@ -134,7 +134,7 @@ void askSex(Program& p) {
     Character& c = p.state.character;
     // The standard race screen stays visible under the prompt; the Perry Rhodan one fills
     // the rows the prompt needs.
-    if (p.state.menu.perryRhodanMode == 1) p.console.clearScreen();
+    if (p.state.menu.perryRhodanMode) p.console.clearScreen();
     printPrompt(p, 20, 31, " (M)ale / (F)emale");
     waitForKey(p);
     c.sex = p.state.menu.lastKey;
