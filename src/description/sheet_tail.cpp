@@ -75,14 +75,9 @@ void printSheetDescription(Program& p) {
     }
 
     // Two different cards; every draw, a discarded one too, raises its characteristic.
-    drawMotivationCard(p);
-    std::string firstMotivation = ch.motivation;
-    drawMotivationCard(p);
-    std::string secondMotivation = ch.motivation;
-    while (secondMotivation == firstMotivation) {
-        drawMotivationCard(p);
-        secondMotivation = ch.motivation;
-    }
+    std::string firstMotivation = drawMotivationCard(p);
+    std::string secondMotivation = drawMotivationCard(p);
+    while (secondMotivation == firstMotivation) secondMotivation = drawMotivationCard(p);
     print(p, {});
     printJustified(p, firstMotivation);
     print(p, {});
