@@ -289,8 +289,7 @@ bool endServiceYear(Program& p) {
     printCareerSkills(p);
     print(p, {});
     print(p, {Text(" Press X to end career.")});
-    waitForKey(p);
-    if (p.state.menu.lastKey != "X") return false;
+    if (waitForKey(p) != "X") return false;
     c.title = rankTitle(p);
     return true;
 }

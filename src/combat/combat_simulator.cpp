@@ -271,8 +271,7 @@ void runCombatSimulator(Program& p) {
         }
         int action = 0;
         while (action == 0) {
-            waitForKey(p);
-            action = chooseAction(p, p.state.menu.lastKey);
+            action = chooseAction(p, waitForKey(p));
             if (action == 0) drawStatusLine(p);
         }
         carryOutAction(p, action);

@@ -79,8 +79,7 @@ void runDisplacementCalculator(Program& p) {
     const float& indent = p.state.menu.indent;
     while (true) {
         printCalculatorMenu(p);
-        waitForKey(p);
-        const float shape = parseNumber(p.state.menu.lastKey);
+        const float shape = parseNumber(waitForKey(p));
         if (shape == 0) return;
         print(p, {});
         float volume = 0;

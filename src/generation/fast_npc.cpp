@@ -136,18 +136,17 @@ void askSex(Program& p) {
     // the rows the prompt needs.
     if (p.state.menu.perryRhodanMode) p.console.clearScreen();
     printPrompt(p, 20, 31, " (M)ale / (F)emale");
-    waitForKey(p);
-    c.sex = p.state.menu.lastKey;
+    c.sex = waitForKey(p);
     decodeProfile(p, c.profile);
 }
 
 void chooseRelation(Program& p) {
     Character& c = p.state.character;
+    std::string key;
     do {
         printPrompt(p, 22, 22, " (A)lly, (C)ontact, (R)ival, (E)nemy");
-        waitForKey(p);
-    } while (!isOneOf(p.state.menu.lastKey, "ACRE"));
-    const std::string& key = p.state.menu.lastKey;
+        key = waitForKey(p);
+    } while (!isOneOf(key, "ACRE"));
     // Each roll draws its first value before its second; the two-dice rolls of allies and
     // enemies round once over the sum.
     if (key == "A") {
@@ -177,8 +176,7 @@ std::string chooseNpcKind(Program& p) {
 void chooseExperience(Program& p) {
     do {
         printPrompt(p, 22, 18, " (G)reen, (A)verage, E(X)pierienced, (E)lite     ");
-        waitForKey(p);
-        p.state.character.experienceKey = p.state.menu.lastKey;
+        p.state.character.experienceKey = waitForKey(p);
     } while (!isOneOf(p.state.character.experienceKey, "GAXE"));
 }
 
