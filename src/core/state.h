@@ -2,18 +2,17 @@
 // Every value the program keeps for a run. A restart returns all of it to these start
 // values (numbers 0, texts empty, tables released); start-up then fills it again.
 //
-// Besides the main menu's dispatcher (main_menu.cpp) this is the one place where the core
-// knows the tools: it gathers the records each tool keeps for a run, so that a restart
-// clears them all at once. Nothing else in the core includes a tool's header.
+// The records that a single tool fills and reads are declared beside this one, in
+// state/, so that a restart clears them all at once while the core still names no tool.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "../careers/careers_state.h"
-#include "../combat/combat_state.h"
-#include "../creatures/creatures_state.h"
-#include "../description/description_state.h"
+#include "state/careers_state.h"
+#include "state/combat_state.h"
+#include "state/creatures_state.h"
+#include "state/description_state.h"
 
 namespace zel {
 
