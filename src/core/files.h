@@ -8,10 +8,22 @@
 
 namespace zel {
 
+// Opening for input reads the whole file at once; only a regular file (after its links)
+// is read: a device is runtime error 68, a FIFO, socket or directory 75, and none of them is
+// opened for reading.
 void openFile(Program& p, const std::string& name, FileMode mode, int number = 1,
               std::source_location where = std::source_location::current());
 // Closes that file; number 0 closes every open file. Closing a closed file does nothing.
-void closeFile(Program& p, int number = 0);
+// An output file's last bytes go to the system here: when it does not take them all, or
+// the close fails, the runtime error is raised here (70 for permission, 75 otherwise).
+void closeFile(Program& p, int number = 0,
+               std::source_location where = std::source_location::current());
+// Closes the open file on a way out that leaves the report unfinished anyway (a No answer,
+// a closed window, memory run out): the bytes the system takes are kept, and a failure
+// raises nothing, since the run is ending and its status already says how.
+void abandonFile(Program& p);
+// The bytes are gathered and handed to the system a block at a time; the write that finds
+// the system refusing them raises the runtime error (70 for permission, 75 otherwise).
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
                  std::source_location where = std::source_location::current());
 // The next item of an input file, or nothing when the read failed (its runtime error

@@ -24,18 +24,22 @@ void resetProgram(Program& p) {
 int runProgram(Program& p) {
     while (true) {
         try {
-            runRound(p);
-        } catch (const RestartRun&) {
-            // The tool in progress is abandoned; the round ends as if it had finished.
+            try {
+                runRound(p);
+            } catch (const RestartRun&) {
+                // The tool in progress is abandoned; the round ends as if it had finished.
+            }
+            // The reset closes the report file, which may still raise its error: a No
+            // answer there ends the run like any other.
+            resetProgram(p);
         } catch (const EndRun& end) {
-            closeFile(p);
+            abandonFile(p);
             return end.status;
         } catch (const std::bad_alloc&) {
-            closeFile(p);
+            abandonFile(p);
             p.platform.showFatal("Critical Error #1", "Out of memory");
             return 1;
         }
-        resetProgram(p);
     }
 }
 
