@@ -182,6 +182,14 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
         raiseError(p, errorForFailedWrite(failure), where);
 }
 
+std::string replaceUnsafeNameBytes(std::string text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 32 || byte == 127) c = '_';
+    }
+    return text;
+}
+
 bool moreToRead(const Program& p, int number) {
     return number == 1 && p.file.open && p.file.mode == FileMode::Input && !atEnd(p.file);
 }

@@ -42,6 +42,12 @@ float readFileNumber(Program& p, int number = 1,
 // line end (CR LF, LF CR, CR or LF), which is consumed and not returned.
 std::string readFileLine(Program& p, int number = 1,
                          std::source_location where = std::source_location::current());
+// A text made fit to stand in a file name in the working directory: a path separator and
+// every control byte (NUL to 31, and DEL) become "_", so that a title read from a record
+// can neither lead out of the directory nor put bytes into the name that a shell or a
+// file manager trips over. Every other byte stays as it is.
+std::string replaceUnsafeNameBytes(std::string text);
+
 // Whether the file is open for input with bytes still unread. A read that failed while
 // this holds (a number beyond the single range) leaves the items after it readable.
 bool moreToRead(const Program& p, int number = 1);
