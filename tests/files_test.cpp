@@ -69,6 +69,33 @@ TEST_F(Files, TextItems) {
     closeFile(p());
 }
 
+// Blanks and tabs after an unquoted text item are cut, before a comma, a line end or the
+// end of the file; inside the item they stay.
+TEST_F(Files, TrailingTabsAreCutFromATextItem) {
+    struct Case {
+        const char* bytes;
+        const char* text;
+        float number;  // the number item read after it
+    } cases[] = {
+        {"Rifle\t,5", "Rifle", 5},
+        {"Rifle\t\t \t\r\n5", "Rifle", 5},
+        {"\tRifle \t,5", "Rifle", 5},
+        {"Gun\tCombat\t,2", "Gun\tCombat", 2},
+    };
+    for (const Case& c : cases) {
+        dir.write("t.txt", c.bytes);
+        openFile(p(), "t.txt", FileMode::Input);
+        EXPECT_EQ(readFileText(p()), c.text) << c.bytes;
+        EXPECT_EQ(readFileNumber(p()), c.number) << c.bytes;
+        closeFile(p());
+    }
+    dir.write("t.txt", "last\t\t");
+    openFile(p(), "t.txt", FileMode::Input);
+    EXPECT_EQ(readFileText(p()), "last");
+    closeFile(p());
+    EXPECT_TRUE(dialogs().empty());
+}
+
 // A whole line keeps its commas, quotes and blanks; exactly one line end of any of the four
 // forms ends it, so a second line end is an empty line of its own.
 TEST_F(Files, WholeLines) {

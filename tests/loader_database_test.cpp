@@ -223,21 +223,25 @@ TEST_F(Database, RecordTitleControlBytesStayOutOfTheSheetFileName) {
 
 TEST_F(Database, TypeLetterDecidesSexAndPronouns) {
     struct Case {
-        const char* letter;
+        const char* letter;  // as it stands in the record
+        const char* sex;     // as it is read
         const char* pronoun;
         const char* lower;
         const char* possessive;
-    } cases[] = {{"f", "She", "she", "Her"},
-                 {"F", "She", "she", "Her"},
-                 {"M", "He", "he", "His"},
-                 {"X", "He", "he", "His"},
-                 {"", "He", "he", "His"}};
+    } cases[] = {{"f", "f", "She", "she", "Her"},
+                 {"F", "F", "She", "she", "Her"},
+                 // Blanks and tabs after the letter are not part of it.
+                 {"F\t", "F", "She", "she", "Her"},
+                 {"f \t\t ", "f", "She", "she", "Her"},
+                 {"M", "M", "He", "he", "His"},
+                 {"X", "X", "He", "he", "His"},
+                 {"", "", "He", "he", "His"}};
     for (const Case& c : cases) {
         dir.write("r.DAT", record("Someone", "789ABC", c.letter, {"END,0"}));
         Live live;
         readCharacter(live.p, "r.DAT");
         const Character& ch = live.p.state.character;
-        EXPECT_EQ(ch.sex, c.letter);
+        EXPECT_EQ(ch.sex, c.sex);
         EXPECT_EQ(ch.pronoun, c.pronoun) << c.letter;
         EXPECT_EQ(ch.pronounLower, c.lower) << c.letter;
         EXPECT_EQ(ch.pronounPossessive, c.possessive) << c.letter;

@@ -8,20 +8,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" --tests
 jobs=$(nproc)
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
-
-cmake -S "$root" -B "$root/build-asan" -DZEL_WINDOW=OFF -DZEL_SANITIZE=address,undefined \
-  -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build-asan" -j"$jobs" --target zel-tests zel-headless
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -LE e2e
-
-cmake -S "$root" -B "$root/build-tsan" -DZEL_WINDOW=OFF -DZEL_SANITIZE=thread \
-  -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build-tsan" -j"$jobs" --target zel-tests zel-headless
-TSAN_OPTIONS=halt_on_error=1 \
-  ctest --test-dir "$root/build-tsan" --output-on-failure -j"$jobs" -LE e2e
+# The build variants are the presets of CMakePresets.json.
+cd "$root"
+for preset in default asan tsan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs"
+done
 bash "$root/tools/fuzz.sh" 15
 echo "All tests passed."

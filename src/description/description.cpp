@@ -9,6 +9,7 @@
 #include "core/console/format.h"
 #include "core/files.h"
 #include "core/print.h"
+#include "core/pronouns.h"
 #include "core/text_ops.h"
 
 namespace zel {
@@ -242,19 +243,6 @@ std::string phrase(const PhraseTable& table, float value) {
 const std::size_t NAME_LIMIT = 255;
 
 }  // namespace
-
-void setPronouns(Program& p) {
-    Character& ch = p.state.character;
-    if (ch.pronoun == "A") return;
-    ch.pronoun = "He";
-    ch.pronounLower = "he";
-    ch.pronounPossessive = "His";
-    if (ch.sex == "f" || ch.sex == "F") {
-        ch.pronoun = "She";
-        ch.pronounLower = "she";
-        ch.pronounPossessive = "Her";
-    }
-}
 
 void composeDescription(Program& p) {
     Character& ch = p.state.character;
