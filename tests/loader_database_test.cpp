@@ -202,6 +202,23 @@ TEST_F(Database, RecordTitleCannotLeadTheSheetOutOfTheWorkingDirectory) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "inner" / ".._Escape 777777.doc"));
 }
 
+// Control bytes in a record's title become "_" in the sheet's file name only: the sheet
+// and its record text keep the title as read.
+TEST_F(Database, RecordTitleControlBytesStayOutOfTheSheetFileName) {
+    const std::string title = "Ex\x01Sc\x1bout\tFirst\x7fLast";
+    dir.write("ZEL RPG Character.DAT", record(title, "777777", "M", {"END,0"}));
+    zel::testing::Run run("2{Enter}");
+    run.go();
+    EXPECT_TRUE(run.platform.dialogs().empty());
+    std::vector<std::string> sheets;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".doc") sheets.push_back(entry.path().filename().string());
+    ASSERT_EQ(sheets, std::vector<std::string>{"Ex_Sc_out_First_Last 777777.doc"});
+    const std::string sheet = dir.read(sheets[0]);
+    EXPECT_NE(sheet.find("\r\n" + title + "\r\n"), std::string::npos);
+    EXPECT_NE(sheet.find("\r\n" + title + "\r\n777777\r\n"), std::string::npos);
+}
+
 // --- Reading a record -------------------------------------------------------------------
 
 TEST_F(Database, TypeLetterDecidesSexAndPronouns) {

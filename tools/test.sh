@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: a normal build (with the window's
 # end-to-end tests under Xvfb), then the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then under ThreadSanitizer (headless platform only), then
-# every fuzz target for 15 seconds.
+# UndefinedBehaviorSanitizer, then under ThreadSanitizer (with the real window and its
+# end-to-end tests under Xvfb), then every fuzz target for 15 seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" --tests

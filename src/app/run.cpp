@@ -10,20 +10,24 @@ namespace zel {
 int runProgram(Program& p) {
     while (true) {
         try {
-            runRound(p);
-        } catch (const RestartRun&) {
-            // The road in progress is abandoned; the round ends as if it had finished.
+            try {
+                runRound(p);
+            } catch (const RestartRun&) {
+                // The road in progress is abandoned; the round ends as if it had finished.
+            }
+            // The reset closes the report file, which may still raise its error: a No
+            // answer there ends the run like any other.
+            resetProgram(p);
         } catch (const EndRun& end) {
-            closeFile(p);
+            abandonFile(p);
             // The run's last screen, for whoever keeps it.
             p.console.present();
             return end.status;
         } catch (const std::bad_alloc&) {
-            closeFile(p);
+            abandonFile(p);
             p.console.showFatal("Critical Error #1", "Out of memory");
             return 1;
         }
-        resetProgram(p);
     }
 }
 

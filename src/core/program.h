@@ -17,7 +17,7 @@ enum class FileMode { Input, Output };
 struct FileSlot {
     bool open = false;
     FileMode mode = FileMode::Input;
-    OwnedFile out;  // an output file's stream, closed with the slot
+    OwnedFile out;  // an output file, closed with the slot
     std::string data;  // an input file's bytes
     std::size_t position = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "character_record.h"
 #include "core/console/format.h"
+#include "core/files.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/pronouns.h"
@@ -24,12 +25,12 @@ constexpr std::size_t LISTED_TITLE_WIDTH = 19;
 std::string templateFileName(int n) { return std::to_string(n) + ".DAT"; }
 
 // The answer names a record in the working directory. Typed text must not lead the
-// reader out of it, so a path separator in the answer stands for itself and the file
-// is simply not found.
+// reader out of it, so a path separator (either kind) or a control byte in the answer
+// stands for itself and the file is simply not found.
 std::string recordFileName(const std::string& answer) {
-    std::string name = answer + ".DAT";
+    std::string name = replaceUnsafeNameBytes(answer + ".DAT");
     for (char& c : name)
-        if (c == '/' || c == '\\' || c == '\0') c = '_';
+        if (c == '\\') c = '_';
     return name;
 }
 

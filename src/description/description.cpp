@@ -288,16 +288,10 @@ void composeDescription(Program& p) {
 }
 
 std::string sheetFileName(const std::string& title, const std::string& profile) {
-    // The title may come from a record file: it must neither lead out of the working
-    // directory nor make the name unusable, so a path separator or a NUL byte becomes
-    // "_", and an over-long title gives up its end so that profile and ".doc" remain.
-    auto safe = [](std::string text) {
-        for (char& ch : text)
-            if (ch == '/' || ch == '\0') ch = '_';
-        return text;
-    };
-    const std::string tail = " " + safe(profile) + ".doc";
-    std::string head = safe(title);
+    // The title may come from a record file: its unsafe bytes become "_", and an over-long
+    // title gives up its end so that profile and ".doc" remain.
+    const std::string tail = " " + replaceUnsafeNameBytes(profile) + ".doc";
+    std::string head = replaceUnsafeNameBytes(title);
     if (head.size() + tail.size() > NAME_LIMIT)
         head.resize(tail.size() < NAME_LIMIT ? NAME_LIMIT - tail.size() : 0);
     return head + tail;

@@ -135,6 +135,9 @@ void Window::onMouse(int button, int state, int x, int y) {
     if (px < 0 || py < 0) return;
     const int row = py / CELL_HEIGHT + 1, column = px / CELL_WIDTH + 1;
     // The click answers the dialog where it is drawn, if that still waits for an answer.
+    // The dialog may have come since this round of the loop looked: it is taken (and
+    // drawn) first, so that a click on it is not lost.
+    if (refresh()) glutPostRedisplay();
     if (!shownDialog_) return;
     const int hit = dialogButtonAt(layoutDialog(*shownDialog_), row, column);
     if (hit >= 0) handoff_.answer(shownQuestion_, hit);
