@@ -8,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/console/headless_platform.h"
+#include "app/run.h"
+#include "platform/headless_platform.h"
 #include "core/files.h"
 #include "core/program.h"
 #include "description/description.h"
@@ -46,7 +47,6 @@ struct WorkDir {
 zel::State startedState() {
     zel::HeadlessPlatform platform{{}, 3600};
     zel::Program p{platform};
-    platform.attach(p.console);
     zel::runProgram(p);  // no keys: start-up, the main menu, and the run ends
     return p.state;
 }
@@ -56,7 +56,6 @@ void BM_LastKeyToClosedSheet(benchmark::State& state) {
     const zel::State started = startedState();
     zel::HeadlessPlatform platform{{}, 3600};
     zel::Program p{platform};
-    platform.attach(p.console);
     for (auto _ : state) {
         state.PauseTiming();
         // Where the fast NPC stands when the experience key arrives: profile 777777, a

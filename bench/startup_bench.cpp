@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/console/headless_platform.h"
+#include "app/run.h"
+#include "platform/headless_platform.h"
 #include "core/program.h"
 #include "core/race_table.h"
 #include "core/skill_catalogue.h"

@@ -5,8 +5,9 @@
 #include <iostream>
 #include <string>
 
-#include "core/console/headless_platform.h"
+#include "app/run.h"
 #include "core/program.h"
+#include "platform/headless_platform.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ int main(int argc, char** argv) {
     zel::HeadlessPlatform platform(std::move(*script), timer, answerYes);
     if (!screens.empty()) platform.setScreensFile(screens);
     zel::Program program(platform);
-    platform.attach(program.console);
     const int status = zel::runProgram(program);
     platform.finish();
     return status;

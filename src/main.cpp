@@ -1,21 +1,25 @@
-// zel-rpg: the program in its own window. The logic runs on a thread of its own; the
-// window's events run here until the logic has ended.
+// zel-rpg: the program in its own window. The logic runs on a thread of its own and talks
+// to the window only through the hand-off; the window's events run here until the logic
+// has ended.
 #include <memory>
 #include <string>
 
-#include "platform/window_platform.h"
+#include "app/run.h"
 #include "core/program.h"
+#include "platform/handoff_platform.h"
+#include "platform/window.h"
 
 int main() {
+    zel::WindowHandoff handoff;
+    zel::HandoffPlatform platform(handoff);
     // Every glyph comes from GNU Unifont; without it there is nothing to draw with.
     auto glyphs = std::make_unique<zel::GlyphSet>();
     if (!zel::loadUnifontGlyphs(ZEL_FONT_HEX, *glyphs)) {
-        zel::WindowPlatform platform(*glyphs);
         platform.showFatal("Critical Error #4",
                            std::string("The font file ") + ZEL_FONT_HEX + " could not be read.");
         return 1;
     }
-    zel::WindowPlatform platform(*glyphs);
     zel::Program program(platform);
-    return platform.run(program.console, [&program] { return zel::runProgram(program); });
+    zel::Window window(*glyphs, handoff);
+    return window.run([&program] { return zel::runProgram(program); });
 }

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/console/headless_platform.h"
+#include "app/run.h"
+#include "platform/headless_platform.h"
 #include "core/console/signals.h"
 #include "core/files.h"
 #include "scenario.h"
@@ -92,7 +93,6 @@ struct CareerBench : ::testing::Test {
         auto next = std::make_unique<HeadlessPlatform>(*parseKeyScript(script));
         auto nextProgram = std::make_unique<Program>(*next);
         nextProgram->state = state;
-        next->attach(nextProgram->console);
         program = std::move(nextProgram);
         platform = std::move(next);
     }
@@ -115,6 +115,7 @@ struct CareerRoad {
             end = End::Ended;
         }
         closeFile(run.program);
+        run.program.console.present();
         run.platform.finish();
         return end;
     }

@@ -45,6 +45,7 @@ struct Live : testing::StartedProgram {
             runCombatSimulator(p);
         } catch (const EndRun&) {
         }
+        p.console.present();
         platform.finish();
     }
     // Row r of the screen now, as UTF-8.

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core/console/console.h"
-#include "core/console/headless_platform.h"
+#include "platform/headless_platform.h"
 
 namespace zel {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 struct ScreenFixture : ::testing::Test {
     HeadlessPlatform platform{{}};
     std::vector<int> errors;
-    Console console{platform, [this](ErrorCode code) { errors.push_back(errorNumber(code)); }};
+    Console console{platform, [this](ErrorCode code, std::source_location) { errors.push_back(errorNumber(code)); }};
 
     std::string row(int r) { return console.rowText(r); }
     std::string trimmed(int r) {
@@ -147,6 +148,40 @@ TEST_F(ScreenFixture, CursorAndSkipValuesBeyondTheIntegersAreErrors) {
     EXPECT_EQ(errors, expected);
 }
 
+// Every failing console operation hands its caller's line on with the error, including
+// the number, skip and template items of a print statement.
+TEST(ConsoleErrors, ReportTheCallersLine) {
+    HeadlessPlatform platform{{}};
+    std::vector<int> lines;
+    Console console{platform, [&](ErrorCode, std::source_location where) {
+                        lines.push_back(static_cast<int>(where.line()));
+                    }};
+    const ErrorFn own = [&](ErrorCode, std::source_location where) {
+        lines.push_back(-static_cast<int>(where.line()));
+    };
+    struct Case {
+        int line;
+        void (*step)(Console&, const ErrorFn&);
+    } cases[] = {
+        {__LINE__, [](Console& c, const ErrorFn&) { c.moveCursor(26, 1); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.setPaletteColor(-1, 0, 0, 0); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.skipColumns(NAN); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.printStatement({Number(INFINITY)}, true); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.printStatement({Skip(-40000)}, true); }},
+        {__LINE__, [](Console& c, const ErrorFn&) { c.printStatement({Using("x", {1})}, true); }},
+        // A handler given with the call gets the caller's line as well (shown negated).
+        {-__LINE__, [](Console& c, const ErrorFn& f) { c.skipColumns(INFINITY, f); }},
+        {-__LINE__, [](Console& c, const ErrorFn& f) { c.printStatement({Using("#", {NAN})}, true, f); }},
+        {-__LINE__, [](Console& c, const ErrorFn& f) { c.printStatement({Number(NAN)}, true, f); }},
+        {-__LINE__, [](Console& c, const ErrorFn& f) { c.printStatement({Skip(1e9f)}, true, f); }},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        c.step(console, own);
+        EXPECT_EQ(lines, std::vector<int>{c.line});
+    }
+}
+
 TEST_F(ScreenFixture, ControlBytes) {
     console.printText("ab\tc", false);
     EXPECT_EQ(row(1).substr(0, 10), "ab      c ");
@@ -181,7 +216,7 @@ TEST(ScreenText, RowsAndCursorBytesWithinLongTexts) {
     };
     for (const Case& c : cases) {
         HeadlessPlatform platform{{}};
-        Console console{platform, [](ErrorCode) {}};
+        Console console{platform, [](ErrorCode, std::source_location) {}};
         console.setColors(14, 4);
         console.printText(c.text, false);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
@@ -191,7 +226,7 @@ TEST(ScreenText, RowsAndCursorBytesWithinLongTexts) {
         }
         EXPECT_EQ(console.row(), c.row) << c.text;
         EXPECT_EQ(console.column(), c.column) << c.text;
-        const ScreenImage& img = console.shared().image;
+        const ScreenImage& img = console.screen();
         EXPECT_EQ(img.at(1, 2).fg, 14) << c.text;
         EXPECT_EQ(img.at(1, 2).bg, 4) << c.text;
     }
@@ -202,15 +237,48 @@ TEST_F(ScreenFixture, ClearUsesTheCurrentColours) {
     console.setColors(0, 1);
     console.clearScreen();
     console.printText("x", false);
-    const ScreenImage& img = console.shared().image;
+    const ScreenImage& img = console.screen();
     EXPECT_EQ(img.at(1, 1).fg, 0);
     EXPECT_EQ(img.at(1, 1).bg, 1);
     EXPECT_EQ(img.at(25, 80).bg, 1);
     EXPECT_EQ(img.palette[1].r, 255);
     console.reset();
-    EXPECT_EQ(console.shared().image.palette[1].r, 0);
+    EXPECT_EQ(console.screen().palette[1].r, 0);
     EXPECT_EQ(console.foreground(), 7);
     EXPECT_EQ(console.background(), 0);
+}
+
+// A dialog shows over the screen as printed up to it, and its answer comes back.
+TEST(ConsoleDialogs, ShownOverTheScreenAsItStands) {
+    struct Asking : HeadlessPlatform {
+        using HeadlessPlatform::HeadlessPlatform;
+        std::vector<std::string> behind;  // row 1 as presented when each dialog came
+        std::string row1() const {
+            std::string row;
+            for (int c = 1; c <= 12; ++c) row += static_cast<char>(presented().at(1, c).ch);
+            return row;
+        }
+        bool askYesNo(const std::string& caption, const std::string& text) override {
+            behind.push_back(row1());
+            return HeadlessPlatform::askYesNo(caption, text);
+        }
+        void showFatal(const std::string& caption, const std::string& text) override {
+            behind.push_back(row1());
+            HeadlessPlatform::showFatal(caption, text);
+        }
+    };
+    for (const bool yes : {true, false}) {
+        Asking platform({}, 0, yes);
+        Console console(platform, [](ErrorCode, std::source_location) {});
+        console.printText("first words", false);
+        EXPECT_EQ(console.askYesNo("Unhandled Error #5", "Continue?"), yes);
+        console.printText("!", false);
+        console.showFatal("Critical Error #1", "Out of memory");
+        EXPECT_EQ(platform.behind, (std::vector<std::string>{"first words ", "first words!"}));
+        EXPECT_EQ(platform.dialogs(),
+                  (std::vector<std::string>{"Unhandled Error #5|Continue?",
+                                            "Critical Error #1|Out of memory"}));
+    }
 }
 
 }  // namespace

@@ -1,92 +1,80 @@
 // The hand-off between the logic's thread and the window's thread, driven from two
-// threads as the window drives it: keys, the shared screen, dialogs answered and the
-// close. Run under ThreadSanitizer in CI.
+// threads as the window drives it: the logic runs on the window's real platform
+// (HandoffPlatform), the test's thread does what the window's loop does. Run under
+// ThreadSanitizer in CI.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
 
-#include "core/console/window_handoff.h"
+#include "app/run.h"
+#include "platform/handoff_platform.h"
+#include "platform/window_handoff.h"
 #include "scenario.h"
 
 namespace zel {
 namespace {
 
-// The logic's side of the window platform, without the window: every call goes through
-// the hand-off exactly as the window's platform makes it.
-class HandoffPlatform : public Platform {
-public:
-    // The hand-off needs the program's key ring, so it comes after the program.
-    void attach(WindowHandoff& handoff) { handoff_ = &handoff; }
-    void waitForKey(KeyRing&, int timeoutMs) override { handoff_->waitForKey(timeoutMs); }
-    bool closed() override { return handoff_->closed(); }
-    bool askYesNo(const std::string& caption, const std::string& text) override {
-        if (!handoff_->post({caption, text, {"Yes", "No"}})) throw EndRun{0};
-        const std::optional<int> answer = handoff_->awaitAnswer();
-        if (!answer) throw EndRun{0};
-        return *answer == 0;
-    }
-    void showFatal(const std::string&, const std::string&) override {}
-    double secondsSinceMidnight() override { return 0; }
-    void pause(int) override {}
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
 
-private:
-    WindowHandoff* handoff_ = nullptr;
-};
+void pauseBriefly() { std::this_thread::sleep_for(milliseconds(1)); }
 
-// A program on its own thread, talking to the test's thread through a hand-off.
+// A program on its own thread, talking to the test's thread through a hand-off that the
+// test serves as the window does.
 struct ThreadedRun {
     testing::TempWorkDir dir;
-    std::atomic<int> wakes{0};
-    HandoffPlatform platform;
+    WindowHandoff handoff;
+    HandoffPlatform platform{handoff};
     std::optional<Program> program;
-    std::optional<WindowHandoff> handoff;
     std::thread logic;
+    // The window's side: the frame it shows and the wakes it had.
+    ScreenImage shown;
+    unsigned shownSerial = 0;
+    std::uint64_t wakes = 0;
 
     explicit ThreadedRun(bool withOptions) {
         if (withOptions) dir.writeDefaultOptions();
     }
     void start() {
+        handoff.setServed(true);
         program.emplace(platform);
-        handoff.emplace(program->console.keys(), [this] { ++wakes; });
-        platform.attach(*handoff);
-        logic = std::thread([this] { handoff->finish(runProgram(*program)); });
+        logic = std::thread([this] { handoff.finish(runProgram(*program)); });
     }
     ~ThreadedRun() {
         if (logic.joinable()) {
-            handoff->close();
+            handoff.close();
             logic.join();
         }
     }
+    // Takes the frame presented last, as the window's loop does when woken.
     bool menuShown() {
-        SharedScreen& shared = program->console.shared();
-        shared.dirty.store(false);
-        std::lock_guard lock(shared.mutex);
-        return shared.image.at(4, 26).ch == '1' && shared.image.at(4, 29).ch == 'C';
+        wakes += handoff.drainWakes();
+        if (std::optional<ScreenImage> frame = handoff.frame(shownSerial)) shown = *frame;
+        return shown.at(4, 26).ch == '1' && shown.at(4, 29).ch == 'C';
     }
 };
 
-void pauseBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-
-TEST(ConsoleThreads, KeysScreenAndCloseCrossThreads) {
+TEST(ConsoleThreads, KeysFramesAndCloseCrossThreads) {
     ThreadedRun run(true);
     run.start();
-    // Restart the program many times from the other thread, reading the screen meanwhile.
+    // Restart the program many times from the other thread, taking frames meanwhile.
     for (int i = 0; i < 40; ++i) {
-        while (!run.handoff->press(Key::character('0'))) pauseBriefly();
+        while (!run.handoff.press(Key::character('0'))) pauseBriefly();
         run.menuShown();
         pauseBriefly();
     }
-    // The last restart reaches its menu and waits there; then the window is closed.
+    // A restart reaches its menu and waits there; then the window is closed.
     bool menu = false;
     for (int i = 0; i < 5000 && !menu; ++i) {
         pauseBriefly();
-        menu = run.program->console.keys().empty() && run.menuShown();
+        menu = run.menuShown();
     }
-    run.handoff->close();
-    EXPECT_EQ(run.handoff->awaitFinish(), 0);
+    run.handoff.close();
+    EXPECT_EQ(run.handoff.awaitFinish(), 0);
     run.logic.join();
     EXPECT_TRUE(menu);
 }
@@ -98,31 +86,31 @@ TEST(ConsoleThreads, DialogsAnsweredAcrossThreadsThenClosed) {
     constexpr int QUESTIONS_PER_START = 5;
     ThreadedRun run(false);
     run.start();
-    for (int i = 0; i < RESTARTS; ++i) ASSERT_TRUE(run.handoff->press(Key::character('0')));
+    for (int i = 0; i < RESTARTS; ++i) ASSERT_TRUE(run.handoff.press(Key::character('0')));
 
     int answered = 0;
     bool menu = false;
     for (int i = 0; i < 20000 && !menu; ++i) {
         unsigned serial = 0;
-        if (const std::optional<Question> question = run.handoff->question(serial)) {
+        if (const std::optional<Question> question = run.handoff.question(serial)) {
             EXPECT_EQ(question->caption.rfind("Unhandled Error #", 0), 0u) << question->caption;
             ASSERT_EQ(question->buttons.size(), 2u);
-            EXPECT_TRUE(run.handoff->answer(serial, 0));
+            EXPECT_TRUE(run.handoff.answer(serial, 0));
             // A second answer to the same question is refused.
-            EXPECT_FALSE(run.handoff->answer(serial, 1));
+            EXPECT_FALSE(run.handoff.answer(serial, 1));
             ++answered;
             continue;
         }
         pauseBriefly();
-        menu = answered == QUESTIONS_PER_START * (RESTARTS + 1) &&
-               run.program->console.keys().empty() && run.menuShown();
+        menu = run.menuShown() && answered == QUESTIONS_PER_START * (RESTARTS + 1);
     }
     EXPECT_TRUE(menu);
     EXPECT_EQ(answered, QUESTIONS_PER_START * (RESTARTS + 1));
-    // The window looked each time a question came and each time one went away.
-    EXPECT_GE(run.wakes.load(), 2 * answered);
-    run.handoff->close();
-    EXPECT_EQ(run.handoff->awaitFinish(), 0);
+    // The window was woken each time a question came and each time one went away.
+    run.menuShown();
+    EXPECT_GE(run.wakes, 2u * answered);
+    run.handoff.close();
+    EXPECT_EQ(run.handoff.awaitFinish(), 0);
     run.logic.join();
 }
 
@@ -132,19 +120,81 @@ TEST(ConsoleThreads, CloseWhileAQuestionWaitsEndsTheRun) {
     unsigned serial = 0;
     std::optional<Question> question;
     for (int i = 0; i < 20000 && !question; ++i) {
-        question = run.handoff->question(serial);
+        question = run.handoff.question(serial);
         if (!question) pauseBriefly();
     }
     ASSERT_TRUE(question);
     EXPECT_EQ(question->caption, "Unhandled Error #53");
-    run.handoff->close();
-    EXPECT_EQ(run.handoff->awaitFinish(), 0);
+    // The screen behind the question was presented before it was asked.
+    run.menuShown();
+    EXPECT_GT(run.shownSerial, 0u);
+    run.handoff.close();
+    EXPECT_EQ(run.handoff.awaitFinish(), 0);
     run.logic.join();
     // The run ended in that question: no other came, and no answer is taken any more.
     unsigned after = 0;
-    EXPECT_FALSE(run.handoff->question(after));
-    EXPECT_FALSE(run.handoff->answer(after, 0));
-    EXPECT_FALSE(run.handoff->post({"late", "", {"OK"}}));
+    EXPECT_FALSE(run.handoff.question(after));
+    EXPECT_FALSE(run.handoff.answer(after, 0));
+    EXPECT_FALSE(run.handoff.post({"late", "", {"OK"}}));
+}
+
+// The window only ever sees whole presented screens: the logic rewrites every cell between
+// two presents, and every frame the other thread takes is one letter throughout.
+TEST(ConsoleThreads, FramesAreNeverHalfPrinted) {
+    WindowHandoff handoff;
+    HandoffPlatform platform(handoff);
+    std::atomic<bool> done{false};
+    std::thread logic([&] {
+        Console console(platform, [](ErrorCode, std::source_location) {});
+        for (int i = 0; i < 300; ++i) {
+            const std::string row(SCREEN_COLUMNS, static_cast<char>('A' + i % 26));
+            console.moveCursor(1, 1);
+            for (int r = 1; r < LAST_SCROLLING_ROW; ++r) console.printText(row, false);
+            console.present();
+        }
+        done = true;
+    });
+    unsigned serial = 0;
+    int frames = 0;
+    while (!done || frames == 0) {
+        if (std::optional<ScreenImage> frame = handoff.frame(serial)) {
+            ++frames;
+            const std::uint8_t first = frame->at(1, 1).ch;
+            for (int r = 1; r < LAST_SCROLLING_ROW; ++r)
+                for (int c = 1; c <= SCREEN_COLUMNS; ++c)
+                    ASSERT_EQ(frame->at(r, c).ch, first) << "frame " << frames << " at " << r
+                                                         << "," << c;
+        }
+    }
+    logic.join();
+    EXPECT_GT(frames, 0);
+}
+
+// A key or the close ends the logic's wait at once; with neither it lasts its time-out.
+TEST(ConsoleThreads, KeyWaitEndsAtAKeyOrTheClose) {
+    WindowHandoff handoff;
+    std::optional<Key> got;
+    auto waited = [&](auto fromWindow) {
+        const auto start = steady_clock::now();
+        std::thread window([&] {
+            std::this_thread::sleep_for(milliseconds(50));
+            fromWindow();
+        });
+        got = handoff.nextKey(10000);
+        window.join();
+        return steady_clock::now() - start;
+    };
+    EXPECT_LT(waited([&] { handoff.press(Key::character('x')); }), milliseconds(5000));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->text(), "x");
+    EXPECT_LT(waited([&] { handoff.close(); }), milliseconds(5000));
+    EXPECT_FALSE(got);
+    EXPECT_TRUE(handoff.closed());
+
+    WindowHandoff idle;
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(idle.nextKey(60));
+    EXPECT_GE(steady_clock::now() - start, milliseconds(60));
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/hits_summary.h"
 #include "core/print.h"
+#include "core/profile.h"
+#include "core/race_table.h"
 #include "core/random.h"
+#include "core/rules_data.h"
+#include "core/shared_routines.h"
 #include "core/text_ops.h"
 #include "scenario.h"
 
@@ -117,6 +122,20 @@ TEST_F(ProgramOps, RoundingANonFiniteValueIsOverflow) {
 
 // The dialog's "Line:" names the step that failed, not the shared operation that found
 // the fault: the same operation called from two lines shows two numbers.
+// A text of more words than eleven screen lines hold.
+std::string manyWords() {
+    std::string text;
+    for (int k = 0; k < 200; ++k) text += "word ";
+    return text;
+}
+
+// Race row 0 with a body of that mass in that gravity.
+void bodyOfMass(Program& p, float mass) {
+    if (p.state.races.rows.empty()) p.state.races.rows.resize(1);
+    p.state.races.rows[0].mass = mass;
+    p.state.races.rows[0].gravity = mass;
+}
+
 TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
     using Step = void (*)(Program&);
     struct Case {
@@ -138,6 +157,24 @@ TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
         {__LINE__, [](Program& p) { readFileNumber(p); }},
         {__LINE__, [](Program& p) { writeToFile(p, 1, "x", true); }},
         {__LINE__, [](Program& p) { openFile(p, "no such file", FileMode::Input); }},
+        // The console's own operations, whose errors go to the handler set up once with
+        // the program.
+        {__LINE__, [](Program& p) { p.console.moveCursor(0, 1); }},
+        {__LINE__, [](Program& p) { p.console.moveCursor(1, NAN); }},
+        {__LINE__, [](Program& p) { p.console.setPaletteColor(16, 0, 0, 0); }},
+        {__LINE__, [](Program& p) { p.console.skipColumns(40000); }},
+        // Shared routines that find the fault inside themselves.
+        {__LINE__, [](Program& p) { float v = 1e9f; encodeProfileDigit(p, v); }},
+        {__LINE__, [](Program& p) { std::array<float, 6> v{1, 2, NAN, 4, 5, 6}; encodeProfile(p, v); }},
+        {__LINE__, [](Program& p) { std::string t = "box"; printCentredInBox(p, t, 9); }},
+        {__LINE__, [](Program& p) { std::string t = manyWords(); printJustified(p, t); }},
+        {__LINE__, [](Program& p) { p.state.report.channel = 1; float v = 3; printRatingBar(p, v); p.state.report.channel = 0; }},
+        {__LINE__, [](Program& p) { hitsAndSpeedText(p, 12, INFINITY); }},
+        {__LINE__, [](Program& p) { drivenOffAndUnconsciousText(p, 1e9f); }},
+        {__LINE__, [](Program& p) { bodyOfMass(p, 1e38f); deriveRaceValues(p, 0, 1); }},
+        {__LINE__, [](Program& p) { restoreData(p, "RaceTable"); readDataNumber(p); }},
+        {__LINE__, [](Program& p) { p.state.dataCursor = rulesData().items.size(); readDataText(p); }},
+        {__LINE__, [](Program& p) { p.state.dataCursor = rulesData().items.size(); readDataNumber(p); }},
     };
     for (const Case& c : cases) {
         const std::size_t before = dialogs();

@@ -59,7 +59,6 @@ struct Creatures : ::testing::Test {
         start.go();
         platform = std::make_unique<HeadlessPlatform>(*parseKeyScript(keys));
         p = std::make_unique<Program>(*platform);
-        platform->attach(p->console);
         p->state = start.program.state;
         p->state.menu.indent = 22;
         p->state.menu.creatureMode = 1;
@@ -232,10 +231,12 @@ TEST_F(Creatures, MenuKeysBecomeGeneratorModes) {
     const std::pair<const char*, float> cases[] = {{"1", 3}, {"2", 7}, {"5", 5}, {"8", 8}};
     for (const auto& [key, mode] : cases) {
         Program& pr = begin(key);
-        untilRestart([&] { showUtilitiesMenu(pr); });
+        EXPECT_TRUE(showUtilitiesMenu(pr)) << key;
         EXPECT_EQ(pr.state.menu.menuChoice, mode) << key;
         EXPECT_EQ(pr.state.menu.creatureMode, 1) << key;
     }
+    // "0" and every key that is no digit choose no generator.
+    for (const char* key : {"0", "x"}) EXPECT_FALSE(showUtilitiesMenu(begin(key))) << key;
 }
 
 TEST_F(Creatures, TerrainListScreen) {
@@ -286,7 +287,9 @@ TEST_F(Creatures, WorldSizeKeys) {
                  {"7", 0, "Medium sized World"}};
     for (const Case& c : cases) {
         Program& pr = begin(std::string("1") + c.key + "2{Enter}H");
-        untilRestart([&] { showUtilitiesMenu(pr); });
+        untilRestart([&] {
+        if (showUtilitiesMenu(pr)) runAnimalGenerator(pr);
+    });
         EXPECT_EQ(pr.state.animal.worldModifier, c.modifier) << c.key;
         EXPECT_EQ(pr.state.animal.worldText, c.text) << c.key;
         EXPECT_EQ(pr.state.animal.terrainName, "Clear") << c.key;  // list number 2
@@ -458,7 +461,9 @@ TEST_F(Creatures, RuzezivodazuQuestions) {
     // "x" at the movement question asks again, three columns further left; "A" is taken
     // although the question does not offer it; "z" at the kind question asks again.
     Program& pr = begin("2xAzKGX");
-    untilRestart([&] { showUtilitiesMenu(pr); });
+    untilRestart([&] {
+        if (showUtilitiesMenu(pr)) runAnimalGenerator(pr);
+    });
     const auto& screens = platform->screens();
     ASSERT_GE(screens.size(), 7u);
     // Before the fourth key: both movement questions.
@@ -507,13 +512,17 @@ TEST_F(Creatures, RuzezivodazuSizeAndSpeedKeys) {
                  {"X", 6, "V", 2},   {"G", 20, "X", 4}, {"7", 0, "7", -2}};
     for (const Case& c : cases) {
         Program& pr = begin(std::string("2WC") + c.size + c.speed);
-        untilRestart([&] { showUtilitiesMenu(pr); });
+        untilRestart([&] {
+        if (showUtilitiesMenu(pr)) runAnimalGenerator(pr);
+    });
         EXPECT_EQ(pr.state.animal.sizeModifier, c.sizeModifier) << c.size;
         EXPECT_EQ(pr.state.behaviour.speedModifier, c.speedModifier) << c.speed;
     }
     // A Ruzezivodazu flyer keeps the size key's modifier.
     Program& pr = begin("2FPL ");
-    untilRestart([&] { showUtilitiesMenu(pr); });
+    untilRestart([&] {
+        if (showUtilitiesMenu(pr)) runAnimalGenerator(pr);
+    });
     EXPECT_EQ(pr.state.animal.sizeModifier, 2);
     EXPECT_EQ(pr.state.behaviour.minimumSpeedRoll, 2);
     EXPECT_EQ(pr.state.behaviour.speedModifier, -4 + 2);

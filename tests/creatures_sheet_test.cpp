@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "creatures/creatures.h"
+#include "description/description.h"
 #include "sheet_fixture.h"
 
 namespace zel {

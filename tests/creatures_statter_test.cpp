@@ -369,11 +369,24 @@ TEST_F(Statter, SpeedBeyondTheWholeNumberRangeIsAnOverflow) {
 // A creature so heavy that its rating leaves the single range: every number that cannot be
 // rounded or printed is an "Overflow" and counts as 0 after Yes, and the screen holds well
 // formed text only.
+constexpr const char* STATTER_SOURCE = "src/creatures/creature_statter.cpp";
+constexpr const char* SPEED_STEP = "cp.speed = static_cast<float>(roundToShort(p, kmh / 2.65f));";
+constexpr const char* DERIVE_STEP = "deriveRaceValues(p, static_cast<int>(STATTER_ROW), 1);";
+constexpr const char* AVERAGE_HITS_STEP = "\" Avg. Hits\" + numberText(p, cp.hits)";
+constexpr const char* ARMOUR_STEP = "\", Armor\" + formatInteger(roundToShort(p, a))";
+constexpr const char* DRIVEN_OFF_STEP = "drivenOffAndUnconsciousText(p, cp.hits)";
+constexpr const char* WEIGHT_IN_TONS_STEP = "Number(std::floor(w / 1000)), Text(\"t,\")";
+constexpr const char* BONUS_STEP = "roundToShort(p, strengthBonus * 100)";
+constexpr const char* HITS_STEP = "print(p, {Text(\"   Hits\"), Number(std::floor(2 * b + 6))";
+constexpr const char* HITS_TO_STEP = "Number(static_cast<float>(roundToShort(p, 2 * b + 36)))";
+
 TEST_F(Statter, RatingBeyondTheSingleRangeIsOverflowAndZero) {
     struct Case {
         const char* keys;
         std::vector<std::pair<int, std::string>> rows;
         std::size_t dialogs;
+        // The statter's statements that fail, in the order of their dialogs.
+        std::vector<const char*> failingSteps;
     } cases[] = {
         {"611e38{Enter}1e38{Enter}0{Enter}",
          {{1, rowWith(23, "Z E L  R P G  -  Creature Statter")},
@@ -383,7 +396,9 @@ TEST_F(Statter, RatingBeyondTheSingleRangeIsOverflowAndZero) {
           {10, rowWith(1, "   Weight 9.999999E+34 t, STR/END + 0 or roll  2d to generate.")},
           {12, rowWith(1, "   Hits 0 to 0")},
           {14, rowWith(1, "   Avg. Hits 0, Armor 0, Driven Off 0, Unconscious 0")}},
-         8},
+         8,
+         {DERIVE_STEP, AVERAGE_HITS_STEP, ARMOUR_STEP, DRIVEN_OFF_STEP, DRIVEN_OFF_STEP, BONUS_STEP,
+          HITS_TO_STEP, HITS_STEP}},
         {"610{Enter}1e38{Enter}1e38{Enter}1e38{Enter}1{Enter}0{Enter}",
          {{1, rowWith(23, "Z E L  R P G  -  Creature Statter")},
           {4, rowWith(1, "   Weight in kg (0 lets you enter dimensions) ? 0")},
@@ -395,27 +410,37 @@ TEST_F(Statter, RatingBeyondTheSingleRangeIsOverflowAndZero) {
           {16, rowWith(1, "   Weight 0 t, STR/END + 0 or roll  2d to generate.")},
           {18, rowWith(1, "   Hits 0 to 0")},
           {20, rowWith(1, "   Avg. Hits 0, Armor 0, Driven Off 0, Unconscious 0")}},
-         9},
+         9,
+         {DERIVE_STEP, AVERAGE_HITS_STEP, ARMOUR_STEP, DRIVEN_OFF_STEP, DRIVEN_OFF_STEP,
+          WEIGHT_IN_TONS_STEP, BONUS_STEP, HITS_TO_STEP, HITS_STEP}},
+        // A speed beyond a short integer, and hits, armour and strength that the single
+        // range holds but a short integer does not.
+        {"611e30{Enter}1{Enter}1e9{Enter}", {}, 5,
+         {SPEED_STEP, ARMOUR_STEP, DRIVEN_OFF_STEP, BONUS_STEP, HITS_TO_STEP}},
     };
     for (const Case& c : cases) {
         zel::testing::Run run(std::string(c.keys), 0, true);
         run.go();
         const auto& screen = run.lastScreen();
-        for (int r = 1; r <= 25; ++r) {
+        for (int r = 1; r <= 25 && !c.rows.empty(); ++r) {
             std::string expected = BLANK_ROW;
             for (const auto& [row, text] : c.rows)
                 if (row == r) expected = text;
             EXPECT_EQ(screen[static_cast<std::size_t>(r - 1)], expected) << c.keys << " row " << r;
         }
         ASSERT_EQ(run.platform.dialogs().size(), c.dialogs) << c.keys;
-        // Each dialog comes from another step, so each names another line.
-        std::vector<std::string> lines;
+        // Each dialog names the statter's own statement that failed, also where the
+        // failure lies inside a routine shared with the sheets (race values, hits summary).
+        std::vector<int> lines, expectedLines;
         for (const std::string& d : run.platform.dialogs()) {
             EXPECT_EQ(d.rfind("Unhandled Error #6|Line: ", 0), 0u) << c.keys;
-            const std::string line = d.substr(0, d.find(' ', 25));
-            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 0) << c.keys << " " << line;
-            lines.push_back(line);
+            lines.push_back(zel::testing::dialogLine(d));
         }
+        for (const char* step : c.failingSteps) {
+            expectedLines.push_back(zel::testing::sourceLineOf(STATTER_SOURCE, step));
+            ASSERT_NE(expectedLines.back(), 0) << step;
+        }
+        EXPECT_EQ(lines, expectedLines) << c.keys;
     }
 }
 

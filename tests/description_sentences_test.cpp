@@ -1,3 +1,4 @@
+#include "core/pronouns.h"
 #include "description/description.h"
 #include "sheet_fixture.h"
 

@@ -24,6 +24,9 @@ TEST(SheetFileName, TitleBlankProfileAndDoc) {
         {"..", "777777", ".. 777777.doc"},
         {"C:\\Name?*", "777777", "C:\\Name?* 777777.doc"},  // only what breaks the path changes
         {"Caf\x82", "777777", "Caf\x82 777777.doc"},
+        // Control bytes would trip every shell and file manager.
+        {"Ex\x01Sc\x1bout\tA\x7f~", "777777", "Ex_Sc_out_A_~ 777777.doc"},
+        {"\x1f \x20\x80\xff", "7\r7", "_  \x80\xff 7_7.doc"},
     };
     for (const Case& c : cases) EXPECT_EQ(sheetFileName(c.title, c.profile), c.name) << c.title;
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "core/files.h"
 #include "scenario.h"
 
@@ -62,6 +67,33 @@ TEST_F(Files, TextItems) {
     ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(lastCaption(), "Unhandled Error #62");
     closeFile(p());
+}
+
+// Blanks and tabs after an unquoted text item are cut, before a comma, a line end or the
+// end of the file; inside the item they stay.
+TEST_F(Files, TrailingTabsAreCutFromATextItem) {
+    struct Case {
+        const char* bytes;
+        const char* text;
+        float number;  // the number item read after it
+    } cases[] = {
+        {"Rifle\t,5", "Rifle", 5},
+        {"Rifle\t\t \t\r\n5", "Rifle", 5},
+        {"\tRifle \t,5", "Rifle", 5},
+        {"Gun\tCombat\t,2", "Gun\tCombat", 2},
+    };
+    for (const Case& c : cases) {
+        dir.write("t.txt", c.bytes);
+        openFile(p(), "t.txt", FileMode::Input);
+        EXPECT_EQ(readFileText(p()), c.text) << c.bytes;
+        EXPECT_EQ(readFileNumber(p()), c.number) << c.bytes;
+        closeFile(p());
+    }
+    dir.write("t.txt", "last\t\t");
+    openFile(p(), "t.txt", FileMode::Input);
+    EXPECT_EQ(readFileText(p()), "last");
+    closeFile(p());
+    EXPECT_TRUE(dialogs().empty());
 }
 
 // A whole line keeps its commas, quotes and blanks; exactly one line end of any of the four
@@ -153,6 +185,12 @@ TEST_F(Files, MissingFileIs53ThenReadsAre52) {
 
 TEST_F(Files, FileSystemFailuresMapToTheirCodes) {
     std::filesystem::create_directory(dir.path() / "adir");
+    std::filesystem::create_symlink("/dev/null", dir.path() / "null-link");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     struct Case {
         std::string name;
         FileMode mode;
@@ -163,12 +201,56 @@ TEST_F(Files, FileSystemFailuresMapToTheirCodes) {
         {"adir", FileMode::Input, "Unhandled Error #75"},
         {std::string(300, 'x'), FileMode::Output, "Unhandled Error #64"},
         {"", FileMode::Output, "Unhandled Error #64"},
+        // Only a regular file is an input: a device is unavailable, anything else an
+        // access error, the link followed first.
+        {"/dev/null", FileMode::Input, "Unhandled Error #68"},
+        {"null-link", FileMode::Input, "Unhandled Error #68"},
+        {"socket", FileMode::Input, "Unhandled Error #75"},
     };
     for (const Case& c : cases) {
         openFile(p(), c.name, c.mode);
         EXPECT_EQ(lastCaption(), c.caption) << c.name;
         EXPECT_FALSE(p().file.open);
     }
+    ::close(listener);
+}
+
+// The bytes go to the system a block at a time: a device that takes none refuses the write
+// that completes a block, and the close, which hands over the rest. Each raises 75 there;
+// a No at the close ends the run with the file already closed.
+TEST_F(Files, RefusedWritesRaiseTheirErrorAtTheWriteOrTheClose) {
+    const std::string line(99, 'x');  // 101 bytes with the line end
+    const std::size_t linesPerBlock = OwnedFile::BLOCK_SIZE / 101;
+    openFile(p(), "/dev/full", FileMode::Output);
+    for (std::size_t i = 0; i < linesPerBlock; ++i) writeToFile(p(), 1, line, true);
+    EXPECT_TRUE(dialogs().empty());
+    writeToFile(p(), 1, line, true);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0].substr(0, dialogs()[0].find('\n')), "Unhandled Error #75|Line: " +
+                                                                    std::to_string(__LINE__ - 3) +
+                                                                    " (in main module)");
+    EXPECT_NE(dialogs()[0].find("\nPath/File access error\nContinue?"), std::string::npos);
+    // The bytes not taken stay gathered, so every later write tries them again.
+    writeToFile(p(), 1, "y", false);
+    EXPECT_EQ(dialogs().size(), 2u);
+    closeFile(p());
+    EXPECT_EQ(dialogs().size(), 3u);
+    EXPECT_EQ(lastCaption(), "Unhandled Error #75");
+    EXPECT_FALSE(p().file.open);
+
+    // Less than a block: nothing fails before the close, and a No there ends the run.
+    testing::Run ending{"", 0, false};
+    openFile(ending.program, "/dev/full", FileMode::Output);
+    writeToFile(ending.program, 1, "short", true);
+    EXPECT_TRUE(ending.platform.dialogs().empty());
+    try {
+        closeFile(ending.program);
+        ADD_FAILURE() << "the refused close passed";
+    } catch (const EndRun& end) {
+        EXPECT_EQ(end.status, 3);
+    }
+    EXPECT_EQ(ending.platform.dialogs().size(), 1u);
+    EXPECT_FALSE(ending.program.file.open);
 }
 
 TEST_F(Files, ModesAndNumbers) {

@@ -67,6 +67,24 @@ TEST(FormatUsing, FieldShapes) {
     for (const Case& c : cases) EXPECT_EQ(formatUsing(c.tmpl, c.values), c.text) << c.tmpl;
 }
 
+// A negative value below 1 in a field with one integer position and no sign mark: the "-"
+// takes that position, so no "0" is put before the point and the field does not grow.
+// With a second position the "0" comes back; a sign mark leaves the position to the "0".
+TEST(FormatUsing, NegativeFractionTakesTheOnlyIntegerPositionForItsSign) {
+    struct Case {
+        const char* tmpl;
+        float value;
+        const char* text;
+    } cases[] = {
+        {"#.#", -0.5f, "-.5"},   {"#.##", -0.25f, "-.25"}, {"#.#", -0.0f, "-.0"},
+        {"#.#", -0.04f, "-.0"},  {"#.#", -0.96f, "%-1.0"}, {"#.#", 0.5f, "0.5"},
+        {"#.#", 0.0f, "0.0"},    {"##.#", -0.5f, "-0.5"},  {"##.##", -0.25f, "-0.25"},
+        {"+#.#", -0.5f, "-0.5"}, {"#.#+", -0.5f, "0.5-"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatUsing(c.tmpl, {c.value}), c.text) << c.tmpl << " " << c.value;
+}
+
 // The field shapes that the program's templates use, each with the text of 0.
 struct ShapeOfZero {
     const char* tmpl;
@@ -85,7 +103,7 @@ const ShapeOfZero FIELD_SHAPES[] = {
 TEST(FormatNumber, NonFiniteIsOverflowAndPrintsAsZero) {
     for (float x : {INFINITY, -INFINITY, NAN}) {
         std::vector<ErrorCode> codes;
-        EXPECT_EQ(formatNumber(x, [&](ErrorCode c) { codes.push_back(c); }), " 0") << x;
+        EXPECT_EQ(formatNumber(x, [&](ErrorCode c, std::source_location) { codes.push_back(c); }), " 0") << x;
         EXPECT_EQ(codes, std::vector<ErrorCode>{ErrorCode::Overflow}) << x;
     }
 }
@@ -95,7 +113,7 @@ TEST(FormatUsing, NonFiniteIsOverflowAndFormatsAsZero) {
         EXPECT_EQ(formatUsing(shape.tmpl, {0}), shape.zero) << shape.tmpl;
         for (float x : {INFINITY, -INFINITY, NAN}) {
             std::vector<ErrorCode> codes;
-            const auto onError = [&](ErrorCode c) { codes.push_back(c); };
+            const auto onError = [&](ErrorCode c, std::source_location) { codes.push_back(c); };
             // The values around it are formatted as usual.
             const std::string tmpl = std::string("<") + shape.tmpl + ">";
             EXPECT_EQ(formatUsing(tmpl, {7, x, 7}, onError),
@@ -108,7 +126,7 @@ TEST(FormatUsing, NonFiniteIsOverflowAndFormatsAsZero) {
 
 TEST(FormatUsing, TemplateWithoutFieldIsError5) {
     int code = 0;
-    EXPECT_EQ(formatUsing("abc", {1}, [&](ErrorCode c) { code = errorNumber(c); }), "");
+    EXPECT_EQ(formatUsing("abc", {1}, [&](ErrorCode c, std::source_location) { code = errorNumber(c); }), "");
     EXPECT_EQ(code, 5);
 }
 

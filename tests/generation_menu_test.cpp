@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "core/console/signals.h"
 #include "scenario.h"
 
@@ -59,6 +60,7 @@ class Road {
         } catch (const EndRun&) {
             end = End::KeysRanOut;
         }
+        run.program.console.present();
         run.platform.finish();
         return end;
     }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/console/console.h"
-#include "core/console/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "core/console/signals.h"
 
 namespace zel {
@@ -18,7 +18,7 @@ struct Entry {
 
 Entry type(const std::string& keys, InputKind kind) {
     HeadlessPlatform platform(*parseKeyScript(keys));
-    Console console(platform, [](ErrorCode) {});
+    Console console(platform, [](ErrorCode, std::source_location) {});
     Entry e;
     e.value = console.inputValue(kind, true);
     e.row = console.rowText(1);
@@ -80,7 +80,14 @@ TEST(LineEntry, BellIsPrintedNotAdded) {
     struct PausingPlatform : HeadlessPlatform {
         using HeadlessPlatform::HeadlessPlatform;
         std::vector<int> pauses;
-        void pause(int ms) override { pauses.push_back(ms); }
+        std::vector<std::string> shownAtPause;  // row 1 as presented when the pause began
+        void pause(int ms) override {
+            pauses.push_back(ms);
+            std::string row;
+            for (int c = 1; c <= SCREEN_COLUMNS; ++c) row += static_cast<char>(presented().at(1, c).ch);
+            while (!row.empty() && row.back() == ' ') row.pop_back();
+            shownAtPause.push_back(row);
+        }
     };
     struct Case {
         const char* keys;
@@ -88,15 +95,16 @@ TEST(LineEntry, BellIsPrintedNotAdded) {
         const char* shown;
         const char* text;
         float number;
+        const char* shownAtPause;
     } cases[] = {
-        {"a\ab{Enter}", InputKind::Text, "ab", "ab", 0},
-        {"\"a\a\"{Enter}", InputKind::Text, "\"a\"", "a", 0},
-        {"1\a2{Enter}", InputKind::Number, "12", "", 12},
+        {"a\ab{Enter}", InputKind::Text, "ab", "ab", 0, "a"},
+        {"\"a\a\"{Enter}", InputKind::Text, "\"a\"", "a", 0, "\"a"},
+        {"1\a2{Enter}", InputKind::Number, "12", "", 12, "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         PausingPlatform platform(*parseKeyScript(c.keys));
-        Console console(platform, [](ErrorCode) {});
+        Console console(platform, [](ErrorCode, std::source_location) {});
         const InputResult value = console.inputValue(c.kind, false);
         EXPECT_EQ(value.text, c.text);
         EXPECT_EQ(value.number, c.number);
@@ -105,7 +113,50 @@ TEST(LineEntry, BellIsPrintedNotAdded) {
         EXPECT_EQ(row, c.shown);
         EXPECT_EQ(console.column(), static_cast<int>(std::string(c.shown).size()) + 1);
         EXPECT_EQ(platform.pauses, std::vector<int>{250});
+        // What was typed before the bell shows during its pause.
+        EXPECT_EQ(platform.shownAtPause, std::vector<std::string>{c.shownAtPause});
     }
+}
+
+// A user who thinks before each key: the first looks for it time out. The cursor is the
+// console's to blink: on at first and after every key, and at each time-out it changes.
+TEST(LineEntry, CursorBlinksWhileNoKeyComes) {
+    struct SlowTypist : HeadlessPlatform {
+        using HeadlessPlatform::HeadlessPlatform;
+        std::vector<int> quietLooks;  // before each scripted key, in order
+        std::size_t nextQuiet = 0;
+        std::string cursor;  // at each look: "+" shown, "-" hidden
+        std::vector<int> columns;
+        std::vector<int> timeouts;
+        std::optional<Key> nextKey(int timeoutMs) override {
+            cursor += presented().cursorVisible ? '+' : '-';
+            columns.push_back(presented().cursorColumn);
+            timeouts.push_back(timeoutMs);
+            if (nextQuiet < quietLooks.size() && quietLooks[nextQuiet] > 0) {
+                --quietLooks[nextQuiet];
+                return std::nullopt;
+            }
+            ++nextQuiet;
+            return HeadlessPlatform::nextKey(timeoutMs);
+        }
+    };
+    SlowTypist platform(*parseKeyScript("1{Up}{Enter}"));
+    platform.quietLooks = {3, 2, 1};
+    Console console(platform, [](ErrorCode, std::source_location) {});
+    console.printText("> ", false);
+    const InputResult value = console.inputValue(InputKind::Number, false);
+    EXPECT_EQ(value.number, 1);
+    // Three time-outs, then "1"; two more, then the arrow (ignored, but a key: the cursor
+    // shows again); one more, then Enter.
+    EXPECT_EQ(platform.cursor, "+-+-" "+-+" "+-");
+    EXPECT_EQ(platform.columns,
+              (std::vector<int>{3, 3, 3, 3, 4, 4, 4, 4, 4}));
+    // About every half second.
+    for (const int t : platform.timeouts) {
+        EXPECT_GE(t, 300);
+        EXPECT_LE(t, 1000);
+    }
+    EXPECT_FALSE(console.screen().cursorVisible);
 }
 
 // An entry that started near the right edge wraps onto the next row; Backspace walks back
@@ -142,7 +193,7 @@ TEST(LineEntry, BackspaceOverAnEntryThatWrapped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         HeadlessPlatform platform(*parseKeyScript(c.keys + "{Enter}"));
-        Console console(platform, [](ErrorCode) {});
+        Console console(platform, [](ErrorCode, std::source_location) {});
         console.printText(std::string(75, '-'), false);
         const InputResult value = console.inputValue(InputKind::Text, false);
         EXPECT_EQ(value.text, c.value);
@@ -162,7 +213,7 @@ TEST(LineEntry, HoldsAtMost255Bytes) {
 
 TEST(LineEntry, ClosingTheWindowEndsTheRun) {
     HeadlessPlatform platform(*parseKeyScript("12{Close}"));
-    Console console(platform, [](ErrorCode) {});
+    Console console(platform, [](ErrorCode, std::source_location) {});
     EXPECT_THROW(console.inputValue(InputKind::Number, true), EndRun);
 }
 

@@ -38,7 +38,6 @@ inline void setSkillLevel(Program& p, const std::string& name, float level) {
 struct StartedProgram {
     explicit StartedProgram(const std::string& keys = "")
         : platform(*parseKeyScript(keys)), p(platform) {
-        platform.attach(p.console);
         p.state = startedState();
     }
     HeadlessPlatform platform;
@@ -53,7 +52,6 @@ struct LoadedProgram : ::testing::Test {
     LoadedProgram() {
         dir.writeDefaultOptions();
         p.state = startedState();
-        platform.attach(p.console);
     }
 
     // Catalogue index of a skill by its (upper-case) name; 0 when the catalogue lacks it.

@@ -202,25 +202,46 @@ TEST_F(Database, RecordTitleCannotLeadTheSheetOutOfTheWorkingDirectory) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "inner" / ".._Escape 777777.doc"));
 }
 
+// Control bytes in a record's title become "_" in the sheet's file name only: the sheet
+// and its record text keep the title as read.
+TEST_F(Database, RecordTitleControlBytesStayOutOfTheSheetFileName) {
+    const std::string title = "Ex\x01Sc\x1bout\tFirst\x7fLast";
+    dir.write("ZEL RPG Character.DAT", record(title, "777777", "M", {"END,0"}));
+    zel::testing::Run run("2{Enter}");
+    run.go();
+    EXPECT_TRUE(run.platform.dialogs().empty());
+    std::vector<std::string> sheets;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".doc") sheets.push_back(entry.path().filename().string());
+    ASSERT_EQ(sheets, std::vector<std::string>{"Ex_Sc_out_First_Last 777777.doc"});
+    const std::string sheet = dir.read(sheets[0]);
+    EXPECT_NE(sheet.find("\r\n" + title + "\r\n"), std::string::npos);
+    EXPECT_NE(sheet.find("\r\n" + title + "\r\n777777\r\n"), std::string::npos);
+}
+
 // --- Reading a record -------------------------------------------------------------------
 
 TEST_F(Database, TypeLetterDecidesSexAndPronouns) {
     struct Case {
-        const char* letter;
+        const char* letter;  // as it stands in the record
+        const char* sex;     // as it is read
         const char* pronoun;
         const char* lower;
         const char* possessive;
-    } cases[] = {{"f", "She", "she", "Her"},
-                 {"F", "She", "she", "Her"},
-                 {"M", "He", "he", "His"},
-                 {"X", "He", "he", "His"},
-                 {"", "He", "he", "His"}};
+    } cases[] = {{"f", "f", "She", "she", "Her"},
+                 {"F", "F", "She", "she", "Her"},
+                 // Blanks and tabs after the letter are not part of it.
+                 {"F\t", "F", "She", "she", "Her"},
+                 {"f \t\t ", "f", "She", "she", "Her"},
+                 {"M", "M", "He", "he", "His"},
+                 {"X", "X", "He", "he", "His"},
+                 {"", "", "He", "he", "His"}};
     for (const Case& c : cases) {
         dir.write("r.DAT", record("Someone", "789ABC", c.letter, {"END,0"}));
         Live live;
         readCharacter(live.p, "r.DAT");
         const Character& ch = live.p.state.character;
-        EXPECT_EQ(ch.sex, c.letter);
+        EXPECT_EQ(ch.sex, c.sex);
         EXPECT_EQ(ch.pronoun, c.pronoun) << c.letter;
         EXPECT_EQ(ch.pronounLower, c.lower) << c.letter;
         EXPECT_EQ(ch.pronounPossessive, c.possessive) << c.letter;

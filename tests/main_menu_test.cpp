@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/run.h"
 #include "core/files.h"
-#include "core/main_menu.h"
+#include "app/main_menu.h"
+#include "core/key_wait.h"
 #include "scenario.h"
 
 namespace zel {
@@ -31,7 +33,7 @@ TEST_F(MainMenu, RowsColumnsAndColours) {
     ASSERT_EQ(run.platform.screens().size(), 1u);
     EXPECT_EQ(run.platform.screens()[0], menuRows());
     EXPECT_EQ(run.row(0, 4)[25], '1');
-    const ScreenImage& img = run.program.console.shared().image;
+    const ScreenImage& img = run.program.console.screen();
     EXPECT_EQ(img.at(1, 23).fg, 0);
     EXPECT_EQ(img.at(1, 23).bg, 1);
     EXPECT_EQ(img.at(25, 80).bg, 1);
@@ -121,11 +123,10 @@ TEST_F(MainMenu, ClosingTheWindowEndsTheRun) {
 TEST_F(MainMenu, EndProgramIgnoresKeysPressedBeforeItsPrompt) {
     HeadlessPlatform platform(*parseKeyScript("z"));
     Program p(platform);
-    platform.attach(p.console);
     p.console.setPaletteColor(1, 255, 255, 255);
     p.console.setColors(0, 1);
     p.console.clearScreen();
-    for (char c : std::string("abc")) p.console.keys().push(Key::character(static_cast<std::uint8_t>(c)));
+    for (char c : std::string("abc")) platform.typeAhead(Key::character(static_cast<std::uint8_t>(c)));
     openFile(p, "kept.txt", FileMode::Output);
     writeToFile(p, 1, "line", true);
     try {
@@ -136,7 +137,7 @@ TEST_F(MainMenu, EndProgramIgnoresKeysPressedBeforeItsPrompt) {
     }
     // The three waiting keys were dropped, the scripted "z" ended it.
     EXPECT_EQ(platform.keysLeft(), 0u);
-    EXPECT_TRUE(p.console.keys().empty());
+    EXPECT_FALSE(platform.keysWaiting());
     EXPECT_EQ(dir.read("kept.txt"), "line\r\n");
     std::string bottom = p.console.rowText(25);
     EXPECT_EQ(bottom.substr(0, 26), "Press any key to continue ");
@@ -157,12 +158,11 @@ TEST_F(MainMenu, RestartKeepsWhatWasWrittenToTheReport) {
 TEST_F(MainMenu, KeysPressedWhileDrawingAreTakenAtOnce) {
     HeadlessPlatform platform({});
     Program p(platform);
-    platform.attach(p.console);
-    p.console.keys().push(Key::character('0'));
-    p.console.keys().push(Key::character('x'));
+    platform.typeAhead(Key::character('0'));
+    platform.typeAhead(Key::character('x'));
     runProgram(p);
     // Both keys were read from the ring without any further screen being recorded.
-    EXPECT_TRUE(p.console.keys().empty());
+    EXPECT_FALSE(platform.keysWaiting());
     EXPECT_TRUE(platform.screens().empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(MainMenu, KeysPressedWhileDrawingAreTakenAtOnce) {
 class StarvedPlatform : public HeadlessPlatform {
 public:
     StarvedPlatform() : HeadlessPlatform({}) {}
-    void waitForKey(KeyRing&, int) override { throw std::bad_alloc(); }
+    std::optional<Key> nextKey(int) override { throw std::bad_alloc(); }
 };
 
 TEST_F(MainMenu, RunningOutOfMemoryIsFatal) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/run.h"
 #include "core/rule_options.h"
 #include "scenario.h"
 
@@ -96,10 +97,10 @@ class EditingPlatform : public HeadlessPlatform {
 public:
     using HeadlessPlatform::HeadlessPlatform;
     testing::TempWorkDir* dir = nullptr;
-    void waitForKey(KeyRing& ring, int timeoutMs) override {
+    std::optional<Key> nextKey(int timeoutMs) override {
         if (!edited) dir->write("VERSION.TXT", "a,0\r\nb,1\r\nc,0\r\nd,0\r\n");
         edited = true;
-        HeadlessPlatform::waitForKey(ring, timeoutMs);
+        return HeadlessPlatform::nextKey(timeoutMs);
     }
     bool edited = false;
 };
@@ -110,7 +111,6 @@ TEST(RuleOptions, ReadAnewAtEveryRestart) {
     EditingPlatform platform(*parseKeyScript("0"));
     platform.dir = &dir;
     Program p(platform);
-    platform.attach(p.console);
     runProgram(p);
     EXPECT_EQ(p.state.options.secondEditionModifiers, 1);
 }

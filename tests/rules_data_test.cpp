@@ -300,6 +300,56 @@ TEST_F(Reader, NumbersTooLargeOverflow) {
     EXPECT_EQ(dialogs(), 2u);
 }
 
+// The block's last item needs no comma after it, quoted or bare; bytes after a closing
+// quote are still out of data there.
+TEST_F(Reader, LastItemOfTheBlockWithoutComma) {
+    struct Case {
+        const char* stored;
+        const char* text;  // the last item read as text
+        int error;         // the dialog that read gives, 0 for none
+    } cases[] = {
+        {"1,\"last\"", "last", 0},
+        {"1,\"a, b \"", "a, b ", 0},
+        {"1,last", "last", 0},
+        {"1,\"last\"x", "", 4},
+    };
+    for (const Case& c : cases) {
+        const RulesBlock own = parseRulesBlock(c.stored);
+        run.program.rules = &own;
+        p().state.dataCursor = 0;
+        const std::size_t before = dialogs();
+        EXPECT_EQ(readDataNumber(p()), 1) << c.stored;
+        EXPECT_EQ(readDataText(p()), c.text) << c.stored;
+        if (c.error == 0) {
+            EXPECT_EQ(dialogs(), before) << c.stored;
+        } else {
+            ASSERT_EQ(dialogs(), before + 1) << c.stored;
+            EXPECT_EQ(lastCaption(), "Unhandled Error #" + std::to_string(c.error)) << c.stored;
+        }
+        // Nothing after it: out of data.
+        EXPECT_EQ(readDataText(p()), "") << c.stored;
+        EXPECT_EQ(lastCaption(), "Unhandled Error #4") << c.stored;
+        run.program.rules = &block;
+    }
+}
+
+// "&H" and "&O" without a digit are no number: syntax error, and the cursor stays on the
+// item, so the next read takes the same item.
+TEST_F(Reader, BareRadixPrefixIsASyntaxError) {
+    const RulesBlock own = parseRulesBlock("&H,&O,&h,&o,&HG,&O8,&H1F,");
+    run.program.rules = &own;
+    p().state.dataCursor = 0;
+    for (const char* item : {"&H", "&O", "&h", "&o", "&HG", "&O8"}) {
+        const std::size_t before = dialogs();
+        EXPECT_EQ(readDataNumber(p()), 0) << item;
+        ASSERT_EQ(dialogs(), before + 1) << item;
+        EXPECT_EQ(lastCaption(), "Unhandled Error #2") << item;
+        EXPECT_EQ(readDataText(p()), item);
+    }
+    EXPECT_EQ(readDataNumber(p()), 31);
+    run.program.rules = &block;
+}
+
 // Task counts read from the block are compared as read, never converted first: beyond the
 // integers the loader stops at the ten tasks the table holds.
 TEST_F(Loaded, TaskCountsBeyondTheIntegers) {

@@ -8,7 +8,8 @@
 #include <vector>
 #include <unistd.h>
 
-#include "core/console/headless_platform.h"
+#include "app/run.h"
+#include "platform/headless_platform.h"
 #include "core/program.h"
 
 namespace zel::testing {
@@ -70,11 +71,32 @@ private:
     std::filesystem::path path_, previous_;
 };
 
+// The number of the one line of a source file (path from the repository's top) that holds
+// `text`, so that a test names a step by its code rather than by a number that moves with
+// every edit above it; 0 when no line or more than one line holds it.
+inline int sourceLineOf(const std::string& relative, const std::string& text) {
+    std::istringstream in(TempWorkDir::readSourceFile(relative));
+    std::string line;
+    int found = 0;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (line.find(text) == std::string::npos) continue;
+        if (found != 0) return 0;
+        found = n;
+    }
+    return found;
+}
+
+// The number after "Line: " in an error dialog; 0 when the dialog has none.
+inline int dialogLine(const std::string& dialog) {
+    const std::size_t at = dialog.find("|Line: ");
+    if (at == std::string::npos) return 0;
+    return std::stoi(dialog.substr(at + 7));
+}
+
 // One scripted run: keys in the zel-headless notation, a fixed clock, fixed answers.
 struct Run {
     explicit Run(const std::string& keys, double timer = 0, bool answerYes = true)
         : platform(*parseKeyScript(keys), timer, answerYes), program(platform) {
-        platform.attach(program.console);
     }
     int go() {
         status = runProgram(program);

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 
+#include "core/pronouns.h"
 #include "description/description.h"
 #include "sheet_fixture.h"
 
@@ -206,11 +208,14 @@ TEST_F(Tail, ShortSheetGoesStraightToTheConversions) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(indexOf(out, "S K I L L S"), out.size());
     for (const auto& l : out) EXPECT_FALSE(l.starts_with("SOCIAL")) << l;
-    EXPECT_LT(indexOf(out, "G U R P S  Conversion"), out.size());
-    // The flags are back to 0 after each pass.
-    EXPECT_EQ(p.state.routineArgs.convertGurps, 0);
-    EXPECT_EQ(p.state.routineArgs.convertRuneQuest, 0);
-    EXPECT_EQ(p.state.routineArgs.convertTne, 0);
+    // The three passes in their order, each once.
+    const std::size_t gurps = indexOf(out, "G U R P S  Conversion");
+    const std::size_t runeQuest = indexOf(out, "R U N E Q U E S T  Conversion");
+    const std::size_t tne = indexOf(out, "TNE/DC/T2K Conversion");
+    EXPECT_LT(gurps, runeQuest);
+    EXPECT_LT(runeQuest, tne);
+    EXPECT_LT(tne, out.size());
+    EXPECT_EQ(std::count(out.begin(), out.end(), "G U R P S  Conversion"), 1);
 }
 
 TEST_F(Tail, CreatureRecordGetsNoDescription) {

@@ -29,13 +29,7 @@ struct Conversion : testing::LoadedProgram {
     }
 
     Lines convert(ConversionSystem system) {
-        RoutineArgs& a = p.state.routineArgs;
-        a.convertGurps = system == ConversionSystem::Gurps;
-        a.convertRuneQuest = system == ConversionSystem::RuneQuest;
-        a.convertTne = system == ConversionSystem::Tne;
-        const Lines lines = reportLines(intoFile([&] { printRuleConversion(p); }));
-        a = RoutineArgs{};
-        return lines;
+        return reportLines(intoFile([&] { printRuleConversion(p, system); }));
     }
 };
 
@@ -240,17 +234,6 @@ TEST_F(Conversion, EveryPassLeavesTheGurpsSpeedAndClearsTheScreen) {
         EXPECT_EQ(p.state.combat.dodge, 9);
         EXPECT_EQ(p.console.rowText(1), std::string(80, ' '));
     }
-}
-
-TEST_F(Conversion, RuneQuestFlagIsTestedFirst) {
-    p.state.routineArgs.convertRuneQuest = 1;
-    p.state.routineArgs.convertTne = 1;
-    EXPECT_EQ(conversionSystem(p.state.routineArgs), ConversionSystem::RuneQuest);
-    p.state.routineArgs.convertRuneQuest = 0;
-    p.state.routineArgs.convertGurps = 1;
-    EXPECT_EQ(conversionSystem(p.state.routineArgs), ConversionSystem::Tne);
-    p.state.routineArgs = RoutineArgs{};
-    EXPECT_EQ(conversionSystem(p.state.routineArgs), ConversionSystem::Gurps);
 }
 
 }  // namespace

@@ -24,13 +24,7 @@ struct SystemList : testing::LoadedProgram {
 
     // The skill lines alone, as printSystemSkillList writes them for one system.
     Lines list(ConversionSystem system) {
-        RoutineArgs& a = p.state.routineArgs;
-        a = RoutineArgs{};
-        a.convertGurps = system == ConversionSystem::Gurps;
-        a.convertRuneQuest = system == ConversionSystem::RuneQuest;
-        a.convertTne = system == ConversionSystem::Tne;
-        Lines lines = reportLines(intoFile([&] { printSystemSkillList(p); }));
-        a = RoutineArgs{};
+        Lines lines = reportLines(intoFile([&] { printSystemSkillList(p, system); }));
         // In the TNE/DC/T2K pass the record follows: keep only the lines before it.
         if (system == ConversionSystem::Tne) {
             for (std::size_t i = 0; i + 2 < lines.size(); ++i)
@@ -166,8 +160,7 @@ TEST_F(SystemList, TnePassWritesTheRecordWithTheUnlistedSkills) {
     p.state.character.profile = "777777";
     setLevel("J-DRIVE", 2);
     setLevel("JACK-OF-ALL-TRADES", 1);
-    p.state.routineArgs.convertTne = 1;
-    const std::string file = intoFile([&] { printSystemSkillList(p); });
+    const std::string file = intoFile([&] { printSystemSkillList(p, ConversionSystem::Tne); });
     EXPECT_EQ(file.rfind("\r\n\r\nCoded character data", 0), 0u) << "no skill line before";
     EXPECT_NE(file.find("\r\nJ-DRIVE-2\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\nJACK-OF-ALL-TRADES-1\r\n"), std::string::npos);

@@ -16,8 +16,8 @@ targets=("$@")
 build="$root/build-fuzz"
 
 "$root/tools/install-deps.sh" --fuzz
-cmake -S "$root" -B "$build" -DZEL_FUZZ=ON -DZEL_WINDOW=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
+# The "fuzz" preset of CMakePresets.json: clang, the fuzzer's coverage and the sanitizers.
+(cd "$root" && cmake --preset fuzz >/dev/null)
 cmake --build "$build" -j"${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
   { cat "$build/build.log"; exit 1; }
 

@@ -7,7 +7,7 @@
 #include "careers.h"
 #include "core/console/format.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/rules_data.h"
@@ -57,15 +57,16 @@ int menuNumber(float answer, int count) {
     return static_cast<int>(answer);
 }
 
-float readNumber(Program& p, const std::string& prompt) {
-    print(p, {Text(prompt)}, false);
+float readNumber(Program& p, const std::string& prompt, std::source_location where = std::source_location::current()) {
+    print(p, {Text(prompt)}, false, where);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 
 // " NAME - 3 ": a catalogue skill with its whole level.
-void printSkillLevel(Program& p, float index, float level) {
-    print(p, {Text(" "), Text(tableAt(p, p.state.catalogue.rows, index).name), Text(" -"),
-              Number(level)});
+void printSkillLevel(Program& p, float index, float level, std::source_location where = std::source_location::current()) {
+    print(p, {Text(" "), Text(tableAt(p, p.state.catalogue.rows, index, where).name), Text(" -"),
+              Number(level)},
+          true, where);
 }
 
 // The skill an option-list answer names: 0 when it names no listed skill. Numbers
@@ -77,11 +78,13 @@ float listedSkill(PackageRun& run, float answer) {
 }
 
 // Adds a skill to the option list (slot count + 1) and prints its line.
-void listSkill(Program& p, PackageRun& run, float index) {
+void listSkill(Program& p, PackageRun& run, float index, std::source_location where = std::source_location::current()) {
     run.listed += 1;
-    tableAt(p, run.optionList, run.listed) = index;
-    print(p, {Using("###. ", {run.listed}), Text(tableAt(p, p.state.catalogue.rows, index).name),
-              Text(" -"), Number(roundDown(tableAt(p, p.state.character.skillLevels, index)))});
+    tableAt(p, run.optionList, run.listed, where) = index;
+    print(p,
+          {Using("###. ", {run.listed}), Text(tableAt(p, p.state.catalogue.rows, index, where).name),
+           Text(" -"), Number(roundDown(tableAt(p, p.state.character.skillLevels, index, where)))},
+          true, where);
 }
 
 }  // namespace

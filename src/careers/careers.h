@@ -1,8 +1,10 @@
 #pragma once
 // The career-based character generators: point buying, the classic marine career year by
-// year, and the homeworld and career packages. Each returns with the character ready for
-// the record sheet (the marine career says whether there is one).
+// year, and the homeworld and career packages. Each returns with the character it made
+// (the marine career says whether there is one): point buying and the marine career for
+// the finishing step, the packages for the record sheet.
 #include <array>
+#include <source_location>
 #include <string>
 
 #include "core/program.h"
@@ -22,7 +24,7 @@ struct PointBuy {
 };
 
 PointBuyCosts readPointBuyCosts(Program& p);
-// Ends with the finishing step.
+// The characteristics, skills and rank bought, the title and the last screen's key.
 void runPointBuy(Program& p);
 // One characteristic's screen; charges the pool and returns the bought value.
 float buyCharacteristic(Program& p, PointBuy& buy, const std::string& name, float currentValue);
@@ -33,12 +35,13 @@ void buySkills(Program& p, PointBuy& buy);
 // The commission question and one of the two rank lists.
 void buyRank(Program& p, PointBuy& buy);
 // " 777777, 160  Points left."
-void printPointsLine(Program& p, const PointBuy& buy);
+void printPointsLine(Program& p, const PointBuy& buy,
+                     std::source_location where = std::source_location::current());
 
 // --- Marine career ------------------------------------------------------------------------
 
-// Year after year until the user ends the career (true: titled and finished) or the
-// marine dies in service (false: the death screen was shown and a key read).
+// Year after year until the user ends the career (true: titled, ready for the finishing
+// step) or the marine dies in service (false: the death screen was shown and a key read).
 bool runMarineCareer(Program& p);
 
 

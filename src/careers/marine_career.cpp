@@ -10,12 +10,11 @@
 #include "core/console/format.h"
 #include "core/dice.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "generation/generation.h"
 
 namespace zel {
 
@@ -49,19 +48,21 @@ const Assignment* assignmentOf(const std::string& code) {
     return nullptr;
 }
 
-const std::string& rankTitle(Program& p) {
-    return tableAt(p, p.state.rankTitles.title, p.state.character.rank);
+const std::string& rankTitle(Program& p, std::source_location where = std::source_location::current()) {
+    return tableAt(p, p.state.rankTitles.title, p.state.character.rank, where);
 }
 
-std::string& thisYearsHistory(Program& p) {
-    return tableAt(p, p.state.character.serviceHistory, p.state.character.serviceYears);
+std::string& thisYearsHistory(Program& p, std::source_location where = std::source_location::current()) {
+    return tableAt(p, p.state.character.serviceHistory, p.state.character.serviceYears, where);
 }
 
-void printHistory(Program& p, const char* ageTemplate) {
+void printHistory(Program& p, const char* ageTemplate, std::source_location where = std::source_location::current()) {
     const Character& c = p.state.character;
     for (float y = 1; y <= c.serviceYears; ++y)
-        print(p, {Using(ageTemplate, {y + 17}), Text(" "),
-                  Text(tableAt(p, p.state.character.serviceHistory, y))});
+        print(p,
+              {Using(ageTemplate, {y + 17}), Text(" "),
+               Text(tableAt(p, p.state.character.serviceHistory, y, where))},
+              true, where);
 }
 
 void dieInService(Program& p, float roll) {
@@ -99,10 +100,8 @@ bool runMarineCareer(Program& p) {
             rollPromotion(p);
             rollSkillGain(p);
         }
-        if (endServiceYear(p)) break;
+        if (endServiceYear(p)) return true;
     }
-    finishCharacter(p);
-    return true;
 }
 
 void startServiceYear(Program& p) {

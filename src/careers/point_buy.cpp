@@ -7,12 +7,11 @@
 #include "careers.h"
 #include "core/console/format.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
-#include "generation/generation.h"
 
 namespace zel {
 
@@ -24,8 +23,8 @@ const char* const CHARACTERISTIC_NAMES[6] = {"Strength",     "Dexterity", "Endur
 // Whether a typed number is a whole number from lo to hi, i.e. names an entry of a table.
 bool isWhole(float x, float lo, float hi) { return x == std::floor(x) && x >= lo && x <= hi; }
 
-float readNumber(Program& p, const std::vector<PrintItem>& prompt) {
-    print(p, prompt, false);
+float readNumber(Program& p, const std::vector<PrintItem>& prompt, std::source_location where = std::source_location::current()) {
+    print(p, prompt, false, where);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 
@@ -70,9 +69,10 @@ PointBuyCosts readPointBuyCosts(Program& p) {
     return costs;
 }
 
-void printPointsLine(Program& p, const PointBuy& buy) {
+void printPointsLine(Program& p, const PointBuy& buy, std::source_location where) {
     print(p, {Text(" "), Text(p.state.character.profile), Text(","), Number(buy.pool),
-              Text(" Points left.")});
+              Text(" Points left.")},
+          true, where);
 }
 
 void runPointBuy(Program& p) {
@@ -91,7 +91,6 @@ void runPointBuy(Program& p) {
     c.title = numberText(p, buy.pool) + " Points left, ";
     printPointsLine(p, buy);
     waitForKey(p);
-    finishCharacter(p);
 }
 
 float buyCharacteristic(Program& p, PointBuy& buy, const std::string& name, float currentValue) {

@@ -10,12 +10,11 @@
 #include "core/console/cp437.h"
 #include "core/console/format.h"
 #include "core/dice.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/rules_data.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "description/description.h"
 
 namespace zel {
 
@@ -49,7 +48,7 @@ PrintItem glyphs(std::string_view utf8) { return Text(cp437FromUtf8(utf8)); }
 
 // A rule of the box: the skill part (rules or blanks), then the six characteristic cells.
 void printBoxRule(Program& p, bool ruledSkillPart, std::string_view first, std::string_view joint,
-                  std::string_view right) {
+                  std::string_view right, std::source_location where = std::source_location::current()) {
     std::string line;
     for (int k = 0; k < 29; ++k) line += ruledSkillPart ? "─" : " ";
     for (int cell = 0; cell < 6; ++cell) {
@@ -57,7 +56,7 @@ void printBoxRule(Program& p, bool ruledSkillPart, std::string_view first, std::
         for (int k = 0; k < 7; ++k) line += "─";
     }
     line += right;
-    print(p, {glyphs(line)});
+    print(p, {glyphs(line)}, true, where);
 }
 
 // The dice modifier cell of one characteristic on the Medic row.

@@ -9,20 +9,19 @@
 #include "core/console/format.h"
 #include "core/dice.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/random.h"
-#include "description/description.h"
 
 namespace zel {
 
 namespace {
 
 
-void clearRow23(Program& p, int blanks) {
-    p.console.moveCursor(23, 1);
-    print(p, {Text(std::string(static_cast<std::size_t>(blanks), ' '))});
-    p.console.moveCursor(23, 1);
+void clearRow23(Program& p, int blanks, std::source_location where = std::source_location::current()) {
+    p.console.moveCursor(23, 1, where);
+    print(p, {Text(std::string(static_cast<std::size_t>(blanks), ' '))}, true, where);
+    p.console.moveCursor(23, 1, where);
 }
 
 [[noreturn]] void dieInCombat(Program& p) {

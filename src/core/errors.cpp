@@ -35,7 +35,7 @@ void raiseError(Program& p, ErrorCode code, std::source_location where) {
     const std::string caption = "Unhandled Error #" + std::to_string(errorNumber(code));
     const std::string text = "Line: " + std::to_string(where.line()) + " (in main module)\n" +
                              errorMessage(code) + "\nContinue?";
-    if (!p.platform.askYesNo(caption, text)) throw EndRun{3};
+    if (!p.console.askYesNo(caption, text)) throw EndRun{3};
 }
 
 }  // namespace zel

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <utility>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "errors.h"
 
@@ -33,6 +34,52 @@ ErrorCode errorForErrno(int e, bool forInput) {
         case ENODEV:
             return ErrorCode::DeviceUnavailable;
         default:
+            return ErrorCode::PathFileAccessError;
+    }
+}
+
+// A write, flush or close the system refused: permission says so, every other failure
+// (disk full, file too large, an input/output error) is an access error.
+ErrorCode errorForFailedWrite(int e) {
+    return e == EACCES || e == EPERM || e == EROFS ? ErrorCode::PermissionDenied
+                                                   : ErrorCode::PathFileAccessError;
+}
+
+// Only a regular file is read: a FIFO or a socket could keep the program waiting for a
+// writer for ever, a device could pour out bytes without end.
+std::optional<ErrorCode> refusedAsInput(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return ErrorCode::DeviceUnavailable;
+    return ErrorCode::PathFileAccessError;
+}
+
+// A descriptor that closes itself, for an input file read in one go.
+struct InputDescriptor {
+    int fd = -1;
+    ~InputDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The whole of a regular file as bytes, or the runtime error that stopped it.
+std::optional<ErrorCode> readWholeInput(const std::string& name, std::string& data) {
+    struct stat st{};
+    if (::stat(name.c_str(), &st) != 0) return errorForErrno(errno, true);
+    if (const auto refused = refusedAsInput(st)) return refused;
+    // Not waiting: should the name have turned into a FIFO since the look above, the
+    // open comes back at once and the second look below refuses it.
+    InputDescriptor in{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0) return errorForErrno(errno, true);
+    if (::fstat(in.fd, &st) != 0) return ErrorCode::PathFileAccessError;
+    if (const auto refused = refusedAsInput(st)) return refused;
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(in.fd, buf, sizeof buf);
+        if (n > 0)
+            data.append(buf, static_cast<std::size_t>(n));
+        else if (n == 0)
+            return std::nullopt;
+        else if (errno != EINTR)
             return ErrorCode::PathFileAccessError;
     }
 }
@@ -87,48 +134,36 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         return;
     }
     if (mode == FileMode::Input) {
-        struct stat st{};
-        if (::stat(name.c_str(), &st) != 0) {
-            raiseError(p, errorForErrno(errno, true), where);
-            return;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            raiseError(p, ErrorCode::PathFileAccessError, where);
-            return;
-        }
-        OwnedFile f(std::fopen(name.c_str(), "rb"));
-        if (!f) {
-            raiseError(p, errorForErrno(errno, true), where);
-            return;
-        }
         std::string data;
-        char buf[65536];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.append(buf, n);
-        const bool failed = std::ferror(f.get()) != 0;
-        f.reset();
-        if (failed) {
-            raiseError(p, ErrorCode::PathFileAccessError, where);
+        if (const auto failure = readWholeInput(name, data)) {
+            raiseError(p, *failure, where);
             return;
         }
         // Ctrl-Z ends a text file.
         const std::size_t eof = data.find('\x1a');
         if (eof != std::string::npos) data.resize(eof);
-        p.file = FileSlot{true, FileMode::Input, nullptr, std::move(data), 0};
+        p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(data), 0};
         return;
     }
-    OwnedFile f(std::fopen(name.c_str(), "wb"));
-    if (!f) {
+    std::FILE* stream = std::fopen(name.c_str(), "wb");
+    if (!stream) {
         raiseError(p, errorForErrno(errno, false), where);
         return;
     }
-    p.file = FileSlot{true, FileMode::Output, std::move(f), {}, 0};
+    p.file = FileSlot{true, FileMode::Output, OwnedFile(stream), {}, 0};
 }
 
-void closeFile(Program& p, int number) {
+void closeFile(Program& p, int number, std::source_location where) {
     if (number != 0 && number != 1) return;
     if (!p.file.open) return;
-    p.file = FileSlot{};  // closes an output file's stream
+    // The slot is free before the error is raised: a No answer must find nothing left open.
+    FileSlot closing = std::exchange(p.file, FileSlot{});
+    if (const int failure = closing.out.close()) raiseError(p, errorForFailedWrite(failure), where);
+}
+
+void abandonFile(Program& p) {
+    FileSlot closing = std::exchange(p.file, FileSlot{});
+    closing.out.close();
 }
 
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
@@ -143,9 +178,16 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
     }
     std::string bytes = text;
     if (lineBreak) bytes += "\r\n";
-    std::FILE* out = p.file.out.get();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
-        raiseError(p, errorForErrno(errno, false), where);
+    if (const int failure = p.file.out.write(bytes))
+        raiseError(p, errorForFailedWrite(failure), where);
+}
+
+std::string replaceUnsafeNameBytes(std::string text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 32 || byte == 127) c = '_';
+    }
+    return text;
 }
 
 bool moreToRead(const Program& p, int number) {

@@ -8,10 +8,22 @@
 
 namespace zel {
 
+// Opening for input reads the whole file at once; only a regular file (after its links)
+// is read: a device is runtime error 68, a FIFO, socket or directory 75, and none of them is
+// opened for reading.
 void openFile(Program& p, const std::string& name, FileMode mode, int number = 1,
               std::source_location where = std::source_location::current());
 // Closes that file; number 0 closes every open file. Closing a closed file does nothing.
-void closeFile(Program& p, int number = 0);
+// An output file's last bytes go to the system here: when it does not take them all, or
+// the close fails, the runtime error is raised here (70 for permission, 75 otherwise).
+void closeFile(Program& p, int number = 0,
+               std::source_location where = std::source_location::current());
+// Closes the open file on a way out that leaves the report unfinished anyway (a No answer,
+// a closed window, memory run out): the bytes the system takes are kept, and a failure
+// raises nothing, since the run is ending and its status already says how.
+void abandonFile(Program& p);
+// The bytes are gathered and handed to the system a block at a time; the write that finds
+// the system refusing them raises the runtime error (70 for permission, 75 otherwise).
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
                  std::source_location where = std::source_location::current());
 // The next item of an input file, or nothing when the read failed (its runtime error
@@ -30,6 +42,12 @@ float readFileNumber(Program& p, int number = 1,
 // line end (CR LF, LF CR, CR or LF), which is consumed and not returned.
 std::string readFileLine(Program& p, int number = 1,
                          std::source_location where = std::source_location::current());
+// A text made fit to stand in a file name in the working directory: a path separator and
+// every control byte (NUL to 31, and DEL) become "_", so that a title read from a record
+// can neither lead out of the directory nor put bytes into the name that a shell or a
+// file manager trips over. Every other byte stays as it is.
+std::string replaceUnsafeNameBytes(std::string text);
+
 // Whether the file is open for input with bytes still unread. A read that failed while
 // this holds (a number beyond the single range) leaves the items after it readable.
 bool moreToRead(const Program& p, int number = 1);

@@ -6,15 +6,15 @@
 
 namespace zel {
 
-std::string hitsAndSpeedText(Program& p, float hits, float speed) {
-    std::string text = "Hits" + numberText(p, hits);
-    text += ", Speed" + numberText(p, speed) + "m";
+std::string hitsAndSpeedText(Program& p, float hits, float speed, std::source_location where) {
+    std::string text = "Hits" + numberText(p, hits, where);
+    text += ", Speed" + numberText(p, speed, where) + "m";
     return text;
 }
 
-std::string drivenOffAndUnconsciousText(Program& p, float hits) {
-    std::string text = ", Driven Off" + numberText(p, roundDown(hits / 2));
-    text += ", Unconscious" + formatInteger(roundToShort(p, hits / 10));
+std::string drivenOffAndUnconsciousText(Program& p, float hits, std::source_location where) {
+    std::string text = ", Driven Off" + numberText(p, roundDown(hits / 2), where);
+    text += ", Unconscious" + formatInteger(roundToShort(p, hits / 10, where));
     return text;
 }
 

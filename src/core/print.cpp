@@ -9,16 +9,20 @@ namespace zel {
 
 std::string usingText(Program& p, const std::string& tmpl, const std::vector<float>& values,
                       std::source_location where) {
-    return formatUsing(tmpl, values, [&](ErrorCode code) { raiseError(p, code, where); });
+    return formatUsing(
+        tmpl, values, [&](ErrorCode code, std::source_location at) { raiseError(p, code, at); }, where);
 }
 
 std::string numberText(Program& p, float x, std::source_location where) {
-    return formatNumber(x, [&](ErrorCode code) { raiseError(p, code, where); });
+    return formatNumber(
+        x, [&](ErrorCode code, std::source_location at) { raiseError(p, code, at); }, where);
 }
 
 void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
                  std::source_location where) {
-    p.console.printStatement(items, lineBreak, [&](ErrorCode code) { raiseError(p, code, where); });
+    p.console.printStatement(
+        items, lineBreak,
+        [&](ErrorCode code, std::source_location at) { raiseError(p, code, at); }, where);
 }
 
 void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,

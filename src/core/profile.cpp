@@ -5,16 +5,16 @@
 
 namespace zel {
 
-std::string encodeProfile(Program& p, std::array<float, 6>& values) {
+std::string encodeProfile(Program& p, std::array<float, 6>& values, std::source_location where) {
     std::string profile;
-    for (float& value : values) profile += encodeProfileDigit(p, value);
+    for (float& value : values) profile += encodeProfileDigit(p, value, where);
     return profile;
 }
 
-void encodeCharacterProfile(Program& p) {
+void encodeCharacterProfile(Program& p, std::source_location where) {
     Character& c = p.state.character;
     c.profile.clear();
-    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value);
+    for (Characteristic& ch : c.characteristics) c.profile += encodeProfileDigit(p, ch.value, where);
 }
 
 void decodeProfile(Program& p, const std::string& profile) {

@@ -1,10 +1,7 @@
 #include "program.h"
 
-#include <new>
-
 #include "errors.h"
 #include "files.h"
-#include "main_menu.h"
 #include "random.h"
 #include "race_table.h"
 #include "rule_options.h"
@@ -13,7 +10,8 @@
 namespace zel {
 
 Program::Program(Platform& platform_)
-    : platform(platform_), console(platform_, [this](ErrorCode c) { raiseError(*this, c); }) {}
+    : platform(platform_),
+      console(platform_, [this](ErrorCode c, std::source_location where) { raiseError(*this, c, where); }) {}
 
 void resetProgram(Program& p) {
     closeFile(p);
@@ -25,30 +23,6 @@ void resetProgram(Program& p) {
     tasks.clear();
     p.state = State{};
     p.state.catalogue.tasks = std::move(tasks);
-}
-
-int runProgram(Program& p) {
-    while (true) {
-        try {
-            runRound(p);
-        } catch (const RestartRun&) {
-            // The tool in progress is abandoned; the round ends as if it had finished.
-        } catch (const EndRun& end) {
-            closeFile(p);
-            return end.status;
-        } catch (const std::bad_alloc&) {
-            closeFile(p);
-            p.platform.showFatal("Critical Error #1", "Out of memory");
-            return 1;
-        }
-        resetProgram(p);
-    }
-}
-
-void runRound(Program& p) {
-    startProgram(p);
-    showMainMenu(p);
-    runChosenTool(p);
 }
 
 void startProgram(Program& p) {
@@ -83,13 +57,9 @@ void endProgram(Program& p) {
     p.console.confineToBottomRow();
     p.console.printText("", true);
     p.console.printText("Press any key to continue", false);
-    p.console.keys().discard();
-    while (true) {
-        p.console.checkClosed();
-        p.platform.waitForKey(p.console.keys(), 100);
-        p.console.checkClosed();
-        Key k;
-        if (p.console.keys().pop(k)) break;
+    // Only a key pressed after the prompt shows counts.
+    p.console.discardKeys();
+    while (p.console.pollKey(100).empty()) {
     }
     throw EndRun{0};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program: its console, its state and its one report file, and the run loop that
-// starts it, restarts it when a tool has finished and ends it.
+// The program: its console, its state and its one report file, its start-up, and the ways
+// a run restarts and ends.
 #include <cstdio>
 #include <string>
 
@@ -17,7 +17,7 @@ enum class FileMode { Input, Output };
 struct FileSlot {
     bool open = false;
     FileMode mode = FileMode::Input;
-    OwnedFile out;  // an output file's stream, closed with the slot
+    OwnedFile out;  // an output file, closed with the slot
     std::string data;  // an input file's bytes
     std::size_t position = 0;
 };
@@ -40,15 +40,7 @@ struct Program {
     unsigned errorCount = 0;
 };
 
-// Runs the program until it ends; returns the exit status (0, or 3 after a No answer).
-// Each round is start-up, main menu and the chosen tool; when the tool returns, the
-// state is reset and the next round begins.
-int runProgram(Program& p);
-
-// One round of the run: the start-up sequence, the main menu and the tool it chooses.
-// Returns when that tool has finished.
-void runRound(Program& p);
-// The start-up sequence up to the main menu.
+// The start-up sequence up to the main menu (the run loop above the tools shows the menu).
 void startProgram(Program& p);
 
 // The two ways out from deep inside a step: a restart ("Q" at a key wait) abandons the
@@ -56,7 +48,8 @@ void startProgram(Program& p);
 [[noreturn]] void restartProgram(Program& p);
 [[noreturn]] void endProgram(Program& p);
 
-// The resets of a restart, without starting again (the run loop calls it).
+// The resets of a restart, without starting again (the run loop calls it); also closes
+// the report file.
 void resetProgram(Program& p);
 
 }  // namespace zel

@@ -8,18 +8,18 @@
 
 namespace zel {
 
-void deriveRaceValues(Program& p, int i, float deriveOnly) {
+void deriveRaceValues(Program& p, int i, float deriveOnly, std::source_location where) {
     RaceRow& r = p.state.races.rows[i];
     const float w = r.mass * r.gravity;
     // A negative mass (the statter takes it as typed) makes both powers runtime error 5.
-    float armour = static_cast<float>((raisePower(p, static_cast<double>(w) * 4.0, 0.21) - 4.0) * 1.5);
+    float armour = static_cast<float>((raisePower(p, static_cast<double>(w) * 4.0, 0.21, where) - 4.0) * 1.5);
     if (armour < 0) armour = 0;
     r.armourBase = armour;
-    r.massFactor = static_cast<float>(raisePower(p, static_cast<double>(w / 80.0f), 0.6000000238418579));
+    r.massFactor = static_cast<float>(raisePower(p, static_cast<double>(w / 80.0f), 0.6000000238418579, where));
     float t = r.massFactor * 1.22f - 1.22f;
     if (t < 0) t = t * 4;
     r.strengthBonus = t;
-    r.enduranceBonus = roundToInteger(p, t);
+    r.enduranceBonus = roundToInteger(p, t, where);
     if (w > 7000) r.massClass = 3;
     if (deriveOnly == 1) return;
     print(p, {Text(" "), Text(r.name), Skip(17.0f - static_cast<float>(r.name.size())),
@@ -28,7 +28,8 @@ void deriveRaceValues(Program& p, int i, float deriveOnly) {
                                          r.strengthBonus + 12, r.strengthBonus + 15}),
               Using("## x### ", {std::floor(r.actionBase), r.speedBase}),
               Using("##.## ST+##.# DX+# END+##",
-                    {r.actionBase, r.strengthBonus, r.dexterityBonus, r.enduranceBonus})});
+                    {r.actionBase, r.strengthBonus, r.dexterityBonus, r.enduranceBonus})},
+          true, where);
 }
 
 void loadRaceTable(Program& p) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <source_location>
+
 #include "program.h"
 
 namespace zel {
@@ -6,6 +8,7 @@ namespace zel {
 void loadRaceTable(Program& p);
 // The body values of a row from its mass and gravity; with deriveOnly other than 1 the
 // row is also printed (the loading step).
-void deriveRaceValues(Program& p, int row, float deriveOnly);
+void deriveRaceValues(Program& p, int row, float deriveOnly,
+                      std::source_location where = std::source_location::current());
 
 }  // namespace zel

@@ -150,26 +150,26 @@ void restoreData(Program& p, std::string_view startPoint) {
     throw std::logic_error("no start point " + std::string(startPoint));
 }
 
-std::string readDataText(Program& p) {
+std::string readDataText(Program& p, std::source_location where) {
     const RulesBlock& block = blockOf(p);
     std::size_t& cursor = p.state.dataCursor;
     if (cursor >= block.items.size()) {
-        raiseError(p, ErrorCode::OutOfData);
+        raiseError(p, ErrorCode::OutOfData, where);
         return "";
     }
     const RulesItem& item = block.items[cursor++];
     if (item.malformed) {
-        raiseError(p, ErrorCode::OutOfData);
+        raiseError(p, ErrorCode::OutOfData, where);
         return "";
     }
     return block.bytes.substr(item.textStart, item.textLength);
 }
 
-float readDataNumber(Program& p) {
+float readDataNumber(Program& p, std::source_location where) {
     const RulesBlock& block = blockOf(p);
     std::size_t& cursor = p.state.dataCursor;
     if (cursor >= block.items.size()) {
-        raiseError(p, ErrorCode::OutOfData);
+        raiseError(p, ErrorCode::OutOfData, where);
         return 0;
     }
     // A number item is everything up to the next comma, quotes included (which makes a
@@ -183,11 +183,11 @@ float readDataNumber(Program& p) {
     if (!parseDataNumber(item, value)) {
         std::size_t digits = 0;
         for (char c : item) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
-        raiseError(p, digits > 256 ? ErrorCode::Overflow : ErrorCode::SyntaxError);
+        raiseError(p, digits > 256 ? ErrorCode::Overflow : ErrorCode::SyntaxError, where);
         return 0;
     }
     if (std::fabs(value) > SINGLE_PRECISION_LIMIT) {
-        raiseError(p, ErrorCode::Overflow);
+        raiseError(p, ErrorCode::Overflow, where);
         return 0;
     }
     ++cursor;

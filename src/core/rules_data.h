@@ -2,6 +2,7 @@
 // The built-in rules data: one block of comma-ended items read through one cursor,
 // with a named start point for every table.
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,8 @@ RulesBlock parseRulesBlock(std::string_view stored);
 const RulesBlock& rulesData();
 
 void restoreData(Program& p, std::string_view startPoint);
-std::string readDataText(Program& p);
-float readDataNumber(Program& p);
+// A failed read reports the caller's line.
+std::string readDataText(Program& p, std::source_location where = std::source_location::current());
+float readDataNumber(Program& p, std::source_location where = std::source_location::current());
 
 }  // namespace zel

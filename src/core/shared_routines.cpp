@@ -30,9 +30,9 @@ float decodeProfileDigit(Program&, std::string& digit) {
     return 0;
 }
 
-std::string encodeProfileDigit(Program& p, float& value) {
+std::string encodeProfileDigit(Program& p, float& value, std::source_location where) {
     if (!(value >= -32768.5f && value < 32767.5f)) {
-        raiseError(p, ErrorCode::Overflow);
+        raiseError(p, ErrorCode::Overflow, where);
         value = 0;
         return "0";
     }
@@ -46,7 +46,7 @@ std::string encodeProfileDigit(Program& p, float& value) {
     return "Z";
 }
 
-void printJustified(Program& p, std::string& text) {
+void printJustified(Program& p, std::string& text, std::source_location where) {
     const std::size_t firstNonBlank = text.find_first_not_of(' ');
     text = firstNonBlank == std::string::npos ? "" : text.substr(firstNonBlank);
     const bool toFile = p.state.report.channel == 1;
@@ -54,7 +54,7 @@ void printJustified(Program& p, std::string& text) {
     std::vector<std::string> lines{text};
     while (lines.back().size() > width) {
         if (lines.size() == 11) {
-            raiseError(p, ErrorCode::SubscriptOutOfRange);
+            raiseError(p, ErrorCode::SubscriptOutOfRange, where);
             return;
         }
         std::string& last = lines.back();
@@ -81,13 +81,13 @@ void printJustified(Program& p, std::string& text) {
     }
     for (const std::string& line : lines) {
         if (toFile)
-            writeToFile(p, 1, line, true);
+            writeToFile(p, 1, line, true, where);
         else
-            printScreen(p, {Text(" "), Text(line)});
+            printScreen(p, {Text(" "), Text(line)}, true, where);
     }
 }
 
-void printRatingBar(Program& p, float& value) {
+void printRatingBar(Program& p, float& value, std::source_location where) {
     if (value > 59) value = 59;
     std::string bar;
     const float thresholds[] = {5, 9, 13, 16, 20, 32};
@@ -103,23 +103,26 @@ void printRatingBar(Program& p, float& value) {
     const int b = 59 - length - a;
     if (p.state.report.channel == 1)
         printFile(p, {Skip(static_cast<float>(a)), Text(bar), Skip(static_cast<float>(b)),
-                      Text(BOX_BAR)});
+                      Text(BOX_BAR)},
+                  true, where);
     else
-        printScreen(p, {Text(bar)});
+        printScreen(p, {Text(bar)}, true, where);
 }
 
-void printCentredInBox(Program& p, std::string& text, float widthF) {
+void printCentredInBox(Program& p, std::string& text, float widthF,
+                       std::source_location where) {
     const int width = static_cast<int>(std::nearbyint(widthF));
     if (static_cast<int>(text.size()) > width) text = text.substr(text.size() - width);
     const int length = static_cast<int>(text.size());
     const int a = static_cast<int>(std::floor((width - length) / 2.0));
     const int b = width - a - length;
     if (p.state.report.channel != 1) {
-        raiseError(p, ErrorCode::BadFileNameOrNumber);
+        raiseError(p, ErrorCode::BadFileNameOrNumber, where);
         return;
     }
     printFile(p, {Text(BOX_BAR), Skip(static_cast<float>(a)), Text(text),
-                  Skip(static_cast<float>(b)), Text(BOX_BAR)});
+                  Skip(static_cast<float>(b)), Text(BOX_BAR)},
+              true, where);
 }
 
 }  // namespace zel

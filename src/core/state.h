@@ -2,18 +2,17 @@
 // Every value the program keeps for a run. A restart returns all of it to these start
 // values (numbers 0, texts empty, tables released); start-up then fills it again.
 //
-// Besides the main menu's dispatcher (main_menu.cpp) this is the one place where the core
-// knows the tools: it gathers the records each tool keeps for a run, so that a restart
-// clears them all at once. Nothing else in the core includes a tool's header.
+// The records that a single tool fills and reads are declared beside this one, in
+// state/, so that a restart clears them all at once while the core still names no tool.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "../careers/careers_state.h"
-#include "../combat/combat_state.h"
-#include "../creatures/creatures_state.h"
-#include "../description/description_state.h"
+#include "state/careers_state.h"
+#include "state/combat_state.h"
+#include "state/creatures_state.h"
+#include "state/description_state.h"
 
 namespace zel {
 
@@ -82,7 +81,7 @@ struct MenuState {
     std::string lastKey;
     float menuChoice = 0;
     float indent = 0;
-    float perryRhodanMode = 0, creatureMode = 0, fullSheet = 0, combatSimulator = 0;
+    float perryRhodanMode = 0, creatureMode = 0, fullSheet = 0;
 };
 
 // The tool a submenu chose, held in MenuState.menuChoice in place of the key (the program
@@ -106,10 +105,6 @@ constexpr int SHEET_CARD_GAP_LINES = 29;
 
 struct ReportOutput {
     float channel = 0;  // 0: the screen, 1: the open report file
-};
-
-struct RoutineArgs {
-    float convertGurps = 0, convertRuneQuest = 0, convertTne = 0;
 };
 
 // A race row keeps the table's own column names: column1 is what the speed base derives
@@ -176,7 +171,6 @@ struct State {
     RuleOptions options;
     MenuState menu;
     ReportOutput report;
-    RoutineArgs routineArgs;
     std::size_t dataCursor = 0;  // item index into the rules data
     float PI = 0;
     RaceTable races;

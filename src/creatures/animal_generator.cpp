@@ -5,7 +5,7 @@
 
 #include "core/dice.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/random.h"
 #include "core/rules_data.h"
@@ -16,7 +16,9 @@ namespace zel {
 
 namespace {
 
-TerrainRow& terrainRow(Program& p, float row) { return tableAt(p, p.state.terrains.rows, row); }
+TerrainRow& terrainRow(Program& p, float row, std::source_location where = std::source_location::current()) {
+    return tableAt(p, p.state.terrains.rows, row, where);
+}
 
 void listTerrains(Program& p) {
     const TerrainTable& t = p.state.terrains;
@@ -79,7 +81,7 @@ void askSpeedClass(Program& p) {
 
 }  // namespace
 
-void showUtilitiesMenu(Program& p) {
+bool showUtilitiesMenu(Program& p) {
     MenuState& m = p.state.menu;
     print(p, {Skip(m.indent), Text("Z E L  R P G  U t i l i t i e s")});
     for (int i = 0; i < 4; ++i) print(p, {});
@@ -87,12 +89,11 @@ void showUtilitiesMenu(Program& p) {
     print(p, {});
     print(p, {Skip(m.indent), Text("   2. Ruzezivodazu")});
     print(p, {});
-    waitForKey(p);
-    m.menuChoice = parseNumber(m.lastKey);
-    if (m.menuChoice == 0) return;
+    m.menuChoice = parseNumber(waitForKey(p));
+    if (m.menuChoice == 0) return false;
     if (m.menuChoice == 1) m.menuChoice = modeChoice(GeneratorMode::WorldAnimal);
     if (m.menuChoice == 2) m.menuChoice = modeChoice(GeneratorMode::Ruzezivodazu);
-    runAnimalGenerator(p);
+    return true;
 }
 
 void askDietAndBehaviour(Program& p) {
@@ -276,7 +277,6 @@ void runAnimalGenerator(Program& p) {
     applyBehaviourProfile(p);
     if (ruzezivodazu) askSpeedClass(p);
     rollAnimalStatistics(p);
-    writeCreatureSheet(p);
 }
 
 }  // namespace zel

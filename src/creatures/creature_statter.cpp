@@ -5,7 +5,7 @@
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/hits_summary.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/race_table.h"
 #include "core/text_ops.h"
@@ -18,8 +18,8 @@ namespace {
 // The statter's own row of the race table.
 constexpr float STATTER_ROW = 0;
 
-float askNumber(Program& p, const char* prompt) {
-    print(p, {Text(prompt), Text("? ")}, false);
+float askNumber(Program& p, const char* prompt, std::source_location where = std::source_location::current()) {
+    print(p, {Text(prompt), Text("? ")}, false, where);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 

@@ -1,21 +1,20 @@
 #pragma once
 // The creature tools: the STATTER menu with its displacement-ton calculator and creature
-// statter, and the utilities menu with the animal generator, the Ruzezivodazu and the
-// creature sheet.
+// statter, and the utilities menu with the animal generator and the Ruzezivodazu.
 #include <string>
 
 #include "core/program.h"
 
 namespace zel {
 
-// --- The main menu's entries ---
+// --- The menus ---
 
-// The STATTER menu: the displacement-ton calculator or the creature statter. Returns when
-// the chosen one has finished.
-void showStatterMenu(Program& p);
-// The utilities menu: the animal generator, the Ruzezivodazu or the creature sheet.
-// Returns when the chosen one has finished.
-void showUtilitiesMenu(Program& p);
+// The STATTER menu; returns the key's value: 0 for none, 1 for the creature statter, 2
+// to 9 for the displacement-ton calculator.
+float showStatterMenu(Program& p);
+// The utilities menu; leaves the generator mode of the key in MenuState.menuChoice and
+// returns false for a 0 key (no generator).
+bool showUtilitiesMenu(Program& p);
 
 // --- Displacement-ton calculator ---
 
@@ -47,11 +46,9 @@ BonusDice bonusDice(Program& p, float strengthBonus);
 
 // --- Animal generator ---
 
-// The generator from its title on: the questions, the statistics and the creature sheet.
-// Reads the mode from MenuState.menuChoice (GeneratorMode).
+// The generator from its title on: the questions and the statistics of the animal, ready
+// for its creature sheet. Reads the mode from MenuState.menuChoice (GeneratorMode).
 void runAnimalGenerator(Program& p);
-// The creature sheet document, ending in the sheet tail.
-void writeCreatureSheet(Program& p);
 
 // Steps of the generator, each usable on its own.
 // Reads the 23 terrains from the rules data and sorts them into list order.
@@ -76,12 +73,6 @@ float rollNumberAppearing(Program& p, float pack);
 // Skill points from the instinct, spent on the behaviour's skills; the skill entries and
 // the catalogue levels follow from them.
 void rollAnimalSkills(Program& p);
-// The summary of the first steps of the sheet: speed, hits, the description's hits text;
-// returns the paragraph that the screen and the sheet show.
-std::string composeCreatureParagraph(Program& p);
-// The sheet's file name: behaviour, ", ", profile and ".doc", safe for the working
-// directory.
-std::string creatureSheetFileName(const std::string& behaviour, const std::string& profile);
 
 // --- Tables of the animal generator ---
 

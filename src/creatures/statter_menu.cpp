@@ -2,7 +2,7 @@
 // metres, answered in cubic metres and displacement tons on the screen.
 #include <cstdint>
 
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/text_ops.h"
 #include "creatures.h"
@@ -26,8 +26,8 @@ void printCalculatorMenu(Program& p) {
 }
 
 // One measurement: the prompt after the indent, "? " and the typed number.
-float askMeasurement(Program& p, const char* prompt) {
-    print(p, {Skip(p.state.menu.indent), Text(prompt), Text("? ")}, false);
+float askMeasurement(Program& p, const char* prompt, std::source_location where = std::source_location::current()) {
+    print(p, {Skip(p.state.menu.indent), Text(prompt), Text("? ")}, false, where);
     return p.console.inputValue(InputKind::Number, true).number;
 }
 
@@ -62,24 +62,17 @@ float roundDisplacement(Program& p, float volume) {
     return static_cast<float>(nearest * static_cast<std::int32_t>(step));
 }
 
-void showStatterMenu(Program& p) {
+float showStatterMenu(Program& p) {
     const float indent = p.state.menu.indent;
-    // The creature statter comes back here after a 0 measurement, as often as the user likes.
-    while (true) {
-        p.console.clearScreen();
-        print(p, {Skip(indent), Text("Z E L  R P G  -  S T A T T E R")});
-        print(p, {});
-        print(p, {});
-        print(p, {Skip(indent), Text("1. Creature Statter")});
-        print(p, {});
-        print(p, {});
-        print(p, {Skip(indent), Text("2. DTON Calculator")});
-        waitForKey(p);
-        const float choice = parseNumber(p.state.menu.lastKey);
-        if (choice == 0) return;
-        if (choice != 1) return runDisplacementCalculator(p);
-        if (runCreatureStatter(p)) return;
-    }
+    p.console.clearScreen();
+    print(p, {Skip(indent), Text("Z E L  R P G  -  S T A T T E R")});
+    print(p, {});
+    print(p, {});
+    print(p, {Skip(indent), Text("1. Creature Statter")});
+    print(p, {});
+    print(p, {});
+    print(p, {Skip(indent), Text("2. DTON Calculator")});
+    return parseNumber(waitForKey(p));
 }
 
 void runDisplacementCalculator(Program& p) {

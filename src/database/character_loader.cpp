@@ -1,19 +1,18 @@
-// The character database: it lists the template records and the user's own record, reads
-// the chosen one into the character in work and hands it to the record sheet or to the
-// combat simulator.
+// The character database: it lists the template records and the user's own record and
+// reads the chosen one into the character in work.
 #include "character_loader.h"
 
 #include <algorithm>
 #include <string>
 
 #include "character_record.h"
-#include "combat/combat.h"
 #include "core/console/format.h"
+#include "core/files.h"
 #include "core/print.h"
 #include "core/profile.h"
+#include "core/pronouns.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "description/description.h"
 #include "skill_names.h"
 
 namespace zel {
@@ -26,20 +25,20 @@ constexpr std::size_t LISTED_TITLE_WIDTH = 19;
 std::string templateFileName(int n) { return std::to_string(n) + ".DAT"; }
 
 // The answer names a record in the working directory. Typed text must not lead the
-// reader out of it, so a path separator in the answer stands for itself and the file
-// is simply not found.
+// reader out of it, so a path separator (either kind) or a control byte in the answer
+// stands for itself and the file is simply not found.
 std::string recordFileName(const std::string& answer) {
-    std::string name = answer + ".DAT";
+    std::string name = replaceUnsafeNameBytes(answer + ".DAT");
     for (char& c : name)
-        if (c == '/' || c == '\\' || c == '\0') c = '_';
+        if (c == '\\') c = '_';
     return name;
 }
 
 }  // namespace
 
-void printTemplateList(Program& p) {
+void printTemplateList(Program& p, RecordUse use) {
     p.console.clearScreen();
-    if (p.state.menu.combatSimulator == 1)
+    if (use == RecordUse::CombatSimulator)
         print(p, {Skip(11), Text(" Z E L  R P G   C o m b a t   S I M U L A T O R")});
     else
         print(p, {Skip(12), Text(" Z E L  R P G  S k i l l  E X P L A N A T O R")});
@@ -58,9 +57,9 @@ void printTemplateList(Program& p) {
     }
 }
 
-std::string chooseRecordFile(Program& p) {
+std::string chooseRecordFile(Program& p, RecordUse use) {
     while (true) {
-        printTemplateList(p);
+        printTemplateList(p, use);
         print(p, {});
         print(p, {Text("  ")}, false);
         const std::string answer = p.console.inputValue(InputKind::Text, true).text;
@@ -115,14 +114,6 @@ void readCharacter(Program& p, const std::string& fileName) {
     c.skillEntryCount = static_cast<float>(std::min(count, slots));
     dropDuplicateEntries(p, static_cast<int>(c.skillEntryCount));
     applyRecordEntries(p, static_cast<int>(c.skillEntryCount));
-}
-
-void loadCharacter(Program& p) {
-    readCharacter(p, chooseRecordFile(p));
-    if (p.state.menu.combatSimulator == 1)
-        runCombatSimulator(p);
-    else
-        explainCharacter(p);
 }
 
 }  // namespace zel

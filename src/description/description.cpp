@@ -9,6 +9,7 @@
 #include "core/console/format.h"
 #include "core/files.h"
 #include "core/print.h"
+#include "core/pronouns.h"
 #include "core/text_ops.h"
 
 namespace zel {
@@ -243,19 +244,6 @@ const std::size_t NAME_LIMIT = 255;
 
 }  // namespace
 
-void setPronouns(Program& p) {
-    Character& ch = p.state.character;
-    if (ch.pronoun == "A") return;
-    ch.pronoun = "He";
-    ch.pronounLower = "he";
-    ch.pronounPossessive = "His";
-    if (ch.sex == "f" || ch.sex == "F") {
-        ch.pronoun = "She";
-        ch.pronounLower = "she";
-        ch.pronounPossessive = "Her";
-    }
-}
-
 void composeDescription(Program& p) {
     Character& ch = p.state.character;
     CharacterDescription& d = p.state.description;
@@ -300,16 +288,10 @@ void composeDescription(Program& p) {
 }
 
 std::string sheetFileName(const std::string& title, const std::string& profile) {
-    // The title may come from a record file: it must neither lead out of the working
-    // directory nor make the name unusable, so a path separator or a NUL byte becomes
-    // "_", and an over-long title gives up its end so that profile and ".doc" remain.
-    auto safe = [](std::string text) {
-        for (char& ch : text)
-            if (ch == '/' || ch == '\0') ch = '_';
-        return text;
-    };
-    const std::string tail = " " + safe(profile) + ".doc";
-    std::string head = safe(title);
+    // The title may come from a record file: its unsafe bytes become "_", and an over-long
+    // title gives up its end so that profile and ".doc" remain.
+    const std::string tail = " " + replaceUnsafeNameBytes(profile) + ".doc";
+    std::string head = replaceUnsafeNameBytes(title);
     if (head.size() + tail.size() > NAME_LIMIT)
         head.resize(tail.size() < NAME_LIMIT ? NAME_LIMIT - tail.size() : 0);
     return head + tail;

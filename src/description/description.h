@@ -2,7 +2,6 @@
 // The character description and the record sheet.
 #include <string>
 
-#include "core/console/cp437.h"  // the boxes' glyphs as report bytes, which the simulator draws too
 #include "core/program.h"
 
 namespace zel {
@@ -20,8 +19,6 @@ void printSheetBody(Program& p);
 void printSheetTail(Program& p, TailStep from = TailStep::ServiceHistory);
 
 // The steps of the description and the sheet, each usable on its own.
-// He, he and His; She, she and Her for a woman; a creature ("A") keeps its letter.
-void setPronouns(Program& p);
 // Fills CharacterDescription and Character.charisma from the six values.
 void composeDescription(Program& p);
 // The sheet's file name: the title, a blank, the profile and ".doc", made safe to open in
@@ -31,5 +28,17 @@ std::string sheetFileName(const std::string& title, const std::string& profile);
 void printCharacterSheet(Program& p);
 // The character in words, the motivation cards and the relationship scales.
 void printSheetDescription(Program& p);
+
+// --- The creature sheet ---
+
+// The animal of the generator in one paragraph on the screen, then its document: the
+// combat card, its own lines, the sheet body and the tail.
+void writeCreatureSheet(Program& p);
+// The summary of the first steps of the sheet: speed, hits, the description's hits text;
+// returns the paragraph that the screen and the sheet show.
+std::string composeCreatureParagraph(Program& p);
+// The sheet's file name: behaviour, ", ", profile and ".doc", safe for the working
+// directory.
+std::string creatureSheetFileName(const std::string& behaviour, const std::string& profile);
 
 }  // namespace zel

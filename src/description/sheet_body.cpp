@@ -17,7 +17,9 @@ namespace zel {
 
 namespace {
 
-void textLine(Program& p, std::string_view utf8) { print(p, {Text(cp437FromUtf8(utf8))}); }
+void textLine(Program& p, std::string_view utf8, std::source_location where = std::source_location::current()) {
+    print(p, {Text(cp437FromUtf8(utf8))}, true, where);
+}
 
 PrintItem box(std::string_view utf8, std::vector<float> values) {
     return Using(cp437FromUtf8(utf8), std::move(values));

@@ -13,7 +13,9 @@ namespace zel {
 
 namespace {
 
-void printJustifiedCopy(Program& p, std::string text) { printJustified(p, text); }
+void printJustifiedCopy(Program& p, std::string text, std::source_location where = std::source_location::current()) {
+    printJustified(p, text, where);
+}
 
 void printServiceHistory(Program& p) {
     Character& ch = p.state.character;
@@ -42,12 +44,9 @@ void printSheetTail(Program& p, TailStep from) {
         print(p, {});
         printSkillExplanations(p);
     }
-    RoutineArgs& a = p.state.routineArgs;
-    for (float* flag : {&a.convertGurps, &a.convertRuneQuest, &a.convertTne}) {
-        *flag = 1;
-        printRuleConversion(p);
-        *flag = 0;
-    }
+    for (ConversionSystem system :
+         {ConversionSystem::Gurps, ConversionSystem::RuneQuest, ConversionSystem::Tne})
+        printRuleConversion(p, system);
 }
 
 void printSheetDescription(Program& p) {

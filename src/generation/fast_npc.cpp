@@ -5,7 +5,7 @@
 
 #include "core/console/format.h"
 #include "core/dice.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/random.h"
@@ -125,9 +125,9 @@ bool isOneOf(const std::string& key, const char* const keys) {
     return key.size() == 1 && std::string(keys).find(key[0]) != std::string::npos;
 }
 
-void printPrompt(Program& p, float row, float column, const char* text) {
-    p.console.moveCursor(row, column);
-    print(p, {Text(text)});
+void printPrompt(Program& p, float row, float column, const char* text, std::source_location where = std::source_location::current()) {
+    p.console.moveCursor(row, column, where);
+    print(p, {Text(text)}, true, where);
 }
 
 }  // namespace
@@ -171,14 +171,9 @@ void chooseRelation(Program& p) {
     }
 }
 
-void chooseNpcKind(Program& p) {
+std::string chooseNpcKind(Program& p) {
     printPrompt(p, 22, 22, " (C)ombat or (N)on-combat NPC or (F)inish?    ");
-    waitForKey(p);
-    const std::string kind = p.state.menu.lastKey;
-    if (kind == "F") return;
-    chooseExperience(p);
-    applyNpcPackage(p, kind);
-    finishCharacter(p);
+    return waitForKey(p);
 }
 
 void chooseExperience(Program& p) {

@@ -7,9 +7,9 @@
 
 namespace zel {
 
-// The main menu's character generation entry: the generation submenu and the road of the
-// chosen generator to the record sheet. Returns when that road has finished.
-void showGenerationMenu(Program& p);
+// The generation submenu: returns the key (0 for none) and leaves its generator mode in
+// MenuState.menuChoice.
+float showGenerationMenu(Program& p);
 
 // --- Profile entry and race choice -------------------------------------------------
 
@@ -28,9 +28,10 @@ void applyRacialModifiers(Program& p);
 
 void askSex(Program& p);
 void chooseRelation(Program& p);
-// The kind, and unless it is "F" (finish as it stands) the experience, the package and
-// the finishing step.
-void chooseNpcKind(Program& p);
+// The kind of NPC: "C" combatant, "N" non-combatant, FINISH_AS_IT_STANDS for none (any
+// other key counts as a combatant).
+std::string chooseNpcKind(Program& p);
+inline const char* const FINISH_AS_IT_STANDS = "F";
 void chooseExperience(Program& p);
 // Title, skill entries and characteristic raises of the package for `kind` ("N" is a
 // non-combatant, any other key a combatant) and Character.experienceKey.
@@ -39,7 +40,7 @@ void applyNpcPackage(Program& p, const std::string& kind);
 // --- The end of the generators --------------------------------------------------------
 
 // The common end of the fast NPC, point-buy and marine generators: title prefixes,
-// skill entries into catalogue levels, the rebuilt profile.
+// skill entries into catalogue levels, the rebuilt profile. The record sheet follows.
 void finishCharacter(Program& p);
 
 // --- Routines of the record sheet -----------------------------------------------------

@@ -1,15 +1,12 @@
-// The door into the character generators: the submenu, the road from the chosen generator
-// to the record sheet, and the profile screen and race loop that every generator but
-// point buying goes through.
-#include "careers/careers.h"
+// The door into the character generators: the submenu, and the profile screen and race
+// loop that every generator but point buying goes through.
 #include "core/console/format.h"
 #include "core/dice.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "description/description.h"
 #include "generation.h"
 
 namespace zel {
@@ -25,8 +22,9 @@ float generatorMode(float key) {
     return key;
 }
 
-// The submenu; returns the key (0 for none) and leaves its generator mode in menuChoice.
-float chooseGenerator(Program& p) {
+}  // namespace
+
+float showGenerationMenu(Program& p) {
     MenuState& m = p.state.menu;
     p.console.clearScreen();
     print(p, {Skip(m.indent), Text("Z E L  R P G  Character Generation")});
@@ -43,39 +41,9 @@ float chooseGenerator(Program& p) {
         }
     }
     m.fullSheet = 1;
-    waitForKey(p);
-    m.menuChoice = parseNumber(m.lastKey);
-    const float key = m.menuChoice;
+    const float key = parseNumber(waitForKey(p));
     m.menuChoice = generatorMode(key);
     return key;
-}
-
-// The chosen generator's character, finished for the sheet; false when the generator
-// left none (a marine who died in service).
-bool generateCharacter(Program& p, float key) {
-    // Point buying has no profile screen: it starts at once.
-    if (key == 3) {
-        runPointBuy(p);
-        return true;
-    }
-    enterProfile(p);
-    askSex(p);
-    if (inGeneratorMode(p.state.menu, GeneratorMode::Marine)) return runMarineCareer(p);
-    chooseRelation(p);
-    if (inGeneratorMode(p.state.menu, GeneratorMode::CareerPackages)) {
-        runHomeworldAndCareer(p);
-        return true;
-    }
-    chooseNpcKind(p);
-    return true;
-}
-
-}  // namespace
-
-void showGenerationMenu(Program& p) {
-    const float key = chooseGenerator(p);
-    if (key == 0) return;
-    if (generateCharacter(p, key)) explainCharacter(p);
 }
 
 void enterProfile(Program& p) {

@@ -6,7 +6,7 @@
 
 #include "core/console/format.h"
 #include "core/errors.h"
-#include "core/main_menu.h"
+#include "core/key_wait.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"
@@ -66,9 +66,9 @@ float actionRatingFor(const RaceRow& row, float bonus) {
     return rating;
 }
 
-float armourFor(Program& p, const RaceRow& row) {
+float armourFor(Program& p, const RaceRow& row, std::source_location where = std::source_location::current()) {
     return static_cast<float>(
-        roundToShort(p, p.state.character.characteristics[END].value * (row.armourBase / 7)));
+        roundToShort(p, p.state.character.characteristics[END].value * (row.armourBase / 7), where));
 }
 
 void showStandardScreen(Program& p) {

@@ -11,12 +11,6 @@
 
 namespace zel {
 
-ConversionSystem conversionSystem(const RoutineArgs& args) {
-    if (args.convertRuneQuest == 1) return ConversionSystem::RuneQuest;
-    if (args.convertTne == 1) return ConversionSystem::Tne;
-    return ConversionSystem::Gurps;
-}
-
 std::string runeQuestDamageModifier(float b) {
     static const struct {
         float above;
@@ -180,10 +174,10 @@ ConversionStats deriveConversionStats(Program& p) {
     return s;
 }
 
-void printRuleConversion(Program& p) {
+void printRuleConversion(Program& p, ConversionSystem system) {
     ConversionStats stats = deriveConversionStats(p);
     p.console.clearScreen();
-    switch (conversionSystem(p.state.routineArgs)) {
+    switch (system) {
         case ConversionSystem::RuneQuest:
             printRuneQuestBlock(p, stats);
             break;
@@ -195,7 +189,7 @@ void printRuleConversion(Program& p) {
             printGurpsBlock(p, stats);
             break;
     }
-    printSystemSkillList(p);
+    printSystemSkillList(p, system);
 }
 
 }  // namespace zel

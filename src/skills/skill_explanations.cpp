@@ -41,7 +41,9 @@ int timeFrameColumn(const std::string& timeCode) {
 
 namespace {
 
-float skillLevel(Program& p, int skill) { return tableAt(p, p.state.character.skillLevels, skill); }
+float skillLevel(Program& p, int skill, std::source_location where = std::source_location::current()) {
+    return tableAt(p, p.state.character.skillLevels, skill, where);
+}
 
 // The characteristic a task code names; nullptr for a code that names none.
 const Characteristic* characteristicFor(Program& p, const std::string& code) {

@@ -9,8 +9,9 @@ namespace zel {
 
 // The skill list with every task's target, dice, chances, effect grades and time frames.
 void printSkillExplanations(Program& p);
-// One conversion block; the pass is chosen by the flags in RoutineArgs.
-void printRuleConversion(Program& p);
+enum class ConversionSystem { Gurps, RuneQuest, Tne };
+// One conversion block, of the system the caller names, with that system's skill list.
+void printRuleConversion(Program& p, ConversionSystem system);
 
 // --- Skill explanations ---
 
@@ -53,11 +54,6 @@ extern const char* const TimeFrameColumns[9];
 
 // --- Conversions ---
 
-enum class ConversionSystem { Gurps, RuneQuest, Tne };
-// The system a conversion pass writes: RuneQuest when its flag is set, else TNE/DC/T2K
-// when its flag is set, else GURPS.
-ConversionSystem conversionSystem(const RoutineArgs& args);
-
 struct ConversionStats {
     float st = 0, dx = 0, iq = 0, ht = 0, siz = 0;
     float thrustDice = 0, thrustAdds = 0, swingDice = 0, swingAdds = 0;
@@ -83,8 +79,7 @@ extern const ConversionLevel ConversionLevelTable[13];
 extern const ConversionLevel CONVERSION_LEVEL_BELOW_ZERO;
 const ConversionLevel& conversionLevelFor(float target);
 
-// The skill lines of the system of the current conversion pass; in the TNE/DC/T2K pass
-// the character record follows.
-void printSystemSkillList(Program& p);
+// The skill lines of one system; after the TNE/DC/T2K lines the character record follows.
+void printSystemSkillList(Program& p, ConversionSystem system);
 
 }  // namespace zel

@@ -24,8 +24,7 @@ const ConversionLevel& conversionLevelFor(float target) {
     return ConversionLevelTable[static_cast<std::size_t>(row)];
 }
 
-void printSystemSkillList(Program& p) {
-    const ConversionSystem system = conversionSystem(p.state.routineArgs);
+void printSystemSkillList(Program& p, ConversionSystem system) {
     for (const int i : scanListedSkills(p)) {
         const SkillDefinition& skill = p.state.catalogue.rows[i];
         if (skill.taskCount == 0) continue;

@@ -229,10 +229,16 @@ e2e_fast_npc_road() {
     e2e_wait_screen "$1"
 }
 
-# e2e_click_text TEXT: a left click in the middle of TEXT as shown in the window.
+# e2e_click_text TEXT: a left click in the middle of TEXT as shown in the window, once it
+# shows (20 s at most). Between two dialogs the window may show neither for a moment.
 e2e_click_text() {
-    local where row column width
-    where=$(e2e_find "$1") || e2e_fail "'$1' is not on the screen to be clicked"
+    local where row column width deadline
+    deadline=$(($(date +%s) + 20))
+    until where=$(e2e_find "$1"); do
+        kill -0 "$APP_PID" 2>/dev/null || e2e_fail "zel-rpg ended while awaiting: $1"
+        [ "$(date +%s)" -ge "$deadline" ] && e2e_fail "'$1' is not on the screen to be clicked"
+        sleep 0.1
+    done
     read -r row column <<<"$where"
     width=${#1}
     xdotool mousemove --window "$WIN" $(((column - 1) * 8 + width * 4)) $(((row - 1) * 16 + 8)) \

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool nonFinite = false;
     for (const float v : values) {
         std::vector<int> numberErrors;
-        const zel::ErrorFn onNumberError = [&](zel::ErrorCode code) { numberErrors.push_back(zel::errorNumber(code)); };
+        const zel::ErrorFn onNumberError = [&](zel::ErrorCode code, std::source_location) { numberErrors.push_back(zel::errorNumber(code)); };
         const std::string text = zel::formatNumber(v, onNumberError);
         if (text != zel::formatNumber(v)) zel::fuzz::finding("formatNumber gave two texts");
         checkBytes(text, "", "formatNumber");
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::vector<int> errors;
-    const zel::ErrorFn onError = [&](zel::ErrorCode error) {
+    const zel::ErrorFn onError = [&](zel::ErrorCode error, std::source_location) {
         const int code = zel::errorNumber(error);
         if (code != TEMPLATE_NO_FIELD && code != TEMPLATE_TEXT_FIELD && !(code == VALUE_OVERFLOW && nonFinite))
             zel::fuzz::finding("formatUsing raised error " + std::to_string(code));

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!closeAtEnd) keys.push_back({false, zel::Key::character(ENTER)});
 
     zel::fuzz::QuietPlatform platform(std::move(keys));
-    zel::Console console(platform, [](zel::ErrorCode) { zel::fuzz::finding("a runtime error in a line entry"); });
+    zel::Console console(platform, [](zel::ErrorCode, std::source_location) { zel::fuzz::finding("a runtime error in a line entry"); });
     console.moveCursor(static_cast<float>(row), static_cast<float>(column));
     zel::InputResult result;
     try {

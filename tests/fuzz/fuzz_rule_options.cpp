@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/run.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

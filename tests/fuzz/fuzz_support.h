@@ -13,7 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/console/headless_platform.h"
+#include "app/run.h"
+#include "platform/headless_platform.h"
 #include "core/program.h"
 
 namespace zel::fuzz {
@@ -167,7 +168,9 @@ private:
 class QuietPlatform : public HeadlessPlatform {
 public:
     QuietPlatform(std::vector<ScriptStep> script, double timerSeconds = 0, bool answerYes = true)
-        : HeadlessPlatform(std::move(script), timerSeconds, answerYes), yes_(answerYes) {}
+        : HeadlessPlatform(std::move(script), timerSeconds, answerYes), yes_(answerYes) {
+        setRecording(false);
+    }
     bool askYesNo(const std::string&, const std::string&) override { return yes_; }
     void showFatal(const std::string&, const std::string&) override {}
 

@@ -29,8 +29,8 @@ std::array<Rgb, 16> defaultPalette() {
 }
 
 namespace {
-// How long one look for a key may wait while nothing else is to be done.
-constexpr int KEY_WAIT_MS = 500;
+// The line entry's cursor changes between on and off this often while no key comes.
+constexpr int ENTRY_BLINK_MS = 500;
 // x rounded to the nearest integer (ties to even) when that lies in low..high; false
 // otherwise, and for a NaN, so that no value outside an int is ever converted to one.
 bool roundedWithin(float x, int low, int high, int& rounded) {
@@ -47,28 +47,24 @@ Console::Console(Platform& platform, ErrorFn onError)
 }
 
 void Console::reset() {
-    std::lock_guard lock(screen_.mutex);
-    screen_.image.palette = defaultPalette();
-    screen_.image.cursorVisible = false;
+    screen_.palette = defaultPalette();
+    screen_.cursorVisible = false;
     fg_ = 7;
     bg_ = 0;
-    for (Cell& c : screen_.image.cells) c = Cell{' ', 7, 0};
+    screen_.cells.fill(blank());
     row_ = column_ = 1;
     held_ = false;
     bottomRow_ = false;
-    touch();
 }
 
-void Console::setPaletteColor(int entry, int red, int green, int blue) {
+void Console::setPaletteColor(int entry, int red, int green, int blue,
+                              std::source_location where) {
     if (entry < 0 || entry > 15) {
-        onError_(ErrorCode::IllegalFunctionCall);
+        onError_(ErrorCode::IllegalFunctionCall, where);
         return;
     }
-    std::lock_guard lock(screen_.mutex);
-    screen_.image.palette[entry] = Rgb{static_cast<std::uint8_t>(red),
-                                       static_cast<std::uint8_t>(green),
-                                       static_cast<std::uint8_t>(blue)};
-    touch();
+    screen_.palette[entry] = Rgb{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                                 static_cast<std::uint8_t>(blue)};
 }
 
 void Console::setColors(int foreground, int background) {
@@ -77,19 +73,14 @@ void Console::setColors(int foreground, int background) {
 }
 
 void Console::clearScreen() {
-    {
-        std::lock_guard lock(screen_.mutex);
-        screen_.image.cells.fill(
-            Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
-    }
+    screen_.cells.fill(blank());
     row_ = column_ = 1;
-    touch();
 }
 
-void Console::moveCursor(float row, float column) {
+void Console::moveCursor(float row, float column, std::source_location where) {
     int r = 0, c = 0;
     if (!roundedWithin(row, 1, SCREEN_ROWS, r) || !roundedWithin(column, 1, SCREEN_COLUMNS, c)) {
-        onError_(ErrorCode::IllegalFunctionCall);
+        onError_(ErrorCode::IllegalFunctionCall, where);
         return;
     }
     row_ = r;
@@ -105,25 +96,16 @@ void Console::confineToBottomRow() {
 }
 
 void Console::scrollUp() {
-    std::lock_guard lock(screen_.mutex);
-    auto& cells = screen_.image.cells;
     for (int r = 1; r < LAST_SCROLLING_ROW; ++r)
-        for (int c = 1; c <= SCREEN_COLUMNS; ++c) screen_.image.at(r, c) = screen_.image.at(r + 1, c);
-    for (int c = 1; c <= SCREEN_COLUMNS; ++c)
-        screen_.image.at(LAST_SCROLLING_ROW, c) = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-    (void)cells;
-    touch();
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c) screen_.at(r, c) = screen_.at(r + 1, c);
+    for (int c = 1; c <= SCREEN_COLUMNS; ++c) screen_.at(LAST_SCROLLING_ROW, c) = blank();
 }
 
 void Console::lineBreak() {
     held_ = false;
     column_ = 1;
     if (bottomRow_) {
-        std::lock_guard lock(screen_.mutex);
-        for (int c = 1; c <= SCREEN_COLUMNS; ++c)
-            screen_.image.at(STATUS_ROW, c) =
-                Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-        touch();
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c) screen_.at(STATUS_ROW, c) = blank();
         return;
     }
     ++row_;
@@ -136,14 +118,9 @@ void Console::lineBreak() {
 void Console::putByte(unsigned char c) { putBytes(&c, 1); }
 
 void Console::putBytes(const unsigned char* bytes, std::size_t count) {
-    {
-        std::lock_guard lock(screen_.mutex);
-        Cell* cell = &screen_.image.at(row_, column_);
-        for (std::size_t i = 0; i < count; ++i)
-            cell[i] =
-                Cell{bytes[i], static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-    }
-    touch();
+    Cell* cell = &screen_.at(row_, column_);
+    for (std::size_t i = 0; i < count; ++i)
+        cell[i] = Cell{bytes[i], static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     column_ += static_cast<int>(count);
 }
 
@@ -180,6 +157,8 @@ void Console::printText(const std::string& text, bool withBreak) {
         const bool more = i + 1 < text.size();
         switch (b) {
             case 7:
+                // The pause shows what was printed before it.
+                present();
                 platform_.pause(250);
                 continue;
             case 10:
@@ -248,10 +227,10 @@ void Console::printText(const std::string& text, bool withBreak) {
     if (breakPending) lineBreak();
 }
 
-std::string Console::skipColumns(float n, const ErrorFn& onError) {
+std::string Console::skipColumns(float n, const ErrorFn& onError, std::source_location where) {
     // Written so that a NaN fails the test too.
     if (!(n >= -32768.0f && n <= 32767.0f)) {
-        (onError ? onError : onError_)(ErrorCode::OutOfMemory);
+        (onError ? onError : onError_)(ErrorCode::OutOfMemory, where);
         return "";
     }
     int k = static_cast<int>(std::nearbyint(n));
@@ -274,7 +253,7 @@ void Console::advanceToNextZone() {
 }
 
 void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak,
-                             const ErrorFn& onError) {
+                             const ErrorFn& onError, std::source_location where) {
     checkClosed();
     const ErrorFn& fail = onError ? onError : onError_;
     for (const PrintItem& item : items) {
@@ -284,13 +263,13 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
                 printText(item.text, false);
                 break;
             case PrintItem::Kind::Number: {
-                const std::string t = formatNumber(item.value, fail) + " ";
+                const std::string t = formatNumber(item.value, fail, where) + " ";
                 fitOnLine(static_cast<int>(t.size()));
                 printText(t, false);
                 break;
             }
             case PrintItem::Kind::Skip: {
-                const std::string t = skipColumns(item.value, fail);
+                const std::string t = skipColumns(item.value, fail, where);
                 fitOnLine(static_cast<int>(t.size()));
                 printText(t, false);
                 break;
@@ -299,7 +278,7 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
                 advanceToNextZone();
                 break;
             case PrintItem::Kind::Template:
-                printText(formatUsing(item.text, item.values, fail), false);
+                printText(formatUsing(item.text, item.values, fail, where), false);
                 break;
         }
     }
@@ -307,11 +286,21 @@ void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak
 }
 
 std::string Console::rowText(int row) {
-    std::lock_guard lock(screen_.mutex);
     std::string s(SCREEN_COLUMNS, ' ');
-    for (int c = 1; c <= SCREEN_COLUMNS; ++c)
-        s[c - 1] = static_cast<char>(screen_.image.at(row, c).ch);
+    for (int c = 1; c <= SCREEN_COLUMNS; ++c) s[c - 1] = static_cast<char>(screen_.at(row, c).ch);
     return s;
+}
+
+void Console::present() { platform_.present(screen_); }
+
+bool Console::askYesNo(const std::string& caption, const std::string& text) {
+    present();
+    return platform_.askYesNo(caption, text);
+}
+
+void Console::showFatal(const std::string& caption, const std::string& text) {
+    present();
+    platform_.showFatal(caption, text);
 }
 
 void Console::checkClosed() {
@@ -320,21 +309,16 @@ void Console::checkClosed() {
 
 std::string Console::pollKey(int waitMs) {
     checkClosed();
-    platform_.waitForKey(keys_, waitMs);
+    present();
+    const std::optional<Key> key = platform_.nextKey(waitMs);
     checkClosed();
-    Key k;
-    if (keys_.pop(k)) return k.text();
-    return "";
+    return key ? key->text() : "";
 }
 
 void Console::setEntryCursor(bool visible) {
-    std::lock_guard lock(screen_.mutex);
-    ScreenImage& img = screen_.image;
-    if (img.cursorVisible == visible && img.cursorRow == row_ && img.cursorColumn == column_) return;
-    screen_.image.cursorVisible = visible;
-    screen_.image.cursorRow = row_;
-    screen_.image.cursorColumn = column_;
-    touch();
+    screen_.cursorVisible = visible;
+    screen_.cursorRow = row_;
+    screen_.cursorColumn = column_;
 }
 
 void Console::backspace() {
@@ -346,10 +330,7 @@ void Console::backspace() {
         --row_;
         column_ = SCREEN_COLUMNS;
     }
-    std::lock_guard lock(screen_.mutex);
-    screen_.image.at(row_, column_) =
-        Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-    touch();
+    screen_.at(row_, column_) = blank();
 }
 
 InputResult Console::inputValue(InputKind kind, bool withBreak) {
@@ -363,9 +344,16 @@ InputResult Console::inputValue(InputKind kind, bool withBreak) {
         entry += c;
         printText(std::string(1, c), false);
     };
+    // The cursor shows at once and after every key; while no key comes it blinks.
+    bool cursorOn = true;
     while (true) {
-        setEntryCursor(true);
-        const std::string key = pollKey(KEY_WAIT_MS);
+        setEntryCursor(cursorOn);
+        const std::string key = pollKey(ENTRY_BLINK_MS);
+        if (key.empty()) {
+            cursorOn = !cursorOn;
+            continue;
+        }
+        cursorOn = true;
         if (key.size() != 1) continue;
         const unsigned char b = static_cast<unsigned char>(key[0]);
         if (b == 13) break;

@@ -1,12 +1,13 @@
 #pragma once
 // The text console: the 80 x 25 screen model with its cursor, the screen side of print
-// statements, the key queue and the line editor. It knows nothing about characters or
-// rules; runtime errors go to the error function the program hands it.
+// statements, key reading and the line editor. It owns the screen image and presents a
+// copy through the platform whenever it stops to wait. It knows nothing about characters
+// or rules; runtime errors go to the error function the program hands it.
+#include <source_location>
 #include <string>
 #include <vector>
 
 #include "format.h"
-#include "key_ring.h"
 #include "platform.h"
 
 namespace zel {
@@ -39,25 +40,31 @@ class Console {
 public:
     Console(Platform& platform, ErrorFn onError);
 
-    Platform& platform() { return platform_; }
-    KeyRing& keys() { return keys_; }
-    SharedScreen& shared() { return screen_; }
+    // The screen as printed so far (what the next present shows).
+    const ScreenImage& screen() const { return screen_; }
+    // Hands the platform a copy of the screen as it stands.
+    void present();
 
     // Back to the text page as the program first finds it: default palette,
     // colours 7 on 0, cursor home, bottom-row confinement off.
     void reset();
-    void setPaletteColor(int entry, int red, int green, int blue);
+    // The operations that can fail report the caller's line with the error.
+    void setPaletteColor(int entry, int red, int green, int blue,
+                         std::source_location where = std::source_location::current());
     void setColors(int foreground, int background);
     void clearScreen();
-    void moveCursor(float row, float column);
+    void moveCursor(float row, float column,
+                    std::source_location where = std::source_location::current());
     void fitOnLine(int length);
     void printText(const std::string& text, bool lineBreak);
     // The text a print statement outputs for a skip of n columns on the screen.
     // Errors go to onError when one is given, else to the console's own handler.
-    std::string skipColumns(float n, const ErrorFn& onError = {});
+    std::string skipColumns(float n, const ErrorFn& onError = {},
+                            std::source_location where = std::source_location::current());
     void advanceToNextZone();
     void printStatement(const std::vector<PrintItem>& items, bool lineBreak,
-                        const ErrorFn& onError = {});
+                        const ErrorFn& onError = {},
+                        std::source_location where = std::source_location::current());
     // Printing confined to row 25 (the end prompt).
     void confineToBottomRow();
 
@@ -70,14 +77,19 @@ public:
     std::string rowText(int row);
 
     // Keyboard.
-    // The oldest waiting key, or "" when none arrives within waitMs. A key or a closed
-    // window ends the wait at once, so long waits cost nothing while the user thinks.
+    // The oldest waiting key, or "" when none arrives within waitMs; the screen is
+    // presented first. A key or a closed window ends the wait at once, so long waits cost
+    // nothing while the user thinks.
     std::string pollKey(int waitMs = 10);
+    // Drops the keys typed ahead.
+    void discardKeys() { platform_.discardKeys(); }
     InputResult inputValue(InputKind kind, bool lineBreak);
     // Ends the run if the window was closed.
     void checkClosed();
 
-    ErrorFn& onError() { return onError_; }
+    // The dialogs, over the screen as it stands.
+    bool askYesNo(const std::string& caption, const std::string& text);
+    void showFatal(const std::string& caption, const std::string& text);
 
 private:
     void lineBreak();
@@ -87,15 +99,13 @@ private:
     void scrollUp();
     void backspace();
     void setEntryCursor(bool visible);
-    // The first change after the screen was last taken wakes whoever shows it.
-    void touch() {
-        if (!screen_.dirty.exchange(true, std::memory_order_acq_rel)) platform_.screenChanged();
+    Cell blank() const {
+        return Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     }
 
     Platform& platform_;
     ErrorFn onError_;
-    KeyRing keys_;
-    SharedScreen screen_;
+    ScreenImage screen_;
     int row_ = 1, column_ = 1;
     bool held_ = false;
     bool bottomRow_ = false;

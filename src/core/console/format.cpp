@@ -10,9 +10,9 @@
 
 namespace zel {
 
-std::string formatNumber(float x, const ErrorFn& onError) {
+std::string formatNumber(float x, const ErrorFn& onError, std::source_location where) {
     if (!std::isfinite(x)) {
-        if (onError) onError(ErrorCode::Overflow);
+        if (onError) onError(ErrorCode::Overflow, where);
         x = 0;
     }
     if (x == 0.0f) return " 0";
@@ -140,9 +140,9 @@ std::string formatField(const Field& f, float v) {
 }  // namespace
 
 std::string formatUsing(const std::string& tmpl, const std::vector<float>& values,
-                        const ErrorFn& onError) {
+                        const ErrorFn& onError, std::source_location where) {
     auto fail = [&](ErrorCode code) {
-        if (onError) onError(code);
+        if (onError) onError(code, where);
     };
     bool anyField = false;
     for (size_t i = 0; i < tmpl.size(); ++i) {

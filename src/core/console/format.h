@@ -2,6 +2,7 @@
 // Number-to-text conversion: the plain number form, the 16-bit integer form and the
 // template ("using") form.
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -9,17 +10,20 @@
 
 namespace zel {
 
-using ErrorFn = std::function<void(ErrorCode code)>;
+// Receives a runtime error and the source line of the operation that failed.
+using ErrorFn = std::function<void(ErrorCode code, std::source_location where)>;
 
 // A value beyond the single range or not a number is runtime error 6 (to onError) and
 // prints as 0.
-std::string formatNumber(float x, const ErrorFn& onError = {});
+std::string formatNumber(float x, const ErrorFn& onError = {},
+                         std::source_location where = std::source_location::current());
 std::string formatInteger(int n);
 // Formats the values by the template; runtime errors (5: no field, 13: text field) go
 // to onError and end the formatting. A value beyond the single range or not a number is
 // runtime error 6 and is formatted as 0.
 std::string formatUsing(const std::string& tmpl, const std::vector<float>& values,
-                        const ErrorFn& onError = {});
+                        const ErrorFn& onError = {},
+                        std::source_location where = std::source_location::current());
 
 // The end of the longest decimal number starting at `pos` (optional sign, digits with at
 // most one point, optional exponent with E or D); `pos` itself when no digit is there.

@@ -1,14 +1,14 @@
 #pragma once
 // The narrow seam between the program logic and whatever shows it: a real window or a
-// scripted headless run. The logic never talks to a window system, a clock or a dialog
-// except through this interface.
+// scripted headless run. The logic owns the screen image and hands over a finished copy
+// whenever it stops to wait (a key, a pause, a dialog); it never talks to a window
+// system, a clock or a dialog except through this interface.
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <optional>
 #include <string>
 
-#include "key_ring.h"
+#include "scan_code.h"
 
 namespace zel {
 
@@ -22,20 +22,23 @@ struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
+    bool operator==(const Cell&) const = default;
 };
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
 };
 
 // The standard 16-colour text palette.
 std::array<Rgb, 16> defaultPalette();
 
-// What the window draws: the cells, the palette and the line-entry cursor.
+// What a platform shows: the cells, the palette and the line-entry cursor. The cursor's
+// blink is the logic's: cursorVisible is its phase at the moment the copy was made.
 struct ScreenImage {
     std::array<Cell, SCREEN_ROWS * SCREEN_COLUMNS> cells{};
     std::array<Rgb, 16> palette = defaultPalette();
-    bool cursorVisible = false;  // only during a line entry
+    bool cursorVisible = false;  // only during a line entry, and only in its "on" phase
     int cursorRow = 1;
     int cursorColumn = 1;
 
@@ -43,35 +46,44 @@ struct ScreenImage {
     const Cell& at(int row, int column) const {
         return cells[(row - 1) * SCREEN_COLUMNS + (column - 1)];
     }
+    bool operator==(const ScreenImage&) const = default;
 };
 
-// The screen as shared between the logic thread (writer) and a drawing thread (reader).
-struct SharedScreen {
-    std::mutex mutex;
-    ScreenImage image;
-    std::atomic<bool> dirty{true};
+// One key: a code page 437 byte, or byte 0 and a scan code for a key without a character.
+struct Key {
+    std::uint8_t bytes[2] = {0, 0};
+    std::uint8_t length = 0;  // 1 for a character key, 2 for byte 0 plus a scan code
+
+    static Key character(std::uint8_t c) { return Key{{c, 0}, 1}; }
+    static Key scan(ScanCode code) { return Key{{0, static_cast<std::uint8_t>(code)}, 2}; }
+    std::string text() const {
+        return std::string(reinterpret_cast<const char*>(bytes), length);
+    }
 };
 
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Waits at most timeoutMs for a key to arrive in the ring (returns at once when one
-    // waits already). Never busy-waits.
-    virtual void waitForKey(KeyRing& ring, int timeoutMs) = 0;
-    // True once the window was closed (or a headless script ran out).
+    // Shows this screen until the next one is presented. Called with a finished screen
+    // only: at a key wait, before a pause and before a dialog.
+    virtual void present(const ScreenImage& screen) = 0;
+    // The oldest key typed and not yet taken, waiting at most timeoutMs for one; nothing
+    // when none came in that time or the window is closed. Never busy-waits.
+    virtual std::optional<Key> nextKey(int timeoutMs) = 0;
+    // Drops every key typed and not yet taken.
+    virtual void discardKeys() = 0;
+    // True once the window was closed or destroyed (or a headless script ran out).
     virtual bool closed() = 0;
-    // The modal runtime-error dialog: true for Yes, false for No.
+    // The modal runtime-error dialog over the screen last presented: true for Yes, false
+    // for No.
     virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
     // The fatal OK dialog.
     virtual void showFatal(const std::string& caption, const std::string& text) = 0;
     // Seconds since midnight.
     virtual double secondsSinceMidnight() = 0;
-    // A pause of the logic (the bell byte, polling delays).
+    // A pause of the logic (the bell byte).
     virtual void pause(int milliseconds) = 0;
-    // Called by the logic's thread when it changes the screen for the first time since
-    // the screen was last taken (SharedScreen::dirty was clear): whoever shows it looks.
-    virtual void screenChanged() {}
 };
 
 }  // namespace zel

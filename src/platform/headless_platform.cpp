@@ -5,7 +5,7 @@
 #include <iostream>
 #include <map>
 
-#include "cp437.h"
+#include "core/console/cp437.h"
 
 namespace zel {
 
@@ -52,10 +52,14 @@ HeadlessPlatform::HeadlessPlatform(std::vector<ScriptStep> script, double timerS
     : script_(std::move(script)), timer_(timerSeconds), answerYes_(answerYes) {}
 
 void HeadlessPlatform::recordScreen() {
-    if (!console_) return;
+    if (!recording_) return;
     std::vector<std::string>& rows = screens_.emplace_back();
     rows.reserve(SCREEN_ROWS);
-    for (int r = 1; r <= SCREEN_ROWS; ++r) rows.push_back(console_->rowText(r));
+    for (int r = 1; r <= SCREEN_ROWS; ++r) {
+        std::string& row = rows.emplace_back(SCREEN_COLUMNS, ' ');
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c)
+            row[c - 1] = static_cast<char>(presented_.at(r, c).ch);
+    }
     if (!screensFile_.empty()) {
         std::ofstream out(screensFile_, std::ios::binary | std::ios::app);
         out << "--- screen " << screens_.size() << " ---\n";
@@ -63,19 +67,22 @@ void HeadlessPlatform::recordScreen() {
     }
 }
 
-void HeadlessPlatform::waitForKey(KeyRing& ring, int) {
-    if (closed_ || !ring.empty()) return;
+// A scripted key comes at once: the script is typed as fast as the logic asks.
+std::optional<Key> HeadlessPlatform::nextKey(int) {
+    if (closed_) return std::nullopt;
+    Key key;
+    if (typedAhead_.pop(key)) return key;
     if (next_ >= script_.size()) {
         closed_ = true;
-        return;
+        return std::nullopt;
     }
     recordScreen();
     const ScriptStep& step = script_[next_++];
     if (step.close) {
         closed_ = true;
-        return;
+        return std::nullopt;
     }
-    ring.push(step.key);
+    return step.key;
 }
 
 bool HeadlessPlatform::askYesNo(const std::string& caption, const std::string& text) {

@@ -1,16 +1,52 @@
 #include "window_handoff.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <system_error>
 
 namespace zel {
 
-WindowHandoff::WindowHandoff(KeyRing& keys, std::function<void()> wakeWindow)
-    : keys_(keys), wakeWindow_(std::move(wakeWindow)) {}
+WindowHandoff::WindowHandoff() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+}
 
-void WindowHandoff::waitForKey(int timeoutMs) {
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs),
-                   [&] { return !keys_.empty() || closed(); });
+WindowHandoff::~WindowHandoff() { ::close(wakeFd_); }
+
+void WindowHandoff::wakeWindow() {
+    const std::uint64_t one = 1;
+    // The counter only fails to grow when it is already far from zero: woken either way.
+    if (::write(wakeFd_, &one, sizeof one) < 0) return;
+}
+
+std::uint64_t WindowHandoff::drainWakes() {
+    std::uint64_t count = 0;
+    if (::read(wakeFd_, &count, sizeof count) < 0) return 0;
+    return count;
+}
+
+void WindowHandoff::present(const ScreenImage& screen) {
+    {
+        std::lock_guard lock(mutex_);
+        // The line editor presents at every look for a key, changed or not: only a real
+        // change is worth a redraw.
+        if (screen == frame_) return;
+        frame_ = screen;
+        ++frameSerial_;
+    }
+    wakeWindow();
+}
+
+std::optional<Key> WindowHandoff::nextKey(int timeoutMs) {
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs),
+                       [&] { return !keys_.empty() || closed(); });
+    }
+    Key key;
+    if (keys_.pop(key)) return key;
+    return std::nullopt;
 }
 
 bool WindowHandoff::post(Question question) {
@@ -19,9 +55,9 @@ bool WindowHandoff::post(Question question) {
         if (closed()) return false;
         question_ = std::move(question);
         answer_.reset();
-        ++serial_;
+        ++questionSerial_;
     }
-    wakeWindow_();
+    wakeWindow();
     return true;
 }
 
@@ -33,9 +69,9 @@ std::optional<int> WindowHandoff::awaitAnswer() {
         answer = answer_;
         question_.reset();
         answer_.reset();
-        ++serial_;
+        ++questionSerial_;
     }
-    wakeWindow_();
+    wakeWindow();
     return answer;
 }
 
@@ -45,7 +81,7 @@ void WindowHandoff::finish(int status) {
         status_ = status;
     }
     wake_.notify_all();
-    wakeWindow_();
+    wakeWindow();
 }
 
 bool WindowHandoff::press(Key key) {
@@ -68,9 +104,16 @@ void WindowHandoff::close() {
     wake_.notify_all();
 }
 
+std::optional<ScreenImage> WindowHandoff::frame(unsigned& serial) const {
+    std::lock_guard lock(mutex_);
+    if (serial == frameSerial_) return std::nullopt;
+    serial = frameSerial_;
+    return frame_;
+}
+
 std::optional<Question> WindowHandoff::question(unsigned& serial) const {
     std::lock_guard lock(mutex_);
-    serial = serial_;
+    serial = questionSerial_;
     if (answer_) return std::nullopt;  // answered: the logic is about to take it away
     return question_;
 }
@@ -78,7 +121,7 @@ std::optional<Question> WindowHandoff::question(unsigned& serial) const {
 bool WindowHandoff::answer(unsigned serial, int button) {
     {
         std::lock_guard lock(mutex_);
-        if (serial != serial_ || !question_ || answer_) return false;
+        if (serial != questionSerial_ || !question_ || answer_) return false;
         answer_ = button;
     }
     wake_.notify_all();

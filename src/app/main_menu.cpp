@@ -1,21 +1,11 @@
 #include "main_menu.h"
 
-#include "creatures/creatures.h"
-#include "database/database.h"
-#include "generation/generation.h"
-#include "print.h"
+#include "core/console/format.h"
+#include "core/key_wait.h"
+#include "core/print.h"
+#include "roads.h"
 
 namespace zel {
-
-void waitForKey(Program& p) {
-    std::string key;
-    // A key or a closed window wakes the wait at once; the long timeout only keeps an idle
-    // menu from waking the processor.
-    while (key.empty()) key = p.console.pollKey(500);
-    if (parseNumber(key) == 0) key = upperCase(key);
-    p.state.menu.lastKey = key;
-    if (key == "Q") restartProgram(p);
-}
 
 void showMainMenu(Program& p) {
     MenuState& m = p.state.menu;
@@ -30,31 +20,28 @@ void showMainMenu(Program& p) {
         print(p, {});
         if (i < 6) print(p, {});
     }
-    waitForKey(p);
-    m.menuChoice = parseNumber(m.lastKey);
+    m.menuChoice = parseNumber(waitForKey(p));
 }
 
-// The one place where the core calls into the tools (the other place that knows them is
-// the gathering of their state in state.h): the main menu's choice, dispatched through
-// each tool folder's public header.
 void runChosenTool(Program& p) {
     MenuState& m = p.state.menu;
     if (m.menuChoice == 0) return;
     m.creatureMode = 0;
-    if (m.menuChoice == 6) return showStatterMenu(p);
+    if (m.menuChoice == 6) return runStatterTools(p);
     if (m.menuChoice == 5) {
         m.menuChoice = 1;
         m.perryRhodanMode = 1;
     }
-    if (m.menuChoice == 1) return showGenerationMenu(p);
+    if (m.menuChoice == 1) return generateAndDescribe(p);
     if (m.menuChoice == 3) {
         p.console.clearScreen();
         m.creatureMode = 1;
-        return showUtilitiesMenu(p);
+        return generateAnimal(p);
     }
+    // 2, 4, 7, 8 and 9: a record from the database; the loader's successor is the only
+    // difference of 4, and the other keys stay in menuChoice for the sheet to read.
     m.fullSheet = 1;
-    if (m.menuChoice == 4) m.combatSimulator = 1;
-    loadCharacter(p);
+    loadAndUse(p, m.menuChoice == 4 ? RecordUse::CombatSimulator : RecordUse::RecordSheet);
 }
 
 }  // namespace zel

@@ -1,25 +1,13 @@
 #pragma once
 // The 16-slot key queue between the keyboard (producer) and the logic (consumer).
-// One slot always stays free, so at most 15 keys wait; a 16th is dropped.
+// One slot always stays free, so at most 15 keys wait; a 16th is dropped. Each side moves
+// only its own index, so neither takes a lock.
 #include <array>
 #include <atomic>
-#include <cstdint>
-#include <string>
 
-#include "scan_code.h"
+#include "core/console/platform.h"
 
 namespace zel {
-
-struct Key {
-    std::uint8_t bytes[2] = {0, 0};
-    std::uint8_t length = 0;  // 1 for a character key, 2 for byte 0 plus a scan code
-
-    static Key character(std::uint8_t c) { return Key{{c, 0}, 1}; }
-    static Key scan(ScanCode code) { return Key{{0, static_cast<std::uint8_t>(code)}, 2}; }
-    std::string text() const {
-        return std::string(reinterpret_cast<const char*>(bytes), length);
-    }
-};
 
 class KeyRing {
 public:

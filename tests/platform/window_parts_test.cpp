@@ -1,13 +1,16 @@
-// The parts of the window platform that need no window: the keyboard mapping, the glyphs
-// taken from Unifont, the frame painted from the screen, and the dialog's layout.
-#include "platform/window_platform.h"
-
-#include <GL/freeglut.h>
+// The parts of the window that need no window: the keyboard mapping, the glyphs taken
+// from Unifont, the cells painted from the presented screen and turned into pixels, and
+// the dialog drawn as cells over them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/canvas.h"
+#include "platform/dialog.h"
+#include "platform/glyphs.h"
+#include "platform/key_map.h"
 
 namespace zel {
 namespace {
@@ -49,13 +52,13 @@ TEST(WindowKeys, DeleteByteIsItsScanCode) {
 
 TEST(WindowKeys, SpecialKeysBecomePcScanCodes) {
     const CharCase cases[] = {
-        {GLUT_KEY_UP, 72},      {GLUT_KEY_DOWN, 80},      {GLUT_KEY_LEFT, 75},
-        {GLUT_KEY_RIGHT, 77},   {GLUT_KEY_HOME, 71},      {GLUT_KEY_END, 79},
-        {GLUT_KEY_PAGE_UP, 73}, {GLUT_KEY_PAGE_DOWN, 81}, {GLUT_KEY_INSERT, 82},
-        {GLUT_KEY_DELETE, 83},  {GLUT_KEY_F1, 59},        {GLUT_KEY_F2, 60},
-        {GLUT_KEY_F5, 63},      {GLUT_KEY_F9, 67},        {GLUT_KEY_F10, 68},
-        {GLUT_KEY_F11, 133},    {GLUT_KEY_F12, 134},
-        {GLUT_KEY_SHIFT_L, -1}, {GLUT_KEY_CTRL_R, -1},    {GLUT_KEY_NUM_LOCK, -1},
+        // freeglut's numbers of its special keys (the window checks them against its own
+        // header when it builds).
+        {101, 72}, {103, 80}, {100, 75}, {102, 77}, {106, 71}, {107, 79},
+        {104, 73}, {105, 81}, {108, 82}, {111, 83}, {1, 59},   {2, 60},
+        {5, 63},   {9, 67},   {10, 68},  {11, 133}, {12, 134},
+        {112, -1}, {115, -1}, {109, -1},  // Shift, Ctrl, Num Lock
+        {0, -1},   {13, -1},  {99, -1},   {110, -1},
     };
     for (const CharCase& c : cases) {
         const auto key = keyForSpecial(c.in);
@@ -141,6 +144,14 @@ GlyphSet testGlyphs() {
     return g;
 }
 
+// The presented screen, with the dialog over it when one is given, in pixels.
+void composeFrame(const ScreenImage& image, const Dialog* dialog, const GlyphSet& glyphs,
+                  std::vector<std::uint8_t>& rgb) {
+    Canvas canvas = paintScreen(image);
+    if (dialog) drawDialog(canvas, *dialog);
+    cellsToPixels(canvas, glyphs, rgb);
+}
+
 Rgb pixel(const std::vector<std::uint8_t>& rgb, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * WINDOW_WIDTH + x) * 3;
     return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
@@ -162,7 +173,7 @@ TEST(ComposeFrame, CellsLandOnTheirPixelsInTheirColours) {
     image.at(25, 80) = Cell{'X', 4, 2};
     image.at(4, 26) = Cell{0xDB, 0, 1};
     std::vector<std::uint8_t> rgb;
-    composeFrame(image, true, nullptr, glyphs, rgb);
+    composeFrame(image, nullptr, glyphs, rgb);
     ASSERT_EQ(rgb.size(), 640u * 400u * 3u);
     const Rgb black{0, 0, 0}, white{255, 255, 255};
     // The checkerboard of (1, 1): ink where the glyph's bit is set, paper elsewhere.
@@ -184,26 +195,23 @@ TEST(ComposeFrame, CellsLandOnTheirPixelsInTheirColours) {
     EXPECT_TRUE(same(pixel(rgb, 200, 64), white));
 }
 
-TEST(ComposeFrame, EntryCursorSwapsTheCellColoursWhileOn) {
+TEST(ComposeFrame, EntryCursorSwapsTheCellColoursWhileShown) {
     const GlyphSet glyphs = testGlyphs();
     ScreenImage image = blackOnWhite();
     image.at(3, 10) = Cell{'X', 0, 1};
     image.cursorRow = 3;
     image.cursorColumn = 10;
     const int x = 9 * 8, y = 2 * 16;  // the glyph's first pixel is ink
-    struct Case {
-        bool visible, on;
-        bool swapped;
-    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
-    for (const Case& c : cases) {
-        image.cursorVisible = c.visible;
+    for (const bool visible : {true, false}) {
+        image.cursorVisible = visible;
         std::vector<std::uint8_t> rgb;
-        composeFrame(image, c.on, nullptr, glyphs, rgb);
-        const Rgb ink = c.swapped ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
-        const Rgb paper = c.swapped ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
-        EXPECT_TRUE(same(pixel(rgb, x, y), ink)) << c.visible << c.on;
-        EXPECT_TRUE(same(pixel(rgb, x + 1, y), paper)) << c.visible << c.on;
+        composeFrame(image, nullptr, glyphs, rgb);
+        const Rgb ink = visible ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+        const Rgb paper = visible ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+        EXPECT_TRUE(same(pixel(rgb, x, y), ink)) << visible;
+        EXPECT_TRUE(same(pixel(rgb, x + 1, y), paper)) << visible;
         EXPECT_TRUE(same(pixel(rgb, x + 8, y), Rgb{255, 255, 255}));  // the next cell stays
+        EXPECT_TRUE(same(pixel(rgb, x, y - 16), Rgb{255, 255, 255}));  // and the one above
     }
 }
 
@@ -256,11 +264,68 @@ TEST(Dialog, LayoutIsCentredAndButtonsAreHitWhereDrawn) {
     GlyphSet glyphs{};
     ScreenImage image = blackOnWhite();
     std::vector<std::uint8_t> rgb;
-    composeFrame(image, false, &d, glyphs, rgb);
+    composeFrame(image, &d, glyphs, rgb);
     const int y = (l.buttonRow - 1) * 16;
     EXPECT_TRUE(same(pixel(rgb, (l.buttonColumns[0] - 1) * 8, y), Rgb{255, 255, 255}));
     EXPECT_FALSE(same(pixel(rgb, (l.buttonColumns[0] - 2) * 8, y), Rgb{255, 255, 255}));
     EXPECT_TRUE(same(pixel(rgb, (l.left - 2) * 8, y), Rgb{255, 255, 255}));  // outside
+}
+
+TEST(Dialog, KeysPickTheirButtons) {
+    const std::vector<std::string> yesNo = {"Yes", "No"}, ok = {"OK"}, none;
+    const struct {
+        const std::vector<std::string>* buttons;
+        unsigned char key;
+        int button;
+    } cases[] = {
+        {&yesNo, 13, 0},  {&yesNo, 27, 1},  {&yesNo, 'y', 0}, {&yesNo, 'Y', 0},
+        {&yesNo, 'n', 1}, {&yesNo, 'N', 1}, {&yesNo, 'x', -1}, {&yesNo, ' ', -1},
+        {&yesNo, 0, -1},  {&ok, 13, 0},     {&ok, 27, 0},     {&ok, 'o', 0},
+        {&ok, 'y', -1},   {&none, 13, -1},  {&none, 27, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialogButtonForKey(*c.buttons, c.key), c.button)
+            << c.buttons->size() << " buttons, key " << int(c.key);
+}
+
+// The dialog is cells over a copy of the screen: inside its frame every cell is the
+// dialog's, outside it every cell is the screen's as presented.
+TEST(Dialog, DrawnAsCellsOverThePaintedScreen) {
+    ScreenImage image = blackOnWhite();
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c) image.at(r, c).ch = 'a' + (r + c) % 26;
+    const Dialog d = makeDialog("Unhandled Error #53", "File not found\nContinue?", {"Yes", "No"});
+    const DialogLayout l = layoutDialog(d);
+    const Canvas screen = paintScreen(image);
+    Canvas canvas = screen;
+    drawDialog(canvas, d);
+    auto rowText = [&](int r, int from, int count) {
+        std::string s;
+        for (int c = from; c < from + count; ++c) s += static_cast<char>(canvas.at(r, c).ch);
+        return s;
+    };
+    const int right = l.left + l.width - 1, bottom = l.top + l.height - 1;
+    for (int r = 1; r <= SCREEN_ROWS; ++r) {
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
+            const bool inside = r >= l.top && r <= bottom && c >= l.left && c <= right;
+            if (inside) continue;
+            ASSERT_EQ(canvas.at(r, c).ch, screen.at(r, c).ch) << r << "," << c;
+            ASSERT_TRUE(same(canvas.at(r, c).paper, Rgb{255, 255, 255})) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(canvas.at(l.top, l.left).ch, 0xC9);
+    EXPECT_EQ(canvas.at(bottom, right).ch, 0xBC);
+    EXPECT_EQ(rowText(l.firstLineRow, l.left + 3, 14), "File not found");
+    EXPECT_EQ(rowText(l.firstLineRow + 1, l.left + 3, 9), "Continue?");
+    EXPECT_EQ(rowText(l.buttonRow, l.buttonColumns[0], 7), "[ Yes ]");
+    EXPECT_EQ(rowText(l.buttonRow, l.buttonColumns[1], 6), "[ No ]");
+    const std::string caption = "Unhandled Error #53";
+    const std::string captionRow = rowText(l.captionRow, l.left + 1, l.width - 2);
+    EXPECT_NE(captionRow.find(caption), std::string::npos) << captionRow;
+    // Centred on its bar: the blanks on either side differ by one at most.
+    const int before = static_cast<int>(captionRow.find(caption));
+    const int after = static_cast<int>(captionRow.size() - caption.size()) - before;
+    EXPECT_LE(std::abs(before - after), 1);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #pragma once
 // The platform of scripted runs: keys from a script, a fixed clock, fixed answers to the
-// error dialogs and a record of every screen. Drives the scenario tests and zel-headless.
+// error dialogs and a record of the screen presented at every scripted key. Drives the
+// scenario tests and zel-headless.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "platform.h"
+#include "core/console/platform.h"
+#include "key_ring.h"
 
 namespace zel {
 
@@ -24,21 +25,30 @@ public:
     HeadlessPlatform(std::vector<ScriptStep> script, double timerSeconds = 0,
                      bool answerYes = true);
 
-    // The console whose screen is recorded before every key and at the end.
-    void attach(Console& console) { console_ = &console; }
     // Screens also go, as text, to this file (appended).
     void setScreensFile(std::string path) { screensFile_ = std::move(path); }
-    // Records the final screen; called once when the run has ended.
+    // Whether screens are kept at all (a fuzzer has no use for them).
+    void setRecording(bool on) { recording_ = on; }
+    // Records the screen last presented; called once when the run has ended.
     void finish();
+    // A key typed while the logic was busy: taken before the script's next key. False
+    // when 15 keys wait already and this one is lost.
+    bool typeAhead(Key key) { return typedAhead_.push(key); }
+    bool keysWaiting() const { return !typedAhead_.empty(); }
 
-    void waitForKey(KeyRing& ring, int timeoutMs) override;
+    void present(const ScreenImage& screen) override { presented_ = screen; }
+    std::optional<Key> nextKey(int timeoutMs) override;
+    void discardKeys() override { typedAhead_.discard(); }
     bool closed() override { return closed_; }
     bool askYesNo(const std::string& caption, const std::string& text) override;
     void showFatal(const std::string& caption, const std::string& text) override;
     double secondsSinceMidnight() override { return timer_; }
     void pause(int) override {}
 
-    // Every screen recorded so far, each 25 rows of 80 code page 437 bytes.
+    // The screen last presented.
+    const ScreenImage& presented() const { return presented_; }
+    // The screen recorded before every scripted key and at the end, each 25 rows of 80
+    // code page 437 bytes.
     const std::vector<std::vector<std::string>>& screens() const { return screens_; }
     // "caption|text" of every dialog shown.
     const std::vector<std::string>& dialogs() const { return dialogs_; }
@@ -55,7 +65,9 @@ private:
     bool answerYes_;
     bool closed_ = false;
     bool answeredNo_ = false;
-    Console* console_ = nullptr;
+    bool recording_ = true;
+    KeyRing typedAhead_;
+    ScreenImage presented_;
     std::string screensFile_;
     std::vector<std::vector<std::string>> screens_;
     std::vector<std::string> dialogs_;

@@ -9,14 +9,16 @@
 #include "core/print.h"
 #include "core/shared_routines.h"
 #include "core/text_ops.h"
-#include "creatures.h"
-#include "description/description.h"
+#include "creatures/creatures.h"
+#include "description.h"
 
 namespace zel {
 
 namespace {
 
-void printJustifiedCopy(Program& p, std::string text) { printJustified(p, text); }
+void printJustifiedCopy(Program& p, std::string text, std::source_location where = std::source_location::current()) {
+    printJustified(p, text, where);
+}
 
 void printOriginLine(Program& p) {
     const AnimalState& a = p.state.animal;

@@ -1,0 +1,16 @@
+#pragma once
+// The run loop: start-up, main menu and one road, again and again until the run ends.
+#include "core/program.h"
+
+namespace zel {
+
+// Runs the program until it ends; returns the exit status (0, or 3 after a No answer).
+// Each round is start-up, main menu and the chosen road; when the road returns, the
+// state is reset and the next round begins.
+int runProgram(Program& p);
+
+// One round of the run: the start-up sequence, the main menu and the road it chooses.
+// Returns when that road has finished.
+void runRound(Program& p);
+
+}  // namespace zel
