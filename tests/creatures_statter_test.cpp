@@ -369,7 +369,7 @@ TEST_F(Statter, SpeedBeyondTheWholeNumberRangeIsAnOverflow) {
 // A creature so heavy that its rating leaves the single range: every number that cannot be
 // rounded or printed is an "Overflow" and counts as 0 after Yes, and the screen holds well
 // formed text only.
-constexpr const char* STATTER_SOURCE = "src/creatures/creature_statter.cpp";
+constexpr const char* STATTER_SOURCE = "creature_statter.cpp";
 constexpr const char* SPEED_STEP = "cp.speed = static_cast<float>(roundToShort(p, kmh / 2.65f));";
 constexpr const char* DERIVE_STEP = "deriveRaceValues(p, static_cast<int>(STATTER_ROW), 1);";
 constexpr const char* AVERAGE_HITS_STEP = "\" Avg. Hits\" + numberText(p, cp.hits)";

@@ -71,11 +71,22 @@ private:
     std::filesystem::path path_, previous_;
 };
 
-// The number of the one line of a source file (path from the repository's top) that holds
-// `text`, so that a test names a step by its code rather than by a number that moves with
-// every edit above it; 0 when no line or more than one line holds it.
-inline int sourceLineOf(const std::string& relative, const std::string& text) {
-    std::istringstream in(TempWorkDir::readSourceFile(relative));
+// The number of the one line of a program source file (its name, found anywhere under
+// src/) that holds `text`, so that a test names a step by its code rather than by a number
+// that moves with every edit above it or by a folder that may change; 0 when no line, more
+// than one line or more than one file matches.
+inline int sourceLineOf(const std::string& fileName, const std::string& text) {
+    std::filesystem::path path;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(ZEL_SOURCE_DIR) / "src")) {
+        if (entry.path().filename() != fileName) continue;
+        if (!path.empty()) return 0;
+        path = entry.path();
+    }
+    if (path.empty()) return 0;
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream in;
+    in << file.rdbuf();
     std::string line;
     int found = 0;
     for (int n = 1; std::getline(in, line); ++n) {
