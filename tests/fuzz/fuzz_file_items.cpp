@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zel::parseNumber(bytes);
 
-    zel::fuzz::InputDir dir;
-    dir.write("ITEMS.DAT", bytes);
+    const zel::fuzz::InputDir dir({{"ITEMS.DAT", bytes}});
     zel::fuzz::QuietPlatform platform({});
     zel::Program p(platform);
     zel::openFile(p, "ITEMS.DAT", zel::FileMode::Input);
