@@ -63,7 +63,7 @@ void BM_LastKeyToClosedSheet(benchmark::State& state) {
         p.state = started;
         zel::MenuState& m = p.state.menu;
         m.menuChoice = 6;
-        m.fullSheet = 1;
+        m.fullSheet = true;
         m.indent = 19;
         zel::Character& c = p.state.character;
         c.profile = "777777";

@@ -49,7 +49,7 @@ struct CareerBench : ::testing::Test {
             // As the restart does: the report file is closed with everything written, and
             // printing goes to the screen again. The rest of the state stays for the test.
             closeFile(*program);
-            program->state.report.channel = 0;
+            program->state.report.channel = OutputChannel::Screen;
             return End::Restarted;
         } catch (const EndRun&) {
             closeFile(*program);

@@ -168,7 +168,7 @@ TEST_F(Marine, AssignmentTable) {
 
 TEST_F(Marine, APromotionRollThisTermPutsPromotionOutOfReach) {
     thirdYear(12);
-    m().promotionRolledThisTerm = 1;
+    m().promotionRolledThisTerm = true;
     setAssignment(p(), rollFor("Raid"));
     EXPECT_EQ(m().promotionTarget, 99);
 }
@@ -297,7 +297,7 @@ TEST_F(Marine, PromotionRolls) {
     for (const auto& c : cases) {
         thirdYear(c.rank);
         character().characteristics[EDU].value = c.edu;
-        m().promotionRolledThisTerm = 0;
+        m().promotionRolledThisTerm = false;
         p().console.clearScreen();
         setAssignment(p(), rollFor(c.code));
         settlePromotion(p(), c.roll);
@@ -322,7 +322,7 @@ TEST_F(Marine, TheOfficersTermEndsInEveryFourthYear) {
         float rolledAfter;
     } cases[] = {{3, 1}, {4, 0}, {5, 1}, {7, 1}, {8, 0}, {12, 0}};
     for (const auto& c : cases) {
-        m().promotionRolledThisTerm = 1;
+        m().promotionRolledThisTerm = true;
         character().serviceYears = c.year - 1;
         startServiceYear(p());
         EXPECT_EQ(m().promotionRolledThisTerm, c.rolledAfter) << c.year;
@@ -451,7 +451,7 @@ TEST_F(Marine, XEndsTheCareerWithTheRankTitleAsTitle) {
         character().raceName = "Human";
         character().title = "";
         p().state.menu.menuChoice = 8;
-        p().state.menu.fullSheet = 1;
+        p().state.menu.fullSheet = true;
         setAssignment(p(), rollFor("Garr"));
         m().unit = "Unit";
         keys("x");

@@ -35,7 +35,7 @@ struct Packages : CareerBench {
         setValues(7, 7, 7, 7, 7, 7);
         p().state.menu.indent = 19;
         p().state.menu.menuChoice = 10;
-        p().state.menu.fullSheet = 1;
+        p().state.menu.fullSheet = true;
         fresh = p().state;
     }
     // Back to the human with 777777 that the relation step hands over, on a blank screen.

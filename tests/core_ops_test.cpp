@@ -168,7 +168,7 @@ TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
         {__LINE__, [](Program& p) { std::array<float, 6> v{1, 2, NAN, 4, 5, 6}; encodeProfile(p, v); }},
         {__LINE__, [](Program& p) { std::string t = "box"; printCentredInBox(p, t, 9); }},
         {__LINE__, [](Program& p) { std::string t = manyWords(); printJustified(p, t); }},
-        {__LINE__, [](Program& p) { p.state.report.channel = 1; float v = 3; printRatingBar(p, v); p.state.report.channel = 0; }},
+        {__LINE__, [](Program& p) { p.state.report.channel = OutputChannel::ReportFile; float v = 3; printRatingBar(p, v); p.state.report.channel = OutputChannel::Screen; }},
         {__LINE__, [](Program& p) { hitsAndSpeedText(p, 12, INFINITY); }},
         {__LINE__, [](Program& p) { drivenOffAndUnconsciousText(p, 1e9f); }},
         {__LINE__, [](Program& p) { bodyOfMass(p, 1e38f); deriveRaceValues(p, 0, 1); }},

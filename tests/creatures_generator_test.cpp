@@ -61,7 +61,7 @@ struct Creatures : ::testing::Test {
         p = std::make_unique<Program>(*platform);
         p->state = start.program.state;
         p->state.menu.indent = 22;
-        p->state.menu.creatureMode = 1;
+        p->state.menu.creatureMode = true;
         p->console.clearScreen();
         return *p;
     }
@@ -129,7 +129,7 @@ TEST_F(Creatures, TerrainTableFromTheRulesData) {
         EXPECT_EQ(t.movementCells, want.cells) << i;
     }
     EXPECT_EQ(pr.state.terrains.rows[0].name, "");
-    EXPECT_EQ(pr.errorCount, 0u);
+    EXPECT_TRUE(platform->dialogs().empty());
 }
 
 TEST_F(Creatures, TerrainListOrderByFirstLetterOnly) {
@@ -233,7 +233,7 @@ TEST_F(Creatures, MenuKeysBecomeGeneratorModes) {
         Program& pr = begin(key);
         EXPECT_TRUE(showUtilitiesMenu(pr)) << key;
         EXPECT_EQ(pr.state.menu.menuChoice, mode) << key;
-        EXPECT_EQ(pr.state.menu.creatureMode, 1) << key;
+        EXPECT_TRUE(pr.state.menu.creatureMode) << key;
     }
     // "0" and every key that is no digit choose no generator.
     for (const char* key : {"0", "x"}) EXPECT_FALSE(showUtilitiesMenu(begin(key))) << key;
@@ -328,7 +328,7 @@ TEST_F(Creatures, TerrainNumbersOffTheListDrawOne) {
         chooseTerrain(pr, typed);
         EXPECT_EQ(pr.state.animal.terrainName, "Crater Hollow") << typed;
         EXPECT_EQ(pr.state.seed, seedAfter(seed, 1)) << typed;
-        EXPECT_EQ(pr.errorCount, 0u) << typed;
+        EXPECT_TRUE(platform->dialogs().empty()) << typed;
     }
 }
 
@@ -832,7 +832,7 @@ TEST_F(Creatures, SkillsWithoutPointsStillTrainAthletics) {
         trained += ch.skillLevels[i] > 0 ? 1 : 0;
     }
     EXPECT_EQ(trained, 1);
-    EXPECT_EQ(pr.state.menu.fullSheet, 1);
+    EXPECT_TRUE(pr.state.menu.fullSheet);
 }
 
 TEST_F(Creatures, SkillPointsRaiseTheBehavioursSkills) {

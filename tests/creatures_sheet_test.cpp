@@ -19,8 +19,8 @@ struct CreatureSheet : testing::SheetFixture {
     CreatureSheet() {
         MenuState& m = p.state.menu;
         m.menuChoice = 3;
-        m.creatureMode = 1;
-        m.fullSheet = 1;
+        m.creatureMode = true;
+        m.fullSheet = true;
         Character& ch = p.state.character;
         ch.title = "Hijacker";
         ch.profile = "A9B125";
@@ -143,8 +143,8 @@ TEST_F(CreatureSheet, StateAfterTheSheet) {
     EXPECT_EQ(s.combat.hits, 30);
     EXPECT_EQ(s.animal.description, std::string(HIJACKER_SENTENCE) + " " + SUMMARY);
     EXPECT_EQ(s.animal.attackTarget, 7);
-    EXPECT_EQ(s.menu.creatureMode, 1);
-    EXPECT_EQ(s.report.channel, 1);
+    EXPECT_TRUE(s.menu.creatureMode);
+    EXPECT_EQ(s.report.channel, OutputChannel::ReportFile);
     // The screen is left blank for the restart.
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(p.console.rowText(r), std::string(80, ' ')) << r;
 }

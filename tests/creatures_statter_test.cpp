@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <vector>
 
 #include <pthread.h>
@@ -222,7 +223,9 @@ TEST_F(DisplacementRounding, NearestStepByMagnitudeTiesToEven) {
 }
 
 TEST_F(DisplacementRounding, ShapeVolumes) {
-    const float pi = 3.1415927f;
+    // The program's constant is the single-precision value nearest to pi.
+    EXPECT_EQ(PI, std::numbers::pi_v<float>);
+    const float pi = PI;
     EXPECT_NEAR(sphereVolume(pi, 10), 37.39991f, 1e-4);
     EXPECT_NEAR(cylinderVolume(pi, 10, 100), 560.9987f, 1e-3);
     EXPECT_NEAR(discVolume(pi, 30, 10), 336.2627f, 1e-3);

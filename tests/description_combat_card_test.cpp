@@ -254,7 +254,7 @@ TEST_F(Card, DodgeTakesAthleticsDexterityWhenHigher) {
 
 TEST_F(Card, CreatureKeepsItsMentalModifiersOutOfTheTargets) {
     p.state.options.secondEditionModifiers = 1;
-    p.state.menu.creatureMode = 1;
+    p.state.menu.creatureMode = true;
     const auto out = card("777CCC");
     // The row shows the modifiers afresh from the values ...
     EXPECT_EQ(mainLine(out, 7), "│   │   │   │+2 │+2 │+2 │ MINOR │");
@@ -299,7 +299,7 @@ TEST_F(Card, TitleIsCentredAndCut) {
 
 TEST_F(Card, PerryRhodanLineAddsOneLine) {
     EXPECT_EQ(card("777777").size(), 33u);
-    p.state.menu.perryRhodanMode = 1;
+    p.state.menu.perryRhodanMode = true;
     p.state.character.raceIndex = 1;  // Siganese: size 0.1, to-hit -7
     p.state.character.actionRating = 1.5f;
     const auto out = card("777777");
@@ -312,7 +312,7 @@ TEST_F(Card, EveryLineIsThirtyThreeColumns) {
     const char* profiles[] = {"000000", "777777", "ZZZZZZ", "2597CF", "1Z1Z1Z", "??????", "7"};
     const RuleOptions options[] = {
         {0, 0, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {1, 0, 1, 0}};
-    p.state.menu.perryRhodanMode = 1;
+    p.state.menu.perryRhodanMode = true;
     p.state.character.raceIndex = 8;
     p.state.character.raceName = "Aslan";
     for (const RuleOptions& o : options) {

@@ -53,7 +53,7 @@ struct SheetFile : testing::SheetFixture {
         ch.sex = "M";
         ch.pronoun = "M";
         ch.raceName = "Human";
-        p.state.menu.fullSheet = 1;
+        p.state.menu.fullSheet = true;
         p.state.menu.menuChoice = 6;
         setValues(7, 7, 7, 7, 7, 7);
     }
@@ -66,7 +66,7 @@ struct SheetFile : testing::SheetFixture {
         } catch (const RestartRun&) {
             ADD_FAILURE() << "the sheet restarted the program";
         } catch (const EndRun& e) {
-            ADD_FAILURE() << "the run ended: " << e.status << " errors " << p.errorCount;
+            ADD_FAILURE() << "the run ended: " << e.status;
             for (const auto& d : platform.dialogs()) ADD_FAILURE() << d;
         }
         closeFile(p);
@@ -152,9 +152,9 @@ TEST_F(SheetFile, HostileTitlesStayInsideTheWorkingDirectory) {
         p.state.character.title = c.title;
         p.state.character.profile = "777777";
         setValues(7, 7, 7, 7, 7, 7);
-        const unsigned errorsBefore = p.errorCount;
+        const std::size_t errorsBefore = platform.dialogs().size();
         ASSERT_TRUE(explain()) << c.title;
-        EXPECT_EQ(p.errorCount, errorsBefore) << c.title;
+        EXPECT_EQ(platform.dialogs().size(), errorsBefore) << c.title;
         ASSERT_TRUE(fs::exists(dir.path() / c.file)) << c.title;
         const auto out = lines(dir.read(c.file));
         // The sheet's own text keeps the title as it is.

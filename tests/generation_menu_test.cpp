@@ -127,7 +127,7 @@ TEST(GenerationMenu, ShowsItsItemsBelowTheTitleAtTheLoweredIndent) {
     for (std::size_t r = 0; r < expected.size(); ++r)
         EXPECT_EQ(screen[r], expected[r]) << "row " << r + 1;
     EXPECT_EQ(road.state().menu.indent, 19);
-    EXPECT_EQ(road.state().menu.fullSheet, 1);
+    EXPECT_TRUE(road.state().menu.fullSheet);
 }
 
 TEST(GenerationMenu, KeysSetTheGeneratorModeAndOpenTheProfileScreen) {

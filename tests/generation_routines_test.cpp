@@ -418,7 +418,7 @@ TEST(ComputePhysique, WeighsTheBodyByRaceSexAndCharacteristics) {
         Program& p = run.program;
         p.state.character.raceName = k.race;
         p.state.character.pronoun = k.pronoun;
-        p.state.menu.perryRhodanMode = k.perryRhodan;
+        p.state.menu.perryRhodanMode = k.perryRhodan == 1;
         p.state.physique.baseMass = k.rowMass;
         setValues(p.state.character, {k.str, k.dex, k.end, 7, 7, 7});
         computePhysique(p);
@@ -488,8 +488,8 @@ TEST(DrawMotivationCard, LabelsTextsAndRaisesByCard) {
         Program& p = run.program;
         setValues(p.state.character, {7, 7, 7, 7, 7, 7});
         nextCardIs(p, k.number);
-        drawMotivationCard(p);
-        const std::string& text = p.state.character.motivation;
+        const std::string text = drawMotivationCard(p);
+        EXPECT_EQ(p.state.character.motivation, text) << k.number;
         EXPECT_EQ(text.rfind(k.start, 0), 0u) << k.number << ": " << text;
         const std::size_t card = text.find(k.card);
         ASSERT_NE(card, std::string::npos) << k.number << ": " << text;
@@ -502,8 +502,7 @@ TEST(DrawMotivationCard, LabelsTextsAndRaisesByCard) {
 // The text after the suit sentence, which ends at the first ". " after the label.
 std::string cardOf(Program& p, int number) {
     nextCardIs(p, number);
-    drawMotivationCard(p);
-    const std::string& text = p.state.character.motivation;
+    const std::string text = drawMotivationCard(p);
     return text.substr(text.find(". ") + 2);
 }
 
@@ -529,8 +528,7 @@ TEST(DrawMotivationCard, EveryTextEndsWithAFullStopButMildCuriosity) {
     Harness run("");
     for (int number = 1; number <= 54; ++number) {
         nextCardIs(run.program, number);
-        drawMotivationCard(run.program);
-        const std::string& text = run.program.state.character.motivation;
+        const std::string text = drawMotivationCard(run.program);
         const bool mildCuriosity = number >= 41 && number <= 43;
         EXPECT_EQ(text.back() == '.', !mildCuriosity) << number << ": " << text;
     }
@@ -664,8 +662,7 @@ TEST(ProseShape, EveryCardIsOneOrTwoCompleteSentences) {
     Harness run("");
     for (int number = 1; number <= 54; ++number) {
         nextCardIs(run.program, number);
-        drawMotivationCard(run.program);
-        const std::string& text = run.program.state.character.motivation;
+        const std::string text = drawMotivationCard(run.program);
         const std::size_t label = text.find(": ");
         ASSERT_NE(label, std::string::npos) << number;
         const std::vector<std::string> all = sentencesOf(text.substr(label + 2));

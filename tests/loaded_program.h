@@ -67,10 +67,10 @@ struct LoadedProgram : ::testing::Test {
     template <class F>
     std::string intoFile(F write) {
         openFile(p, "x.doc", FileMode::Output);
-        p.state.report.channel = 1;
+        p.state.report.channel = OutputChannel::ReportFile;
         write();
         closeFile(p);
-        p.state.report.channel = 0;
+        p.state.report.channel = OutputChannel::Screen;
         return dir.read("x.doc");
     }
 

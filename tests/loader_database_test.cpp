@@ -256,7 +256,7 @@ TEST_F(Database, TypeLetterDecidesSexAndPronouns) {
 TEST_F(Database, CreatureRecordDropsInstinctAndPack) {
     dir.write("r.DAT", record("Cave Beast", "9A7325", "A", {"TEETH-2", "END,0"}));
     Live live;
-    live.p.state.menu.creatureMode = 1;
+    live.p.state.menu.creatureMode = true;
     live.p.state.options.combatCardAdjustments = 1;
     readCharacter(live.p, "r.DAT");
     const Character& ch = live.p.state.character;
@@ -267,7 +267,7 @@ TEST_F(Database, CreatureRecordDropsInstinctAndPack) {
     EXPECT_EQ(ch.pronoun, "A");
     EXPECT_EQ(ch.pronounLower, "");
     EXPECT_EQ(ch.pronounPossessive, "");
-    EXPECT_EQ(live.p.state.menu.creatureMode, 0);
+    EXPECT_FALSE(live.p.state.menu.creatureMode);
     // The combat card option turns task modifiers off for characters only.
     EXPECT_EQ(live.p.state.options.taskModifiersOff, 0);
     EXPECT_EQ(catalogueLevel(live.p, "TEETH"), 2);

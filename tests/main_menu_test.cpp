@@ -63,7 +63,39 @@ TEST_F(MainMenu, RestartResetsTheState) {
     fresh.go();
     EXPECT_EQ(run.program.state.seed, fresh.program.state.seed);
     EXPECT_EQ(run.program.state.menu.lastKey, "");
-    EXPECT_EQ(run.program.state.menu.perryRhodanMode, 0);
+    EXPECT_FALSE(run.program.state.menu.perryRhodanMode);
+}
+
+// Every text of the skill task table, row by row.
+std::vector<std::string> taskTexts(const State& s) {
+    std::vector<std::string> texts;
+    for (const auto& row : s.catalogue.tasks)
+        for (const SkillTask& t : row)
+            texts.insert(texts.end(), {t.difficulty, t.dice, t.time, t.characteristic1,
+                                       t.characteristic2, t.title, t.text});
+    return texts;
+}
+
+TEST_F(MainMenu, EveryStartFillsTheSkillTaskTableFromEmpty) {
+    zel::testing::Run fresh("");
+    startProgram(fresh.program);
+    ASSERT_EQ(fresh.program.state.catalogue.tasks.size(), 301u);
+    // Texts left in a loaded row and in one the catalogue never fills, then a start-up
+    // after a restart, and one straight after another.
+    for (const bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "after a restart" : "started again");
+        zel::testing::Run run("");
+        Program& p = run.program;
+        startProgram(p);
+        p.state.catalogue.tasks[1][1].text += " stale";
+        p.state.catalogue.tasks[300][10].title = "stale";
+        if (restart) {
+            resetProgram(p);
+            EXPECT_TRUE(p.state.catalogue.tasks.empty());
+        }
+        startProgram(p);
+        EXPECT_EQ(taskTexts(p.state), taskTexts(fresh.program.state));
+    }
 }
 
 TEST_F(MainMenu, WaitForKeyUpperCasesAllButDigits1To9) {

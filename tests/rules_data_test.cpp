@@ -239,7 +239,6 @@ TEST_F(Loaded, SynonymListsOddsAndRanks) {
     EXPECT_EQ(s().rankTitles.title[10], "");
     EXPECT_EQ(s().rankTitles.title[1], "E1 Private");
     EXPECT_EQ(s().rankTitles.title[20], "10 General");
-    EXPECT_FLOAT_EQ(s().PI, 3.1415927f);
     EXPECT_EQ(s().terrains.count, 23);
     EXPECT_EQ(s().terrains.rows.size(), 24u);
     EXPECT_EQ(s().terrains.order.size(), 24u);

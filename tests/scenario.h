@@ -20,7 +20,7 @@ class TempWorkDir {
 public:
     TempWorkDir() {
         const auto base = std::filesystem::temp_directory_path();
-        for (int i = 0;; ++i) {
+        while (true) {
             path_ = base / ("zel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
             if (std::filesystem::create_directory(path_)) break;
         }

@@ -133,7 +133,7 @@ TEST_F(Body, VargrHeadingSaysCharisma) {
 }
 
 TEST_F(Body, CreatureGetsInstinctAndPackAndTheBodyReturns) {
-    p.state.menu.creatureMode = 1;
+    p.state.menu.creatureMode = true;
     p.state.options.secondEditionModifiers = 1;
     setValues(12, 7, 7, 3, 1, 1);
     p.state.character.instinct = 11;
@@ -174,7 +174,7 @@ TEST_F(Body, SpeedRuleAndDefault) {
     };
     for (const Case& c : cases) {
         p.state.options.secondEditionModifiers = c.secondEdition;
-        p.state.menu.perryRhodanMode = c.perryRhodan;
+        p.state.menu.perryRhodanMode = c.perryRhodan == 1;
         p.state.combat.speed = c.before;
         p.state.character.raceSpeed = c.raceSpeed;
         setValues(7, c.dex, 7, 7, 7, 7);

@@ -38,7 +38,7 @@ struct Tail : testing::SheetFixture {
         ch.sex = "M";
         ch.pronoun = "";
         ch.raceName = "Human";
-        p.state.menu.fullSheet = 1;
+        p.state.menu.fullSheet = true;
         p.state.menu.menuChoice = 6;
         setValues(7, 7, 7, 7, 7, 7);
         setPronouns(p);
@@ -64,7 +64,7 @@ struct Tail : testing::SheetFixture {
         p.state.character.profile = "777777";
         explainCharacter(p);
         closeFile(p);
-        p.state.report.channel = 0;
+        p.state.report.channel = OutputChannel::Screen;
         const auto out = lines(dir.read(" 777777.doc"));
         const auto summary = std::find_if(out.begin(), out.end(), [](const std::string& l) {
             return l.starts_with("Hits");
@@ -203,7 +203,7 @@ TEST_F(Tail, RaisedValuesReachTheConversions) {
 }
 
 TEST_F(Tail, ShortSheetGoesStraightToTheConversions) {
-    p.state.menu.fullSheet = 0;
+    p.state.menu.fullSheet = false;
     const auto out = afterTheBody();
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(indexOf(out, "S K I L L S"), out.size());

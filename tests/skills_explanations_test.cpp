@@ -317,7 +317,7 @@ TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
     EXPECT_EQ(person[3], task("ADVOCATE", 1).title);
     EXPECT_EQ(person[5], " 5+ AVG+3, 1D6 x 10 Seconds");
 
-    p.state.menu.creatureMode = 1;
+    p.state.menu.creatureMode = true;
     const Lines creature = explanations();
     const Lines expectedStart = {"ADVOCATE-1", description("ADVOCATE"), "", "",
                                  " 7+ AVG+1, 1D6 x 10 Seconds"};
@@ -330,7 +330,7 @@ TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
 
 TEST_F(Explanations, PhysicalModifierCountsForACreature) {
     p.state.options.secondEditionModifiers = 1;
-    p.state.menu.creatureMode = 1;
+    p.state.menu.creatureMode = true;
     p.state.character.characteristics[DEX].value = 12;  // +2
     setLevel("DAGGER", 1);
     const Lines lines = explanations();

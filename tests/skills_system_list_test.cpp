@@ -133,7 +133,7 @@ TEST_F(SystemList, OnlyTheFirstTaskCounts) {
 
 TEST_F(SystemList, CreatureTakesNoModifierFromInstinctCells) {
     p.state.options.secondEditionModifiers = 1;
-    p.state.menu.creatureMode = 1;
+    p.state.menu.creatureMode = true;
     p.state.character.characteristics[INT].value = 15;
     setLevel("ANIMAL (TRAINING)", 1);  // "FOR 1D 01D INT INT"; the difficulty plays no part
     EXPECT_EQ(list(ConversionSystem::Gurps), Lines{"ANIMAL (TRAINING)-11"});

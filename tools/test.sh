@@ -7,13 +7,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" --tests
 jobs=$(nproc)
+# Every test carries its own time limit (CMakeLists.txt); this one is for any test
+# registered without one, so that nothing can hold the suite for ever.
+limit=600
 
 # The build variants are the presets of CMakePresets.json.
 cd "$root"
 for preset in default asan tsan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
-  ctest --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs" --timeout "$limit"
 done
 bash "$root/tools/fuzz.sh" 15
 echo "All tests passed."

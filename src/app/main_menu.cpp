@@ -26,21 +26,21 @@ void showMainMenu(Program& p) {
 void runChosenTool(Program& p) {
     MenuState& m = p.state.menu;
     if (m.menuChoice == 0) return;
-    m.creatureMode = 0;
+    m.creatureMode = false;
     if (m.menuChoice == 6) return runStatterTools(p);
     if (m.menuChoice == 5) {
         m.menuChoice = 1;
-        m.perryRhodanMode = 1;
+        m.perryRhodanMode = true;
     }
     if (m.menuChoice == 1) return generateAndDescribe(p);
     if (m.menuChoice == 3) {
         p.console.clearScreen();
-        m.creatureMode = 1;
+        m.creatureMode = true;
         return generateAnimal(p);
     }
     // 2, 4, 7, 8 and 9: a record from the database; the loader's successor is the only
     // difference of 4, and the other keys stay in menuChoice for the sheet to read.
-    m.fullSheet = 1;
+    m.fullSheet = true;
     loadAndUse(p, m.menuChoice == 4 ? RecordUse::CombatSimulator : RecordUse::RecordSheet);
 }
 

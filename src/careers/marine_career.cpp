@@ -116,7 +116,7 @@ void startServiceYear(Program& p) {
         print(p, {});
     }
     // Officers roll for promotion once per four-year term.
-    if (std::fmod(c.serviceYears, 4.0f) == 0) m.promotionRolledThisTerm = 0;
+    if (std::fmod(c.serviceYears, 4.0f) == 0) m.promotionRolledThisTerm = false;
     if (c.serviceYears == 1) {
         thisYearsHistory(p) = "Basic Training, Gun Combat";
         c.skillEntries[1].name = "Gun Combat";
@@ -167,8 +167,8 @@ void setAssignment(Program& p, float roll) {
     m.decorationTarget = a.decoration;
     m.promotionTarget = a.promotion;
     m.skillTarget = a.skill;
-    m.promotionEnlistedOnly = a.enlistedOnly ? 1 : 0;
-    if (m.promotionRolledThisTerm == 1) m.promotionTarget = 99;
+    m.promotionEnlistedOnly = a.enlistedOnly;
+    if (m.promotionRolledThisTerm) m.promotionTarget = 99;
     thisYearsHistory(p) = a.historyName;
 }
 
@@ -227,7 +227,7 @@ void settlePromotion(Program& p, float roll) {
     Character& c = p.state.character;
     MarineCareerState& m = p.state.marine;
     m.roll = roll;
-    if (c.rank > 10 && m.promotionEnlistedOnly == 1) return;
+    if (c.rank > 10 && m.promotionEnlistedOnly) return;
     if (c.characteristics[EDU].value > 6) m.roll += 1;
     if (m.roll >= m.promotionTarget) {
         c.rank += 1;
@@ -237,7 +237,7 @@ void settlePromotion(Program& p, float roll) {
         thisYearsHistory(p) += ", " + title;
         print(p, {});
     }
-    if (c.rank > 10) m.promotionRolledThisTerm = 1;
+    if (c.rank > 10) m.promotionRolledThisTerm = true;
 }
 
 void rollSkillGain(Program& p) {
@@ -289,8 +289,7 @@ bool endServiceYear(Program& p) {
     printCareerSkills(p);
     print(p, {});
     print(p, {Text(" Press X to end career.")});
-    waitForKey(p);
-    if (p.state.menu.lastKey != "X") return false;
+    if (waitForKey(p) != "X") return false;
     c.title = rankTitle(p);
     return true;
 }

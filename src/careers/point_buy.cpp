@@ -216,8 +216,7 @@ void buySkills(Program& p, PointBuy& buy) {
         printPointsLine(p, buy);
         print(p, {});
         print(p, {Text(" SPACE to end the buying of skills.")});
-        waitForKey(p);
-        if (p.state.menu.lastKey == " ") return;
+        if (waitForKey(p) == " ") return;
     }
 }
 

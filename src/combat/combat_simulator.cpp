@@ -7,7 +7,6 @@
 
 #include "combat.h"
 #include "core/combat_skills.h"
-#include "core/console/cp437.h"
 #include "core/console/format.h"
 #include "core/dice.h"
 #include "core/key_wait.h"
@@ -44,8 +43,6 @@ std::string padded(const std::string& text, float width) {
     return text + std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ');
 }
 
-PrintItem glyphs(std::string_view utf8) { return Text(cp437FromUtf8(utf8)); }
-
 // A rule of the box: the skill part (rules or blanks), then the six characteristic cells.
 void printBoxRule(Program& p, bool ruledSkillPart, std::string_view first, std::string_view joint,
                   std::string_view right, std::source_location where = std::source_location::current()) {
@@ -56,7 +53,7 @@ void printBoxRule(Program& p, bool ruledSkillPart, std::string_view first, std::
         for (int k = 0; k < 7; ++k) line += "─";
     }
     line += right;
-    print(p, {glyphs(line)}, true, where);
+    print(p, {boxText(line)}, true, where);
 }
 
 // The dice modifier cell of one characteristic on the Medic row.
@@ -64,9 +61,9 @@ PrintItem modifierCell(Program& p, int characteristic) {
     const float modifier = dm(p, value(p, characteristic));
     const bool wide = characteristic == STR || characteristic == DEX || characteristic == END;
     const bool last = characteristic == SOC;
-    if (modifier == 0) return glyphs(last ? "│       │" : "│       ");
-    if (wide) return Using(cp437FromUtf8("│ +##   "), {modifier});
-    return Using(cp437FromUtf8(last ? "│  +#   │" : "│  +#   "), {modifier});
+    if (modifier == 0) return boxText(last ? "│       │" : "│       ");
+    if (wide) return boxUsing("│ +##   ", {modifier});
+    return boxUsing(last ? "│  +#   │" : "│  +#   ", {modifier});
 }
 
 float cost(const Program& p, int number) {
@@ -170,7 +167,7 @@ void drawCombatScreen(Program& p) {
 
     printBoxRule(p, true, "┬", "┬", "┐");
     print(p, {Text("  " + padded(profile.bestMeleeSkill, profile.skillNameWidth)),
-              Using(cp437FromUtf8("## ##+ │  STR  │  DEX  │  END  │  INT  │  EDU  │  SOC  │"),
+              boxUsing("## ##+ │  STR  │  DEX  │  END  │  INT  │  EDU  │  SOC  │",
                     {profile.bestMeleeLevel, cs.meleeTarget})});
     printBoxRule(p, false, "├", "┼", "┤");
     std::vector<PrintItem> ranged = {
@@ -179,7 +176,7 @@ void drawCombatScreen(Program& p) {
         ranged.push_back(Using("## ##+ ", {profile.bestRangedLevel, cs.rangedTarget}));
     else
         ranged.push_back(Text(std::string(7, ' ')));
-    ranged.push_back(Using(cp437FromUtf8("│  ##   │  ##   │  ##   │  ##   │  ##   │  ##   │"),
+    ranged.push_back(boxUsing("│  ##   │  ##   │  ##   │  ##   │  ##   │  ##   │",
                            {value(p, STR), value(p, DEX), value(p, END), value(p, INT),
                             value(p, EDU), value(p, SOC)}));
     print(p, ranged);
@@ -274,8 +271,7 @@ void runCombatSimulator(Program& p) {
         }
         int action = 0;
         while (action == 0) {
-            waitForKey(p);
-            action = chooseAction(p, p.state.menu.lastKey);
+            action = chooseAction(p, waitForKey(p));
             if (action == 0) drawStatusLine(p);
         }
         carryOutAction(p, action);

@@ -205,24 +205,24 @@ void applyFirstAid(Program& p) {
 void drawBodyPanel(Program& p) {
     const CombatState& cs = p.state.combatState;
     const auto& l = cs.woundLetters;
-    auto text = [](std::string_view utf8) { return Text(cp437FromUtf8(utf8)); };
+    // The wound letters stand between the glyphs, so those rows join their bytes first.
     auto glyphs = [](std::string_view utf8) { return cp437FromUtf8(utf8); };
     const std::vector<std::vector<PrintItem>> rows = {
-        {text("┬─────┴───────┤")},
-        {Using(glyphs("│### ┌───┐ ###│"), {cs.damageTotal, cs.woundModifier})},
+        {boxText("┬─────┴───────┤")},
+        {boxUsing("│### ┌───┐ ###│", {cs.damageTotal, cs.woundModifier})},
         {Text(glyphs("│  R │ ") + l[HEAD] + glyphs(" │ L  │"))},
-        {text("│ ┌─┬┴───┴┬─┐ │")},
+        {boxText("│ ┌─┬┴───┴┬─┐ │")},
         {Text(glyphs("│ │ │  ") + l[CHEST] + glyphs("  │ │ │"))},
         {Text(glyphs("│ │") + l[RIGHT_ARM] + glyphs("├─────┤") + l[LEFT_ARM] + glyphs("│ │"))},
-        {text("│ │ │     │ │ │")},
+        {boxText("│ │ │     │ │ │")},
         {Text(glyphs("│ │ │  ") + l[BELLY] + glyphs("  │ │ │"))},
-        {text("│ └┬┤     ├┬┘ │")},
-        {text("│  │└──┬──┘│  │")},
-        {text("│  │   │   │  │")},
+        {boxText("│ └┬┤     ├┬┘ │")},
+        {boxText("│  │└──┬──┘│  │")},
+        {boxText("│  │   │   │  │")},
         {Text(glyphs("│  │ ") + l[RIGHT_LEG] + glyphs(" │ ") + l[LEFT_LEG] + glyphs(" │  │"))},
-        {text("│  │   │   │  │")},
-        {Using(glyphs("│##└───┴───┘##│"), {p.state.combat.speed, cs.movementModifier})},
-        {text("└─────────────┘")},
+        {boxText("│  │   │   │  │")},
+        {boxUsing("│##└───┴───┘##│", {p.state.combat.speed, cs.movementModifier})},
+        {boxText("└─────────────┘")},
     };
     for (std::size_t k = 0; k < rows.size(); ++k) {
         p.console.moveCursor(static_cast<float>(8 + k), 64);

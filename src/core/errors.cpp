@@ -31,7 +31,6 @@ std::string errorMessage(ErrorCode code) {
 }
 
 void raiseError(Program& p, ErrorCode code, std::source_location where) {
-    ++p.errorCount;
     const std::string caption = "Unhandled Error #" + std::to_string(errorNumber(code));
     const std::string text = "Line: " + std::to_string(where.line()) + " (in main module)\n" +
                              errorMessage(code) + "\nContinue?";

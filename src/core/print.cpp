@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/cp437.h"
 #include "errors.h"
 #include "files.h"
 
@@ -58,10 +59,20 @@ void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
 
 void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
            std::source_location where) {
-    if (p.state.report.channel == 1)
+    if (p.state.report.channel == OutputChannel::ReportFile)
         printFile(p, items, lineBreak, where);
     else
         printScreen(p, items, lineBreak, where);
+}
+
+PrintItem boxText(std::string_view utf8) { return Text(cp437FromUtf8(utf8)); }
+
+PrintItem boxUsing(std::string_view utf8, std::vector<float> values) {
+    return Using(cp437FromUtf8(utf8), std::move(values));
+}
+
+void printBoxLine(Program& p, std::string_view utf8, std::source_location where) {
+    print(p, {boxText(utf8)}, true, where);
 }
 
 }  // namespace zel

@@ -1,8 +1,9 @@
 #pragma once
 // Print statements on the current output: the screen, or the open report file when
-// the report channel is 1.
+// the report channel says so.
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "program.h"
@@ -17,6 +18,14 @@ void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak
 // Always the report file.
 void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak = true,
                std::source_location where = std::source_location::current());
+// Box-drawing text, written in the sources as UTF-8, as the code page 437 bytes it prints.
+PrintItem boxText(std::string_view utf8);
+// A template with box-drawing characters, filled like Using.
+PrintItem boxUsing(std::string_view utf8, std::vector<float> values);
+// One line of box-drawing text.
+void printBoxLine(Program& p, std::string_view utf8,
+                  std::source_location where = std::source_location::current());
+
 // formatUsing with the program's runtime errors.
 std::string usingText(Program& p, const std::string& tmpl, const std::vector<float>& values,
                       std::source_location where = std::source_location::current());

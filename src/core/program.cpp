@@ -16,14 +16,19 @@ Program::Program(Platform& platform_)
 void resetProgram(Program& p) {
     closeFile(p);
     p.console.reset();
+    // The skill task table is by far the largest: its rows are released like every other
+    // table, but its storage stays for the next start-up, which would otherwise allocate
+    // and clear three quarters of a megabyte of fresh memory at every restart.
+    auto tasks = std::move(p.state.catalogue.tasks);
+    tasks.clear();
     p.state = State{};
+    p.state.catalogue.tasks = std::move(tasks);
 }
 
 void startProgram(Program& p) {
     p.console.setPaletteColor(1, 255, 255, 255);
     p.console.setColors(0, 1);
     p.console.clearScreen();
-    p.state.PI = 3.1415927f;
     loadRaceTable(p);
     p.state.catalogue.capacity = CATALOGUE_CAPACITY;
     p.state.terrains.count = 23;
@@ -32,8 +37,9 @@ void startProgram(Program& p) {
     p.state.catalogue.rows.assign(CATALOGUE_TABLE_ROWS, SkillDefinition{});
     p.state.character.skillLevels.assign(CATALOGUE_TABLE_ROWS, 0.0f);
     // Value-initialised rather than copied from an empty row: the same empty table, built
-    // without copying 3311 rows of texts at every start.
-    p.state.catalogue.tasks = decltype(p.state.catalogue.tasks)(CATALOGUE_TABLE_ROWS);
+    // without copying 3311 rows of texts at every start, in the storage a restart kept.
+    p.state.catalogue.tasks.clear();
+    p.state.catalogue.tasks.resize(CATALOGUE_TABLE_ROWS);
     readRuleOptions(p);
     loadSkillSynonyms(p);
     p.console.clearScreen();

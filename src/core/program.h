@@ -35,9 +35,6 @@ struct Program {
     FileSlot file;
     // The rules data this program reads: the built-in block unless a test hands it another.
     const RulesBlock* rules = nullptr;
-    // Runtime errors raised so far in the run (the readers say for themselves whether they
-    // failed; this count is for whoever watches the run as a whole).
-    unsigned errorCount = 0;
 };
 
 // The start-up sequence up to the main menu (the run loop above the tools shows the menu).

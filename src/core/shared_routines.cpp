@@ -49,7 +49,7 @@ std::string encodeProfileDigit(Program& p, float& value, std::source_location wh
 void printJustified(Program& p, std::string& text, std::source_location where) {
     const std::size_t firstNonBlank = text.find_first_not_of(' ');
     text = firstNonBlank == std::string::npos ? "" : text.substr(firstNonBlank);
-    const bool toFile = p.state.report.channel == 1;
+    const bool toFile = p.state.report.channel == OutputChannel::ReportFile;
     const std::size_t width = toFile ? 1000 : 78;
     std::vector<std::string> lines{text};
     while (lines.back().size() > width) {
@@ -87,6 +87,10 @@ void printJustified(Program& p, std::string& text, std::source_location where) {
     }
 }
 
+void printJustifiedCopy(Program& p, std::string text, std::source_location where) {
+    printJustified(p, text, where);
+}
+
 void printRatingBar(Program& p, float& value, std::source_location where) {
     if (value > 59) value = 59;
     std::string bar;
@@ -101,7 +105,7 @@ void printRatingBar(Program& p, float& value, std::source_location where) {
     const int length = static_cast<int>(bar.size());
     const int a = (59 - length) / 2;
     const int b = 59 - length - a;
-    if (p.state.report.channel == 1)
+    if (p.state.report.channel == OutputChannel::ReportFile)
         printFile(p, {Skip(static_cast<float>(a)), Text(bar), Skip(static_cast<float>(b)),
                       Text(BOX_BAR)},
                   true, where);
@@ -116,7 +120,7 @@ void printCentredInBox(Program& p, std::string& text, float widthF,
     const int length = static_cast<int>(text.size());
     const int a = static_cast<int>(std::floor((width - length) / 2.0));
     const int b = width - a - length;
-    if (p.state.report.channel != 1) {
+    if (p.state.report.channel != OutputChannel::ReportFile) {
         raiseError(p, ErrorCode::BadFileNameOrNumber, where);
         return;
     }

@@ -15,6 +15,9 @@ float decodeProfileDigit(Program& p, std::string& digit);
 std::string encodeProfileDigit(Program& p, float& value, std::source_location where = std::source_location::current());
 // Leaves `text` without its leading blanks.
 void printJustified(Program& p, std::string& text, std::source_location where = std::source_location::current());
+// printJustified of a copy: for a text composed on the spot, or one that must stay whole.
+void printJustifiedCopy(Program& p, std::string text,
+                        std::source_location where = std::source_location::current());
 // Leaves `value` at most 59.
 void printRatingBar(Program& p, float& value, std::source_location where = std::source_location::current());
 // Leaves `text` cut to its last `width` characters.

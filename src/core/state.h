@@ -81,7 +81,7 @@ struct MenuState {
     std::string lastKey;
     float menuChoice = 0;
     float indent = 0;
-    float perryRhodanMode = 0, creatureMode = 0, fullSheet = 0;
+    bool perryRhodanMode = false, creatureMode = false, fullSheet = false;
 };
 
 // The tool a submenu chose, held in MenuState.menuChoice in place of the key (the program
@@ -100,11 +100,17 @@ inline bool inGeneratorMode(const MenuState& m, GeneratorMode mode) {
     return m.menuChoice == modeChoice(mode);
 }
 
+// The single-precision value nearest to pi, which the displacement-ton calculator uses.
+constexpr float PI = 3.1415927f;
+
 // Blank lines every sheet prints after its combat card.
 constexpr int SHEET_CARD_GAP_LINES = 29;
 
+// Where every block writer prints.
+enum class OutputChannel { Screen, ReportFile };
+
 struct ReportOutput {
-    float channel = 0;  // 0: the screen, 1: the open report file
+    OutputChannel channel = OutputChannel::Screen;
 };
 
 // A race row keeps the table's own column names: column1 is what the speed base derives
@@ -172,7 +178,6 @@ struct State {
     MenuState menu;
     ReportOutput report;
     std::size_t dataCursor = 0;  // item index into the rules data
-    float PI = 0;
     RaceTable races;
     SkillCatalogue catalogue;
     SkillSynonymGroups synonyms;

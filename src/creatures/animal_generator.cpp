@@ -38,8 +38,7 @@ void askMovement(Program& p) {
     m.indent -= 3;
     print(p, {});
     print(p, {Skip(m.indent), Text(" (W)alking, (S)wimming or (F)lying")});
-    waitForKey(p);
-    p.state.animal.movementLetter = m.lastKey;
+    p.state.animal.movementLetter = waitForKey(p);
 }
 
 void chooseKindAndSize(Program& p) {
@@ -49,16 +48,15 @@ void chooseKindAndSize(Program& p) {
         print(p, {});
         a.dietNumber = 3;
         print(p, {Skip(m.indent), Text(" (C)haser, (K)iller, (P)ouncer")});
-        waitForKey(p);
-        if (m.lastKey == "C") a.behaviour = "Chaser";
-        if (m.lastKey == "K") a.behaviour = "Killer";
-        if (m.lastKey == "P") a.behaviour = "Pouncer";
+        const std::string kind = waitForKey(p);
+        if (kind == "C") a.behaviour = "Chaser";
+        if (kind == "K") a.behaviour = "Killer";
+        if (kind == "P") a.behaviour = "Pouncer";
     }
     a.dietWord = "Carnivore";
     print(p, {});
     print(p, {Skip(m.indent), Text(" (S)mall, (M)edium, (L)arge, (X)tra Large, (G)odzilla")});
-    waitForKey(p);
-    const std::string& key = m.lastKey;
+    const std::string key = waitForKey(p);
     if (key == "S") a.sizeModifier = -2;
     if (key == "M") a.sizeModifier = 0;
     if (key == "L") a.sizeModifier = 2;
@@ -70,9 +68,8 @@ void askSpeedClass(Program& p) {
     MenuState& m = p.state.menu;
     print(p, {});
     print(p, {Skip(m.indent), Text(" (S)low, (M)edium, (F)ast, (V)ery fast, (X)tremly fast")});
-    waitForKey(p);
+    const std::string key = waitForKey(p);
     float& speed = p.state.behaviour.speedModifier;
-    const std::string& key = m.lastKey;
     if (key == "S") speed -= 2;
     if (key == "F") speed += 2;
     if (key == "V") speed += 4;
@@ -242,17 +239,17 @@ void runAnimalGenerator(Program& p) {
     AnimalState& a = p.state.animal;
     const bool ruzezivodazu = inGeneratorMode(m, GeneratorMode::Ruzezivodazu);
     print(p, {Skip(18), Text("Z E L  R P G  Animal Generator")});
-    m.creatureMode = 1;
+    m.creatureMode = true;
 
     if (!ruzezivodazu) {
         print(p, {});
         print(p, {Skip(16), Text("World Size, (S)mall, (M)edium, (L)arge")});
         print(p, {});
-        waitForKey(p);
-        if (m.lastKey == "S") {
+        const std::string worldSize = waitForKey(p);
+        if (worldSize == "S") {
             a.worldModifier = 1;
             a.worldText = "Small World";
-        } else if (m.lastKey == "L") {
+        } else if (worldSize == "L") {
             a.worldModifier = -1;
             a.worldText = "Large World";
         } else {

@@ -39,7 +39,7 @@ void rollAnimalSkills(Program& p) {
     BehaviourProfile& b = p.state.behaviour;
     Character& ch = p.state.character;
     a.skillPoints = std::floor(ch.instinct * drawRandom(p));
-    p.state.menu.fullSheet = 1;
+    p.state.menu.fullSheet = true;
     float* const levels[4] = {&b.athletics, &b.recon, &b.survival, &b.melee};
     do {
         for (float* level : levels) {

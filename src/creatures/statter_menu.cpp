@@ -77,24 +77,22 @@ float showStatterMenu(Program& p) {
 
 void runDisplacementCalculator(Program& p) {
     const float& indent = p.state.menu.indent;
-    const float pi = p.state.PI;
     while (true) {
         printCalculatorMenu(p);
-        waitForKey(p);
-        const float shape = parseNumber(p.state.menu.lastKey);
+        const float shape = parseNumber(waitForKey(p));
         if (shape == 0) return;
         print(p, {});
         float volume = 0;
         if (shape == 1) {
-            volume = sphereVolume(pi, askMeasurement(p, "Sphere Diameter in m "));
+            volume = sphereVolume(PI, askMeasurement(p, "Sphere Diameter in m "));
         } else if (shape == 2) {
             const float diameter = askMeasurement(p, "Cylinder Diameter in m ");
             print(p, {});
-            volume = cylinderVolume(pi, diameter, askMeasurement(p, "Cylinder Length in m "));
+            volume = cylinderVolume(PI, diameter, askMeasurement(p, "Cylinder Length in m "));
         } else if (shape == 3) {
             const float diameter = askMeasurement(p, "Disc Diameter in m ");
             print(p, {});
-            volume = discVolume(pi, diameter, askMeasurement(p, "Disc Height in m "));
+            volume = discVolume(PI, diameter, askMeasurement(p, "Disc Height in m "));
         } else if (shape == 4) {
             // A 0 here is the way back to the shapes without an answer.
             const float length = askMeasurement(p, "Length in m ");

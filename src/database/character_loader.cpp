@@ -74,7 +74,7 @@ std::string chooseRecordFile(Program& p, RecordUse use) {
 
 void readCharacter(Program& p, const std::string& fileName) {
     Character& c = p.state.character;
-    p.state.menu.creatureMode = 0;
+    p.state.menu.creatureMode = false;
     c.title = fileName;
     // Every item shows on its own line the moment it is read, so a record that stops
     // short can be seen where it stops.

@@ -113,8 +113,9 @@ std::vector<bool> matchCatalogueSkills(Program& p, int count, CatalogueLevelUse 
 }
 
 bool isJackOfAllTradesName(const std::string& name) {
-    return name == "JACK-OF-ALL-TRADES" || name == "JOT" || name == "JACK-O-T" ||
-           name == "JACK OF ALL TRADES";
+    for (const char* spelling : JACK_OF_ALL_TRADES_SPELLINGS)
+        if (name == upperCase(spelling)) return true;
+    return false;
 }
 
 void normaliseRecordEntry(Program& p, SkillEntry& entry) {

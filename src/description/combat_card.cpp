@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/combat_skills.h"
-#include "core/console/cp437.h"
 #include "core/errors.h"
 #include "core/print.h"
 #include "core/profile.h"
@@ -21,14 +20,6 @@ void line(Program& p, const std::vector<PrintItem>& items, std::source_location 
     print(p, items, true, where);
 }
 
-void textLine(Program& p, std::string_view utf8, std::source_location where = std::source_location::current()) {
-    print(p, {Text(cp437FromUtf8(utf8))}, true, where);
-}
-
-PrintItem box(std::string_view utf8, std::vector<float> values) {
-    return Using(cp437FromUtf8(utf8), std::move(values));
-}
-
 // The six cells of the characteristic row: modifiers, plain values or targets, as the
 // rule options ask.
 void printCharacteristicCells(Program& p, std::vector<PrintItem>& items) {
@@ -41,15 +32,15 @@ void printCharacteristicCells(Program& p, std::vector<PrintItem>& items) {
             // Worked out afresh from the value, so a creature's mental cells show theirs too.
             const float m = computeCharacteristicModifier(p, v);
             if (m == 0)
-                items.push_back(Text(cp437FromUtf8("│   ")));
+                items.push_back(boxText("│   "));
             else if (m < 9.5f)
-                items.push_back(box("│+# ", {m}));
+                items.push_back(boxUsing("│+# ", {m}));
             else
-                items.push_back(box("│## ", {m}));
+                items.push_back(boxUsing("│## ", {m}));
         } else if (o.combatCardAdjustments == 0) {
-            items.push_back(box("│## ", {v}));
+            items.push_back(boxUsing("│## ", {v}));
         } else {
-            items.push_back(box("│##+", {10 - roundDown(v / 2)}));
+            items.push_back(boxUsing("│##+", {10 - roundDown(v / 2)}));
         }
     }
 }
@@ -65,7 +56,7 @@ void printCombatCard(Program& p) {
     // Characteristics from the profile digits.
     decodeProfile(p, ch.profile);
     for (Characteristic& cell : c) cell.modifier = computeCharacteristicModifier(p, cell.value);
-    if (p.state.menu.creatureMode == 1) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
+    if (p.state.menu.creatureMode) c[INT].modifier = c[EDU].modifier = c[SOC].modifier = 0;
 
     findBestCombatSkills(p);
 
@@ -139,31 +130,31 @@ void printCombatCard(Program& p) {
 
     // The main box.
     line(p, {});
-    textLine(p, "┌───────────────────────────────┐");
+    printBoxLine(p, "┌───────────────────────────────┐");
     line(p, {Text(BOX_BAR), Skip(titleLeft), Text(title), Skip(titleRight), Text(BOX_BAR)});
-    textLine(p, "├───┬───┬───┬───┬───┬───┬───┬───┤");
-    line(p, {box("│STR│DEX│END│INT│EDU│SOC│M##│A##│", {cp.speed, cp.armour})});
-    textLine(p, "├───┼───┼───┼───┼───┼───┼───┴───┤");
+    printBoxLine(p, "├───┬───┬───┬───┬───┬───┬───┬───┤");
+    line(p, {boxUsing("│STR│DEX│END│INT│EDU│SOC│M##│A##│", {cp.speed, cp.armour})});
+    printBoxLine(p, "├───┼───┼───┼───┼───┼───┼───┴───┤");
     std::vector<PrintItem> cells;
     printCharacteristicCells(p, cells);
-    cells.push_back(Text(cp437FromUtf8("│ MINOR │")));
+    cells.push_back(boxText("│ MINOR │"));
     line(p, cells);
-    line(p, {box("├───┴───┴───┼───┴───┴───┤  <##  │", {end})});
-    line(p, {meleeBonus == 0 ? Text(cp437FromUtf8("│MELEE   ")) : box("│MELEE## ", {meleeBonus}),
-             box("##+│TACTICS###+│WOUNDED│", {meleeTarget, tacticsTarget})});
-    line(p, {box("│DODGE   +# │LEADER ###+│## -###│",
+    line(p, {boxUsing("├───┴───┴───┼───┴───┴───┤  <##  │", {end})});
+    line(p, {meleeBonus == 0 ? boxText("│MELEE   ") : boxUsing("│MELEE## ", {meleeBonus}),
+             boxUsing("##+│TACTICS###+│WOUNDED│", {meleeTarget, tacticsTarget})});
+    line(p, {boxUsing("│DODGE   +# │LEADER ###+│## -###│",
                  {cp.dodge, leaderTarget, end + 1, end + cp.higherStrDex})});
-    line(p, {box("│RANGED ###+│MEDIC  ###+│SERIOUS│", {rangedTarget, medicTarget})});
+    line(p, {boxUsing("│RANGED ###+│MEDIC  ###+│SERIOUS│", {rangedTarget, medicTarget})});
     const float seriousFrom = end + cp.higherStrDex + 1;
-    line(p, {box("│HEAVY  ###+│ZERO-G ###+", {heavyWeaponsTarget, zeroGTarget}),
-             seriousFrom < 100 ? box("│## ", {seriousFrom}) : box("│###", {seriousFrom}), Text("-"),
-             box("###│", {end + cp.higherStrDex + cp.lowerStrDex})});
-    if (p.state.menu.perryRhodanMode == 1) {
+    line(p, {boxUsing("│HEAVY  ###+│ZERO-G ###+", {heavyWeaponsTarget, zeroGTarget}),
+             seriousFrom < 100 ? boxUsing("│## ", {seriousFrom}) : boxUsing("│###", {seriousFrom}), Text("-"),
+             boxUsing("###│", {end + cp.higherStrDex + cp.lowerStrDex})});
+    if (p.state.menu.perryRhodanMode) {
         const RaceRow& race = tableAt(p, p.state.races.rows, ch.raceIndex);
         line(p,
-             {box("│ACTION #.# │SIZE ##.##m│ToHit+#│", {ch.actionRating, race.size, race.toHit})});
+             {boxUsing("│ACTION #.# │SIZE ##.##m│ToHit+#│", {ch.actionRating, race.size, race.toHit})});
     }
-    textLine(p, "└───────────┴───────────┴───────┘");
+    printBoxLine(p, "└───────────┴───────────┴───────┘");
 
     // The location box: the hit-location roll beside a figure carrying the hit values.
     // Arm values of 10 and more put their tens beside the figure's arms.
@@ -171,29 +162,29 @@ void printCombatCard(Program& p) {
     const char* const legRow = armBand == 20   ? "│  #+#  Right Leg   │2│ ##  │2│ │"
                                : armBand == 10 ? "│  #+#  Right Leg   │1│ ##  │1│ │"
                                                : "│  #+#  Right Leg   │ │ ##  │ │ │";
-    textLine(p, "┌───────────────────────────────┐");
-    textLine(p, "│                      ┌───┐    │");
-    line(p, {box("│ ##d6  LOCATION     R │## │ L  │", {2, cp.headHits})});
-    line(p, {box("│  #    Head        ┌─┬┴───┴┬─┐ │", {2})});
-    line(p, {box(legRow, {3, 4, cp.chestHits})});
-    line(p, {box("│  #    Right Arm   │#├─────┤#│ │",
+    printBoxLine(p, "┌───────────────────────────────┐");
+    printBoxLine(p, "│                      ┌───┐    │");
+    line(p, {boxUsing("│ ##d6  LOCATION     R │## │ L  │", {2, cp.headHits})});
+    line(p, {boxUsing("│  #    Head        ┌─┬┴───┴┬─┐ │", {2})});
+    line(p, {boxUsing(legRow, {3, 4, cp.chestHits})});
+    line(p, {boxUsing("│  #    Right Arm   │#├─────┤#│ │",
                  {5, cp.armHits - armBand, cp.armHits - armBand})});
-    line(p, {box("│  #    Upper Torso │ │ ##  │ │ │", {6, cp.abdomenHits})});
-    line(p, {box("│  #    Lower Torso └┬┤     ├┬┘ │", {7})});
-    line(p, {box("│  #    Upper Torso  │└──┬──┘│  │", {8})});
-    line(p, {box("│  #    Left Arm     │   │   │  │", {9})});
-    line(p, {box("│ ##+## Left Leg     │## │## │  │", {10, 11, cp.legHits, cp.legHits})});
-    line(p, {box("│ ##    Head         │   │   │  │", {12})});
-    textLine(p, "│                    └───┴───┘  │");
-    textLine(p, "└───────────────────────────────┘");
+    line(p, {boxUsing("│  #    Upper Torso │ │ ##  │ │ │", {6, cp.abdomenHits})});
+    line(p, {boxUsing("│  #    Lower Torso └┬┤     ├┬┘ │", {7})});
+    line(p, {boxUsing("│  #    Upper Torso  │└──┬──┘│  │", {8})});
+    line(p, {boxUsing("│  #    Left Arm     │   │   │  │", {9})});
+    line(p, {boxUsing("│ ##+## Left Leg     │## │## │  │", {10, 11, cp.legHits, cp.legHits})});
+    line(p, {boxUsing("│ ##    Head         │   │   │  │", {12})});
+    printBoxLine(p, "│                    └───┴───┘  │");
+    printBoxLine(p, "└───────────────────────────────┘");
 
     // The damage box.
-    textLine(p, "┌─────────┬─────────────────────┐");
-    textLine(p, "│DAM <  # │ SCRATCH -1  on any  │");
-    textLine(p, "│DAM >  # │ WOUNDED -2 dice roll│");
-    textLine(p, "│DAM > 2x#│ MAIMED     NO ACTION│");
-    textLine(p, "│DAM > 3x#│ DESTROYED  IN SHOCK!│");
-    textLine(p, "└─────────┴─────────────────────┘");
+    printBoxLine(p, "┌─────────┬─────────────────────┐");
+    printBoxLine(p, "│DAM <  # │ SCRATCH -1  on any  │");
+    printBoxLine(p, "│DAM >  # │ WOUNDED -2 dice roll│");
+    printBoxLine(p, "│DAM > 2x#│ MAIMED     NO ACTION│");
+    printBoxLine(p, "│DAM > 3x#│ DESTROYED  IN SHOCK!│");
+    printBoxLine(p, "└─────────┴─────────────────────┘");
 }
 
 }  // namespace zel

@@ -16,10 +16,6 @@ namespace zel {
 
 namespace {
 
-void printJustifiedCopy(Program& p, std::string text, std::source_location where = std::source_location::current()) {
-    printJustified(p, text, where);
-}
-
 void printOriginLine(Program& p) {
     const AnimalState& a = p.state.animal;
     const float mode = p.state.menu.menuChoice;
@@ -89,7 +85,7 @@ void writeCreatureSheet(Program& p) {
     ch.sex = "A";
 
     openFile(p, creatureSheetFileName(a.behaviour, ch.profile), FileMode::Output);
-    p.state.report.channel = 1;
+    p.state.report.channel = OutputChannel::ReportFile;
     p.console.clearScreen();
 
     printCombatCard(p);
@@ -102,7 +98,7 @@ void writeCreatureSheet(Program& p) {
               Text(", Armor :"), Number(cp.armour)});
     print(p, {});
 
-    p.state.menu.creatureMode = 1;
+    p.state.menu.creatureMode = true;
     printSheetBody(p);
 
     print(p, {});

@@ -304,13 +304,13 @@ void explainCharacter(Program& p) {
     ch.profile = upperCase(takeLeft(ch.profile, 6));
     composeDescription(p);
     printScreen(p, {});
-    p.state.report.channel = 1;
+    p.state.report.channel = OutputChannel::ReportFile;
     openFile(p, sheetFileName(ch.title, ch.profile), FileMode::Output);
 
     printCharacterSheet(p);
     // Every road to this sheet sets the full sheet; a short one would have only the
     // conversions after the body.
-    if (p.state.menu.fullSheet == 0) return printSheetTail(p, TailStep::Conversions);
+    if (!p.state.menu.fullSheet) return printSheetTail(p, TailStep::Conversions);
     // A creature record from the database gets no description, cards, scales or history.
     if (ch.pronoun == "A") return printSheetTail(p, TailStep::SkillsHeading);
     printSheetDescription(p);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/console/cp437.h"
 #include "core/console/format.h"
 #include "core/errors.h"
 #include "core/hits_summary.h"
@@ -17,25 +16,17 @@ namespace zel {
 
 namespace {
 
-void textLine(Program& p, std::string_view utf8, std::source_location where = std::source_location::current()) {
-    print(p, {Text(cp437FromUtf8(utf8))}, true, where);
-}
-
-PrintItem box(std::string_view utf8, std::vector<float> values) {
-    return Using(cp437FromUtf8(utf8), std::move(values));
-}
-
 // Under the second-edition modifiers the speed follows DEX (or, for Perry Rhodan, the
 // race); otherwise it stays what the caller or the record gave.
 void applySpeedRule(Program& p) {
     CombatProfile& cp = p.state.combat;
     if (p.state.options.secondEditionModifiers != 1) return;
     cp.speed = 6 + computeCharacteristicModifier(p, p.state.character.characteristics[DEX].value);
-    if (p.state.menu.perryRhodanMode == 1) cp.speed = p.state.character.raceSpeed;
+    if (p.state.menu.perryRhodanMode) cp.speed = p.state.character.raceSpeed;
 }
 
 void printProfileBox(Program& p) {
-    const bool creature = p.state.menu.creatureMode == 1;
+    const bool creature = p.state.menu.creatureMode;
     const RuleOptions& o = p.state.options;
     const Character& ch = p.state.character;
     const auto& c = ch.characteristics;
@@ -47,15 +38,15 @@ void printProfileBox(Program& p) {
                              creature ? ch.instinct : c[EDU].value,
                              creature ? ch.pack : c[SOC].value};
 
-    textLine(p, "┌───────────┬───────────┬───────────┬───────────┬───────────┬───────────┐");
+    printBoxLine(p, "┌───────────┬───────────┬───────────┬───────────┬───────────┬───────────┐");
     if (creature)
-        textLine(p, "│    STR    │    DEX    │    END    │    INT    │    INS    │    PCK    │");
+        printBoxLine(p, "│    STR    │    DEX    │    END    │    INT    │    INS    │    PCK    │");
     else
         print(p,
-              {Text(cp437FromUtf8("│    STR    │    DEX    │    END    │    INT    │    EDU    │")),
-               Text(cp437FromUtf8(ch.raceName == "Vargr" ? "    CHA    │" : "    SOC    │"))});
-    textLine(p, "├───────────┼───────────┼───────────┼───────────┼───────────┼───────────┤");
-    print(p, {box(creature
+              {boxText("│    STR    │    DEX    │    END    │    INT    │    EDU    │"),
+               boxText(ch.raceName == "Vargr" ? "    CHA    │" : "    SOC    │")});
+    printBoxLine(p, "├───────────┼───────────┼───────────┼───────────┼───────────┼───────────┤");
+    print(p, {boxUsing(creature
                       ? "│    ##     │    ##     │    ##     │    ##     │    ##     │    ##     │"
                       : "│   ###     │    ##     │    ##     │    ##     │    ##     │    ##     │",
                   {values, values + 6})});
@@ -63,26 +54,26 @@ void printProfileBox(Program& p) {
     const bool noRow =
         (o.taskModifiersOff == 1 && o.combatCardAdjustments == 0) || o.characteristicTargets == 1;
     if (!noRow) {
-        textLine(p, "├───────────┼───────────┼───────────┼───────────┼───────────┼───────────┤");
+        printBoxLine(p, "├───────────┼───────────┼───────────┼───────────┼───────────┼───────────┤");
         std::vector<PrintItem> row;
         if (o.combatCardAdjustments != 0) {
-            for (float v : values) row.push_back(box("│    ##+    ", {10 - roundDown(v / 2)}));
+            for (float v : values) row.push_back(boxUsing("│    ##+    ", {10 - roundDown(v / 2)}));
             row.push_back(Text(BOX_BAR));
         } else {
             for (int k = 0; k < 6; ++k) {
                 const float m = computeCharacteristicModifier(p, values[k]);
                 const bool last = k == 5;
                 if (m == 0)
-                    row.push_back(Text(cp437FromUtf8(last ? "│           │" : "│           ")));
+                    row.push_back(boxText(last ? "│           │" : "│           "));
                 else if (k == 0 || k == 2)
-                    row.push_back(box("│   +##     ", {m}));
+                    row.push_back(boxUsing("│   +##     ", {m}));
                 else
-                    row.push_back(box(last ? "│    +#     │" : "│    +#     ", {m}));
+                    row.push_back(boxUsing(last ? "│    +#     │" : "│    +#     ", {m}));
             }
         }
         print(p, row);
     }
-    textLine(p, "└───────────┴───────────┴───────────┴───────────┴───────────┴───────────┘");
+    printBoxLine(p, "└───────────┴───────────┴───────────┴───────────┴───────────┴───────────┘");
 }
 
 // The hits ruler counts down from the hits to 0, marking where the character is driven
@@ -103,12 +94,12 @@ void printHitsRuler(Program& p, float hits) {
         ticks += (i == driveOffPoint || i == unconsciousPoint ? BOX_BAR : " ") + gap;
         letters += std::string(i == unconsciousPoint ? "U" : i == driveOffPoint ? "D" : " ") + gap;
     }
-    textLine(p, "┌───────────────────────────────────────────────────────────────────────┐");
+    printBoxLine(p, "┌───────────────────────────────────────────────────────────────────────┐");
     printCentredInBox(p, tens, width);
     printCentredInBox(p, units, width);
     printCentredInBox(p, ticks, width);
     printCentredInBox(p, letters, width);
-    textLine(p, "└───────────────────────────────────────────────────────────────────────┘");
+    printBoxLine(p, "└───────────────────────────────────────────────────────────────────────┘");
 }
 
 // The rating bars hand the row's value itself to printRatingBar, which caps it at 59 for
@@ -121,22 +112,22 @@ void printWoundBars(Program& p) {
         "├───────────┼───────────────────────────────────────────────────────────┤";
     cp.higherStrDex = std::max(c[STR].value, c[DEX].value);
     cp.lowerStrDex = std::min(c[STR].value, c[DEX].value);
-    textLine(p, "┌───────────┬───────────────────────────────────────────────────────────┐");
+    printBoxLine(p, "┌───────────┬───────────────────────────────────────────────────────────┐");
     if (cp.armour != 0) {
-        print(p, {box("│ARMOR   ## │", {cp.armour})}, false);
+        print(p, {boxUsing("│ARMOR   ## │", {cp.armour})}, false);
         float armour = cp.armour;
         printRatingBar(p, armour);
-        textLine(p, separator);
+        printBoxLine(p, separator);
     }
-    print(p, {box("│MINOR   ## │", {c[END].value})}, false);
+    print(p, {boxUsing("│MINOR   ## │", {c[END].value})}, false);
     printRatingBar(p, c[END].value);
-    textLine(p, separator);
-    print(p, {box("│WOUNDED ## │", {cp.higherStrDex})}, false);
+    printBoxLine(p, separator);
+    print(p, {boxUsing("│WOUNDED ## │", {cp.higherStrDex})}, false);
     printRatingBar(p, cp.higherStrDex);
-    textLine(p, separator);
-    print(p, {box("│SERIOUS ## │", {cp.lowerStrDex})}, false);
+    printBoxLine(p, separator);
+    print(p, {boxUsing("│SERIOUS ## │", {cp.lowerStrDex})}, false);
     printRatingBar(p, cp.lowerStrDex);
-    textLine(p, "└───────────┴───────────────────────────────────────────────────────────┘");
+    printBoxLine(p, "└───────────┴───────────────────────────────────────────────────────────┘");
 }
 
 void printDamageTable(Program& p) {
@@ -146,29 +137,29 @@ void printDamageTable(Program& p) {
     const float hitModifier = ch.raceHitModifier;
     const char* const separator =
         "├───────────┼──────────────┼──────────────┼──────────────┼──────────────┤";
-    textLine(p, "┌───────────┬──────────────┬──────────────┬──────────────┬──────────────┐");
-    print(p, {box("│  DAMAGE   │ 1 = HEAD [+#]│ 2 = ARMS [+#]│ 3-5 = TORSO  │ 6 = LEGS [+#]│",
+    printBoxLine(p, "┌───────────┬──────────────┬──────────────┬──────────────┬──────────────┐");
+    print(p, {boxUsing("│  DAMAGE   │ 1 = HEAD [+#]│ 2 = ARMS [+#]│ 3-5 = TORSO  │ 6 = LEGS [+#]│",
                   {hitModifier - 3, hitModifier - 2, hitModifier - 1})});
-    textLine(p, separator);
-    print(p, {box("│<## Minor  │      ---     │      ---     │      ---     │  Speed ## m  │",
+    printBoxLine(p, separator);
+    print(p, {boxUsing("│<## Minor  │      ---     │      ---     │      ---     │  Speed ## m  │",
                   {roundDown(end / 2) + 1, speed})});
-    textLine(p, separator);
-    textLine(p, "│           │    DM-1      │     DM-1     │  DM-1 on all │  DM-1 on all │");
-    print(p, {box("│>## MAJOR  │              │on all actions│ phys. checks │  move checks │",
+    printBoxLine(p, separator);
+    printBoxLine(p, "│           │    DM-1      │     DM-1     │  DM-1 on all │  DM-1 on all │");
+    print(p, {boxUsing("│>## MAJOR  │              │on all actions│ phys. checks │  move checks │",
                   {roundDown(end / 2)})});
-    print(p, {box("│           │on all checks │involving arms│  Speed ## m  │  Speed ## m  │",
+    print(p, {boxUsing("│           │on all checks │involving arms│  Speed ## m  │  Speed ## m  │",
                   {roundDown(speed / 6 * 5), roundDown(speed / 6 * 4)})});
-    textLine(p, separator);
-    textLine(p, "│           │    DM-2      │     DM-2     │  DM-2 on all │ Leg disabled │");
-    print(p, {box("│>## SEVERE │              │on all actions│ phys. checks │              │",
+    printBoxLine(p, separator);
+    printBoxLine(p, "│           │    DM-2      │     DM-2     │  DM-2 on all │ Leg disabled │");
+    print(p, {boxUsing("│>## SEVERE │              │on all actions│ phys. checks │              │",
                   {end})});
-    textLine(p, "│           │on all checks │involving arms│  Speed  1 m  │  Speed  1 m  │");
-    textLine(p, separator);
-    textLine(p, "│           │              │ Arm crippled!│              │ Leg crippled!│");
-    print(p, {box("│### to###  │", {2 * end, end + c[STR].value + c[DEX].value}),
-              Text(cp437FromUtf8(" UNCONSCIOUS! │              │Incapacitated!│              │"))});
-    textLine(p, "│           │              │  No Action!  │              │  No Movement!│");
-    textLine(p, "└───────────┴──────────────┴──────────────┴──────────────┴──────────────┘");
+    printBoxLine(p, "│           │on all checks │involving arms│  Speed  1 m  │  Speed  1 m  │");
+    printBoxLine(p, separator);
+    printBoxLine(p, "│           │              │ Arm crippled!│              │ Leg crippled!│");
+    print(p, {boxUsing("│### to###  │", {2 * end, end + c[STR].value + c[DEX].value}),
+              boxText(" UNCONSCIOUS! │              │Incapacitated!│              │")});
+    printBoxLine(p, "│           │              │  No Action!  │              │  No Movement!│");
+    printBoxLine(p, "└───────────┴──────────────┴──────────────┴──────────────┴──────────────┘");
 }
 
 float totalHits(const Program& p) {

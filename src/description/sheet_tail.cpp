@@ -13,10 +13,6 @@ namespace zel {
 
 namespace {
 
-void printJustifiedCopy(Program& p, std::string text, std::source_location where = std::source_location::current()) {
-    printJustified(p, text, where);
-}
-
 void printServiceHistory(Program& p) {
     Character& ch = p.state.character;
     print(p, {});
@@ -79,14 +75,9 @@ void printSheetDescription(Program& p) {
     }
 
     // Two different cards; every draw, a discarded one too, raises its characteristic.
-    drawMotivationCard(p);
-    std::string firstMotivation = ch.motivation;
-    drawMotivationCard(p);
-    std::string secondMotivation = ch.motivation;
-    while (secondMotivation == firstMotivation) {
-        drawMotivationCard(p);
-        secondMotivation = ch.motivation;
-    }
+    std::string firstMotivation = drawMotivationCard(p);
+    std::string secondMotivation = drawMotivationCard(p);
+    while (secondMotivation == firstMotivation) secondMotivation = drawMotivationCard(p);
     print(p, {});
     printJustified(p, firstMotivation);
     print(p, {});

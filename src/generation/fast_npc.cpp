@@ -40,81 +40,79 @@ struct NpcPackage {
     std::array<CharacteristicRaise, 3> raises;
 };
 
-using F = LevelForm;
-
 const NpcPackage NPC_PACKAGES[] = {
     {false,
      "G",
      "Civilian, Green",
-     {{{"Drive (Wheel)", F::Fixed, 0}, {"Carouse", F::Fixed, 0}}},
+     {{{"Drive (Wheel)", LevelForm::Fixed, 0}, {"Carouse", LevelForm::Fixed, 0}}},
      {}},
     {false,
      "A",
      "Civilian, Average",
-     {{{"Drive (Wheel)", F::Fixed, 0}, {"Carouse", F::Fixed, 0}, {"Trade", F::Fixed, 1}}},
+     {{{"Drive (Wheel)", LevelForm::Fixed, 0}, {"Carouse", LevelForm::Fixed, 0}, {"Trade", LevelForm::Fixed, 1}}},
      {{{INT, 1}}}},
     {false,
      "X",
      "Civilian, Experienced",
-     {{{"Drive (Wheel)", F::Fixed, 1},
-       {"Carouse", F::Fixed, 1},
-       {"Trade", F::Fixed, 1},
-       {"Admin", F::FloorOf2r, 1}}},
+     {{{"Drive (Wheel)", LevelForm::Fixed, 1},
+       {"Carouse", LevelForm::Fixed, 1},
+       {"Trade", LevelForm::Fixed, 1},
+       {"Admin", LevelForm::FloorOf2r, 1}}},
      {{{INT, 2}, {EDU, 1}}}},
     {false,
      "E",
      "Civilian, Elite",
-     {{{"Drive (Wheel)", F::FloorOf2r, 2},
-       {"Carouse", F::FloorOf2r, 2},
-       {"Trade", F::FloorOf2r, 2},
-       {"Investigate", F::FloorOf2r, 2},
-       {"Admin", F::FloorOf3r, 2}}},
+     {{{"Drive (Wheel)", LevelForm::FloorOf2r, 2},
+       {"Carouse", LevelForm::FloorOf2r, 2},
+       {"Trade", LevelForm::FloorOf2r, 2},
+       {"Investigate", LevelForm::FloorOf2r, 2},
+       {"Admin", LevelForm::FloorOf3r, 2}}},
      {{{INT, 3}, {EDU, 2}, {SOC, 1}}}},
     {true,
      "G",
      "Soldier, Green",
-     {{{"Gun Combat", F::Fixed, 0}, {"Melee", F::Fixed, 0}, {"Drive (Wheel)", F::Fixed, 0}}},
+     {{{"Gun Combat", LevelForm::Fixed, 0}, {"Melee", LevelForm::Fixed, 0}, {"Drive (Wheel)", LevelForm::Fixed, 0}}},
      {}},
     {true,
      "A",
      "Soldier, Average",
-     {{{"Gun Combat", F::Fixed, 1},
-       {"Melee", F::Fixed, 0},
-       {"Drive (Wheel)", F::Fixed, 0},
-       {"Recon", F::Fixed, 0}}},
+     {{{"Gun Combat", LevelForm::Fixed, 1},
+       {"Melee", LevelForm::Fixed, 0},
+       {"Drive (Wheel)", LevelForm::Fixed, 0},
+       {"Recon", LevelForm::Fixed, 0}}},
      {{{DEX, 1}}}},
     {true,
      "X",
      "Soldier, Experienced",
-     {{{"Gun Combat", F::FloorOf2r, 2},
-       {"Melee", F::FloorOf2r, 1},
-       {"Drive (Wheel)", F::FloorOf2r, 1},
-       {"Heavy Weapons", F::FloorOf2r, 1}}},
+     {{{"Gun Combat", LevelForm::FloorOf2r, 2},
+       {"Melee", LevelForm::FloorOf2r, 1},
+       {"Drive (Wheel)", LevelForm::FloorOf2r, 1},
+       {"Heavy Weapons", LevelForm::FloorOf2r, 1}}},
      {{{DEX, 2}, {END, 1}}}},
     {true,
      "E",
      "Soldier, Elite",
-     {{{"Gun Combat", F::NearestOf3r, 2},
-       {"Melee", F::NearestOf3r, 1},
-       {"Drive (Wheel)", F::NearestOf3r, 1},
-       {"Heavy Weapons", F::NearestOf3r, 1},
-       {"Tactics", F::NearestOf3r, 1},
-       {"Leader", F::NearestOf3r, 1},
-       {"Medic", F::NearestOf2r, 1}}},
+     {{{"Gun Combat", LevelForm::NearestOf3r, 2},
+       {"Melee", LevelForm::NearestOf3r, 1},
+       {"Drive (Wheel)", LevelForm::NearestOf3r, 1},
+       {"Heavy Weapons", LevelForm::NearestOf3r, 1},
+       {"Tactics", LevelForm::NearestOf3r, 1},
+       {"Leader", LevelForm::NearestOf3r, 1},
+       {"Medic", LevelForm::NearestOf2r, 1}}},
      {{{DEX, 3}, {END, 2}, {STR, 1}}}},
 };
 
 float packageLevel(Program& p, const PackageSkill& skill) {
     switch (skill.form) {
-        case F::Fixed:
+        case LevelForm::Fixed:
             break;
-        case F::FloorOf2r:
+        case LevelForm::FloorOf2r:
             return roundDown(2 * drawRandom(p)) + skill.base;
-        case F::FloorOf3r:
+        case LevelForm::FloorOf3r:
             return roundDown(3 * drawRandom(p)) + skill.base;
-        case F::NearestOf3r:
+        case LevelForm::NearestOf3r:
             return static_cast<float>(roundToShort(p, 3 * drawRandom(p))) + skill.base;
-        case F::NearestOf2r:
+        case LevelForm::NearestOf2r:
             return static_cast<float>(roundToShort(p, 2 * drawRandom(p))) + skill.base;
     }
     // A trained skill at level 0 is marked 0.1, so that it still counts as trained.
@@ -136,20 +134,19 @@ void askSex(Program& p) {
     Character& c = p.state.character;
     // The standard race screen stays visible under the prompt; the Perry Rhodan one fills
     // the rows the prompt needs.
-    if (p.state.menu.perryRhodanMode == 1) p.console.clearScreen();
+    if (p.state.menu.perryRhodanMode) p.console.clearScreen();
     printPrompt(p, 20, 31, " (M)ale / (F)emale");
-    waitForKey(p);
-    c.sex = p.state.menu.lastKey;
+    c.sex = waitForKey(p);
     decodeProfile(p, c.profile);
 }
 
 void chooseRelation(Program& p) {
     Character& c = p.state.character;
+    std::string key;
     do {
         printPrompt(p, 22, 22, " (A)lly, (C)ontact, (R)ival, (E)nemy");
-        waitForKey(p);
-    } while (!isOneOf(p.state.menu.lastKey, "ACRE"));
-    const std::string& key = p.state.menu.lastKey;
+        key = waitForKey(p);
+    } while (!isOneOf(key, "ACRE"));
     // Each roll draws its first value before its second; the two-dice rolls of allies and
     // enemies round once over the sum.
     if (key == "A") {
@@ -179,8 +176,7 @@ std::string chooseNpcKind(Program& p) {
 void chooseExperience(Program& p) {
     do {
         printPrompt(p, 22, 18, " (G)reen, (A)verage, E(X)pierienced, (E)lite     ");
-        waitForKey(p);
-        p.state.character.experienceKey = p.state.menu.lastKey;
+        p.state.character.experienceKey = waitForKey(p);
     } while (!isOneOf(p.state.character.experienceKey, "GAXE"));
 }
 

@@ -7,18 +7,17 @@
 #include "core/errors.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"
+#include "core/skill_catalogue.h"
 #include "generation.h"
 
 namespace zel {
 
 namespace {
 
-// The spellings of Jack-of-all-Trades that the generators and records use.
+// Exact comparison: the generators write their entries in these spellings.
 bool isJackOfAllTrades(const std::string& name) {
-    static const char* const variants[] = {"Jack-of-all-Trades", "JOT", "Jack-o-T",
-                                           "Jack of all trades"};
-    for (const char* variant : variants)
-        if (name == variant) return true;
+    for (const char* spelling : JACK_OF_ALL_TRADES_SPELLINGS)
+        if (name == spelling) return true;
     return false;
 }
 
@@ -36,7 +35,7 @@ void finishCharacter(Program& p) {
         // Below 1 means trained at level 0; 0.2 is how the sheet recognises that.
         if (entry.level < 1) entry.level = 0.2f;
         if (isJackOfAllTrades(entry.name)) {
-            entry.name = "Jack-of-all-Trades";
+            entry.name = JACK_OF_ALL_TRADES;
             c.jackOfAllTrades = entry.level;
         }
         if (c.jackOfAllTrades > 3) c.jackOfAllTrades = 3;

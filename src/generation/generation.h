@@ -47,8 +47,9 @@ void finishCharacter(Program& p);
 
 // Base mass, weight, body, lift and load of the character in work.
 void computePhysique(Program& p);
-// Draws a motivation card into Character.motivation and raises its characteristic.
-void drawMotivationCard(Program& p);
+// Draws a motivation card, raises its characteristic and returns the card's text, which
+// also stays in Character.motivation.
+std::string drawMotivationCard(Program& p);
 // Writes the affinity, enmity, power and influence texts.
 void rollRelationScales(Program& p);
 

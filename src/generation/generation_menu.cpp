@@ -40,7 +40,7 @@ float showGenerationMenu(Program& p) {
             print(p, {});
         }
     }
-    m.fullSheet = 1;
+    m.fullSheet = true;
     const float key = parseNumber(waitForKey(p));
     m.menuChoice = generatorMode(key);
     return key;
@@ -52,7 +52,7 @@ void enterProfile(Program& p) {
     p.console.clearScreen();
     p.console.moveCursor(1, 24);
     print(p, {Text("   Z E L  R P G    C h a r G e n")});
-    if (p.state.menu.perryRhodanMode == 1) {
+    if (p.state.menu.perryRhodanMode) {
         p.console.moveCursor(1, 24);
         print(p, {Text("   Perry Rhodan    C h a r G e n")});
     }

@@ -107,7 +107,7 @@ int valueBand(int value) {
 
 }  // namespace
 
-void drawMotivationCard(Program& p) {
+std::string drawMotivationCard(Program& p) {
     Character& c = p.state.character;
     const int number = static_cast<int>(roundDown(54 * drawRandom(p)) + 1);
     // Thirteen cards to a suit; 53 and 54 are the two jokers.
@@ -118,6 +118,7 @@ void drawMotivationCard(Program& p) {
         suit == 4 ? JOKER_SENTENCES[value - 1] : CARD_SENTENCES[suit][valueBand(value)];
     c.motivation = upperCase(RANK_WORDS[value]) + " " + upperCase(SUITS[suit].word) + ": " +
                    SUIT_SENTENCES[suit] + sentence;
+    return c.motivation;
 }
 
 }  // namespace zel

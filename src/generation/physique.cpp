@@ -36,7 +36,7 @@ void computePhysique(Program& p) {
     const float dexterity = c.characteristics[DEX].value;
     const float endurance = c.characteristics[END].value;
     // In the Perry Rhodan mode the chosen race row has already given the base mass.
-    if (p.state.menu.perryRhodanMode != 1)
+    if (!p.state.menu.perryRhodanMode)
         ph.baseMass = baseMassFor(c.raceName, c.pronoun == "She");
     float d = strength - dexterity;
     if (d < -2) d = -2;

@@ -184,14 +184,14 @@ void applyRacialModifiers(Program& p) {
 
 void showRaceScreen(Program& p) {
     p.state.character.profile = "";
-    if (p.state.menu.perryRhodanMode == 0)
+    if (!p.state.menu.perryRhodanMode)
         showStandardScreen(p);
     else
         showPerryRhodanScreen(p);
 }
 
 bool chooseRace(Program& p) {
-    if (p.state.menu.perryRhodanMode == 0) return chooseStandardRace(p);
+    if (!p.state.menu.perryRhodanMode) return chooseStandardRace(p);
     return choosePerryRhodanRace(p);
 }
 

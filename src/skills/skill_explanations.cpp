@@ -65,7 +65,7 @@ Controlling controllingCharacteristic(Program& p, const std::string& code) {
     c.modifier = computeCharacteristicModifier(p, c.value);
     // A creature's INT, EDU and SOC cells hold instinct and pack values, which give
     // no dice modifier.
-    if (p.state.menu.creatureMode == 1 && (code == "INT" || code == "EDU" || code == "SOC"))
+    if (p.state.menu.creatureMode && (code == "INT" || code == "EDU" || code == "SOC"))
         c.modifier = 0;
     return c;
 }
@@ -99,7 +99,7 @@ void printTaskBlock(Program& p, int skill, int taskIndex) {
     const std::string diceText = difficulty ? difficulty->diceText : "";
 
     const TaskCheck check = computeTaskCheck(p, skill, taskIndex, baseTarget);
-    if (p.state.menu.creatureMode != 1) {
+    if (!p.state.menu.creatureMode) {
         std::string title = task.title;
         printJustified(p, title);
     }
@@ -235,7 +235,7 @@ void printSkillExplanations(Program& p) {
                                              : 0;
         if (tasks == 0) continue;
         // A creature's skills are instincts: one check each is all a referee needs.
-        if (p.state.menu.creatureMode == 1) tasks = 1;
+        if (p.state.menu.creatureMode) tasks = 1;
         for (int j = 1; j <= tasks; ++j) printTaskBlock(p, i, j);
         print(p, {});
         print(p, {});

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zel::parseNumber(bytes);
 
-    zel::fuzz::InputDir dir;
-    dir.write("ITEMS.DAT", bytes);
+    const zel::fuzz::InputDir dir({{"ITEMS.DAT", bytes}});
     zel::fuzz::QuietPlatform platform({});
     zel::Program p(platform);
     zel::openFile(p, "ITEMS.DAT", zel::FileMode::Input);
@@ -28,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // move on, or a reader loop would never end.
     for (unsigned i = 0;; ++i) {
         const std::size_t before = p.file.position;
-        const unsigned errors = p.errorCount;
+        const unsigned errors = platform.questions;
         bool read = false;
         if (plan >> (i % 8) & 1u) {
             const std::optional<float> v = zel::tryReadFileNumber(p);
@@ -38,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             read = zel::tryReadFileText(p).has_value();
         }
-        if (read == (p.errorCount != errors))
+        if (read == (platform.questions != errors))
             zel::fuzz::finding("a read that misreported its failure");
         if (p.file.position > p.file.data.size()) zel::fuzz::finding("read past the file's end");
         if (!read) {

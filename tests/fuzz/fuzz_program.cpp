@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::isfinite(timer) || timer < 0 || timer >= SECONDS_PER_DAY) timer = 0;
     const bool answerYes = head.find(" no") == std::string::npos;
 
-    zel::fuzz::InputDir dir;
-    dir.writeWorkdirFiles();
+    const zel::fuzz::InputDir dir(zel::fuzz::workdirFiles());
     zel::fuzz::runScript(keys, timer, answerYes);
     return 0;
 }

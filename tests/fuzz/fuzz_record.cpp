@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string record(reinterpret_cast<const char*>(data), size);
     // The length picks the template slot, so every slot of the list meets odd bytes.
     const std::string slot = std::to_string(1 + size % TEMPLATE_COUNT);
-    zel::fuzz::InputDir dir;
-    dir.writeWorkdirFiles();
-    dir.write("ZEL RPG Character.DAT", record);
-    dir.write(slot + ".DAT", record);
+    zel::fuzz::InputDir::Files files = zel::fuzz::workdirFiles();
+    files["ZEL RPG Character.DAT"] = record;
+    files[slot + ".DAT"] = record;
+    const zel::fuzz::InputDir dir(files);
     // The own record through the list and the loader into its sheet; the run restarts to
     // the main menu and ends there when the keys run out.
     zel::fuzz::runScript("2{Enter}");

@@ -9,8 +9,8 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zel::fuzz::InputDir dir;
-    dir.write("VERSION.TXT", std::string(reinterpret_cast<const char*>(data), size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const zel::fuzz::InputDir dir({{"VERSION.TXT", bytes}});
     zel::fuzz::QuietPlatform platform({});
     zel::Program program(platform);
     zel::runProgram(program);  // start-up, the main menu, and the end when no key comes

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/run.h"
 #include "platform/headless_platform.h"
@@ -61,16 +62,37 @@ inline const std::map<std::string, std::string>& workdirFiles() {
     return files;
 }
 
-// A fresh, empty working directory for one input, inside a folder of its own (so that a
-// file written beside it shows), inside this process's temporary folder. While it lives
-// the process works in it and written files are watched; afterwards it is checked and
-// removed and the process is back where it was.
+// The working directory of one input, inside a folder of its own (so that a file written
+// beside it shows), inside this process's temporary folder: it holds exactly the files the
+// input names, with exactly their bytes, and nothing else. While it lives the process works
+// in it and written files are watched; afterwards it is checked and the process is back
+// where it was.
+//
+// The folder is kept from one input to the next: what a run wrote is removed, and a file
+// whose bytes a run changed is written anew, so each input still starts from exactly its
+// own files. Writing and removing the same three dozen files for every input cost the
+// whole-run targets more time than the program itself (creating and unlinking files on a
+// journalling file system), for nothing the run could tell apart.
 class InputDir {
 public:
-    InputDir() : previous_(fs::current_path()) {
-        std::error_code ec;
-        fs::remove_all(sandbox(), ec);
-        fs::create_directories(work());
+    using Files = std::map<std::string, std::string>;
+
+    explicit InputDir(const Files& files) : previous_(fs::current_path()) {
+        Files& kept = keptFiles();
+        for (auto it = kept.begin(); it != kept.end();) {
+            if (files.count(it->first)) {
+                ++it;
+                continue;
+            }
+            fs::remove(work() / it->first);
+            it = kept.erase(it);
+        }
+        for (const auto& [name, bytes] : files) {
+            const auto it = kept.find(name);
+            if (it != kept.end() && it->second == bytes) continue;
+            std::ofstream(work() / name, std::ios::binary | std::ios::trunc) << bytes;
+            kept[name] = bytes;
+        }
         fs::current_path(work());
         watchingWrites() = true;
     }
@@ -79,22 +101,29 @@ public:
         fs::current_path(previous_);
         for (const auto& entry : fs::directory_iterator(sandbox()))
             if (entry.path().filename() != "work")
-                finding("a file was written beside the working directory: " + entry.path().string());
-        for (const auto& entry : fs::recursive_directory_iterator(work()))
+                finding("a file was written beside the working directory: " +
+                        entry.path().string());
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work())) {
             if (entry.is_symlink() || entry.is_directory())
-                finding("the working directory holds more than plain files: " + entry.path().string());
-        std::error_code ec;
-        fs::remove_all(sandbox(), ec);
+                finding("the working directory holds more than plain files: " +
+                        entry.path().string());
+            names.push_back(entry.path().filename().string());
+        }
+        // Only the input's own files stay, and only those that still hold their bytes.
+        Files& kept = keptFiles();
+        Files unchanged;
+        for (const std::string& name : names) {
+            const auto it = kept.find(name);
+            if (it != kept.end() && holds(work() / name, it->second))
+                unchanged.insert(kept.extract(it));
+            else
+                fs::remove(work() / name);
+        }
+        kept = std::move(unchanged);
     }
     InputDir(const InputDir&) = delete;
     InputDir& operator=(const InputDir&) = delete;
-
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(work() / name, std::ios::binary) << bytes;
-    }
-    void writeWorkdirFiles() const {
-        for (const auto& [name, bytes] : workdirFiles()) write(name, bytes);
-    }
 
 private:
     static const fs::path& base() {
@@ -108,7 +137,28 @@ private:
         return path;
     }
     static fs::path sandbox() { return base() / "input"; }
-    static fs::path work() { return sandbox() / "work"; }
+    static fs::path work() {
+        static const fs::path path = [] {
+            std::error_code ec;
+            fs::remove_all(sandbox(), ec);
+            fs::create_directories(sandbox() / "work");
+            return sandbox() / "work";
+        }();
+        return path;
+    }
+    // The files in the working directory now, by name, with the bytes they hold.
+    static Files& keptFiles() {
+        static Files files;
+        return files;
+    }
+    // Whether the file holds exactly these bytes.
+    static bool holds(const fs::path& path, const std::string& bytes) {
+        std::ifstream in(path, std::ios::binary);
+        std::string now(bytes.size() + 1, '\0');
+        in.read(now.data(), static_cast<std::streamsize>(now.size()));
+        return static_cast<std::size_t>(in.gcount()) == bytes.size() &&
+               now.compare(0, bytes.size(), bytes) == 0;
+    }
 
     fs::path previous_;
 };
@@ -121,8 +171,14 @@ public:
         : HeadlessPlatform(std::move(script), timerSeconds, answerYes), yes_(answerYes) {
         setRecording(false);
     }
-    bool askYesNo(const std::string&, const std::string&) override { return yes_; }
+    bool askYesNo(const std::string&, const std::string&) override {
+        ++questions;
+        return yes_;
+    }
     void showFatal(const std::string&, const std::string&) override {}
+
+    // Error dialogs asked so far.
+    unsigned questions = 0;
 
 private:
     bool yes_;

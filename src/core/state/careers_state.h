@@ -13,8 +13,8 @@ struct MarineCareerState {
     std::string dutyText;    // what the end of the year shows after "assignment, "
     // This year's targets; 99 is out of reach of any roll.
     float survivalTarget = 0, decorationTarget = 0, promotionTarget = 0, skillTarget = 0;
-    float promotionEnlistedOnly = 0;
-    float promotionRolledThisTerm = 0;
+    bool promotionEnlistedOnly = false;
+    bool promotionRolledThisTerm = false;
     float survivalBonus = 0;
     float tableModifier = 0;
     float roll = 0;
