@@ -145,6 +145,11 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(data), 0};
         return;
     }
+    // A FIFO under the report's name would keep the program waiting for a reader for ever.
+    if (struct stat st{}; ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+        raiseError(p, ErrorCode::PathFileAccessError, where);
+        return;
+    }
     std::FILE* stream = std::fopen(name.c_str(), "wb");
     if (!stream) {
         raiseError(p, errorForErrno(errno, false), where);

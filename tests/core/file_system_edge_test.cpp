@@ -249,6 +249,35 @@ TEST_F(RefusedReport, ForbiddenWriteIsPermissionDenied) {
     EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{PERMISSION_DENIED});
 }
 
+// A FIFO under the sheet's name would wait for a reader for ever: the open is refused and
+// the sheet goes on as for a file that could not be opened.
+TEST_F(RefusedReport, SheetNameThatIsAFifoIsRefused) {
+    for (const Sheet& sheet : SHEETS) {
+        SCOPED_TRACE(sheet.what);
+        const Reference ref = writeReference(sheet);
+        ASSERT_EQ(::mkfifo((dir.path() / ref.name).c_str(), 0644), 0);
+        for (const char* answer : {"no", "yes"}) {
+            SCOPED_TRACE(answer);
+            const ChildResult run =
+                runDriver(sheet.keys, answer, std::nullopt, std::chrono::seconds(20));
+            ASSERT_TRUE(run.finished) << "the program hung on the sheet's name";
+            const std::vector<std::string> shown = dialogs(run.errors);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.front(), ACCESS_ERROR);
+            if (std::string(answer) == "no") {
+                EXPECT_EQ(run.status, 3);
+                EXPECT_EQ(shown.size(), 1u);
+            } else {
+                EXPECT_EQ(run.status, 0);
+                for (std::size_t i = 1; i < shown.size(); ++i)
+                    EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
+                EXPECT_TRUE(endsAtMainMenu(run.screens));
+            }
+        }
+        fs::remove(dir.path() / ref.name);
+    }
+}
+
 // --- Inputs that are not regular files ----------------------------------------------------
 
 struct InputFile : RefusedReport {};
