@@ -30,21 +30,28 @@ timeout_of() {
   esac
 }
 
+# The whole-run targets write and remove files for every input: where the machine has a
+# memory file system at /dev/shm their working directories go there, since on a disk the
+# file system's journal took more time than the program's run.
+work_base="$build/tmp"
+[[ -d /dev/shm && -w /dev/shm ]] && work_base=/dev/shm
+
 status=0
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t" findings="$build/findings/$t" tmp="$build/tmp/$t" log="$build/logs/$t.log"
   rm -rf "$tmp"
   mkdir -p "$corpus" "$findings" "$tmp" "$build/logs"
   touch "$tmp/started"
+  work=$(mktemp -d "$work_base/zel-fuzz-$t.XXXXXX")
   set +e
-  TMPDIR="$tmp" UBSAN_OPTIONS=print_stacktrace=1 \
+  TMPDIR="$work" UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/$t" -max_total_time="$seconds" -timeout="$(timeout_of "$t")" -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$root/tests/fuzz/corpus/$t" \
     >"$log" 2>&1
   rc=$?
   set -e
   found=$(find "$findings" -type f -newer "$tmp/started" | wc -l)
-  rm -rf "$tmp"
+  rm -rf "$tmp" "$work"
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
