@@ -8,7 +8,7 @@
 
 namespace zel {
 
-void deriveRaceValues(Program& p, int i, float deriveOnly, std::source_location where) {
+void deriveRaceValues(Program& p, int i, bool deriveOnly, std::source_location where) {
     RaceRow& r = p.state.races.rows[i];
     const float w = r.mass * r.gravity;
     // A negative mass (the statter takes it as typed) makes both powers runtime error 5.
@@ -21,7 +21,7 @@ void deriveRaceValues(Program& p, int i, float deriveOnly, std::source_location 
     r.strengthBonus = t;
     r.enduranceBonus = roundToInteger(p, t, where);
     if (w > 7000) r.massClass = 3;
-    if (deriveOnly == 1) return;
+    if (deriveOnly) return;
     print(p, {Text(" "), Text(r.name), Skip(17.0f - static_cast<float>(r.name.size())),
               Using("##.## A## ", {r.massFactor, r.armourBase}),
               Using("##/###/###/###  ", {r.strengthBonus + 2, r.strengthBonus + 7,
@@ -61,7 +61,7 @@ void loadRaceTable(Program& p) {
         r.special = readDataText(p);
         r.speedBase = static_cast<float>(static_cast<double>(r.column1) /
                                          std::floor(static_cast<double>(r.actionBase)) / 2.65);
-        deriveRaceValues(p, i, 0);
+        deriveRaceValues(p, i, false);
     }
 }
 

@@ -6,9 +6,9 @@
 namespace zel {
 
 void loadRaceTable(Program& p);
-// The body values of a row from its mass and gravity; with deriveOnly other than 1 the
-// row is also printed (the loading step).
-void deriveRaceValues(Program& p, int row, float deriveOnly,
+// The body values of a row from its mass and gravity; unless deriveOnly, the row is also
+// printed (the loading step).
+void deriveRaceValues(Program& p, int row, bool deriveOnly,
                       std::source_location where = std::source_location::current());
 
 }  // namespace zel

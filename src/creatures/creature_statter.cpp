@@ -70,7 +70,7 @@ bool runCreatureStatter(Program& p) {
     const float kmh = askNumber(p, "   Speed km/h             ");
     cp.speed = static_cast<float>(roundToShort(p, kmh / 2.65f));
     print(p, {});
-    deriveRaceValues(p, static_cast<int>(STATTER_ROW), 1);
+    deriveRaceValues(p, static_cast<int>(STATTER_ROW), true);
 
     const float b = row.strengthBonus;
     const float a = row.armourBase;

@@ -40,7 +40,8 @@ void applyNpcPackage(Program& p, const std::string& kind);
 // --- The end of the generators --------------------------------------------------------
 
 // The common end of the fast NPC, point-buy and marine generators: title prefixes,
-// skill entries into catalogue levels, the rebuilt profile. The record sheet follows.
+// skill entries into catalogue levels, the rebuilt profile: the character as the record
+// sheet reads it.
 void finishCharacter(Program& p);
 
 // --- Routines of the record sheet -----------------------------------------------------

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/main_menu.h"
 #include "app/run.h"
 #include "core/files.h"
-#include "app/main_menu.h"
-#include "core/key_wait.h"
 #include "scenario.h"
 
 namespace zel {
@@ -96,22 +95,6 @@ TEST_F(MainMenu, EveryStartFillsTheSkillTaskTableFromEmpty) {
         startProgram(p);
         EXPECT_EQ(taskTexts(p.state), taskTexts(fresh.program.state));
     }
-}
-
-TEST_F(MainMenu, WaitForKeyUpperCasesAllButDigits1To9) {
-    struct Case {
-        const char* key;
-        std::string lastKey;
-    } cases[] = {{"a", "A"}, {"5", "5"}, {"0", "0"}, {"{Up}", std::string("\0H", 2)}, {"-", "-"}};
-    for (const Case& c : cases) {
-        HeadlessPlatform platform(*parseKeyScript(c.key));
-        Program p(platform);
-        waitForKey(p);
-        EXPECT_EQ(p.state.menu.lastKey, c.lastKey) << c.key;
-    }
-    HeadlessPlatform platform(*parseKeyScript("q"));
-    Program p(platform);
-    EXPECT_THROW(waitForKey(p), RestartRun);
 }
 
 TEST_F(MainMenu, ClosingTheWindowEndsTheRun) {

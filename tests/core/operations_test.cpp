@@ -171,7 +171,7 @@ TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
         {__LINE__, [](Program& p) { p.state.report.channel = OutputChannel::ReportFile; float v = 3; printRatingBar(p, v); p.state.report.channel = OutputChannel::Screen; }},
         {__LINE__, [](Program& p) { hitsAndSpeedText(p, 12, INFINITY); }},
         {__LINE__, [](Program& p) { drivenOffAndUnconsciousText(p, 1e9f); }},
-        {__LINE__, [](Program& p) { bodyOfMass(p, 1e38f); deriveRaceValues(p, 0, 1); }},
+        {__LINE__, [](Program& p) { bodyOfMass(p, 1e38f); deriveRaceValues(p, 0, true); }},
         {__LINE__, [](Program& p) { restoreData(p, "RaceTable"); readDataNumber(p); }},
         {__LINE__, [](Program& p) { p.state.dataCursor = rulesData().items.size(); readDataText(p); }},
         {__LINE__, [](Program& p) { p.state.dataCursor = rulesData().items.size(); readDataNumber(p); }},

@@ -138,7 +138,7 @@ TEST(RaceRows, NegativeMassIsAnIllegalPowerNotGarbage) {
     p.state.races.rows.assign(29, RaceRow{});
     p.state.races.rows[0].mass = -10;
     p.state.races.rows[0].gravity = 1;
-    deriveRaceValues(p, 0, 1);
+    deriveRaceValues(p, 0, true);
     const RaceRow& r = p.state.races.rows[0];
     ASSERT_EQ(platform.dialogs().size(), 2u);
     for (const std::string& d : platform.dialogs()) EXPECT_EQ(d.rfind("Unhandled Error #5|", 0), 0u);

@@ -374,7 +374,7 @@ TEST_F(Statter, SpeedBeyondTheWholeNumberRangeIsAnOverflow) {
 // formed text only.
 constexpr const char* STATTER_SOURCE = "creature_statter.cpp";
 constexpr const char* SPEED_STEP = "cp.speed = static_cast<float>(roundToShort(p, kmh / 2.65f));";
-constexpr const char* DERIVE_STEP = "deriveRaceValues(p, static_cast<int>(STATTER_ROW), 1);";
+constexpr const char* DERIVE_STEP = "deriveRaceValues(p, static_cast<int>(STATTER_ROW), true);";
 constexpr const char* AVERAGE_HITS_STEP = "\" Avg. Hits\" + numberText(p, cp.hits)";
 constexpr const char* ARMOUR_STEP = "\", Armor\" + formatInteger(roundToShort(p, a))";
 constexpr const char* DRIVEN_OFF_STEP = "drivenOffAndUnconsciousText(p, cp.hits)";
