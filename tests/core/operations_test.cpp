@@ -168,6 +168,9 @@ TEST_F(ProgramOps, DialogNamesTheLineOfTheFailingStep) {
         {__LINE__, [](Program& p) { std::array<float, 6> v{1, 2, NAN, 4, 5, 6}; encodeProfile(p, v); }},
         {__LINE__, [](Program& p) { std::string t = "box"; printCentredInBox(p, t, 9); }},
         {__LINE__, [](Program& p) { std::string t = manyWords(); printJustified(p, t); }},
+        // A justified text whose write fails (the report file is not open).
+        {__LINE__, [](Program& p) { p.state.report.channel = OutputChannel::ReportFile; std::string t = "a few words"; printJustified(p, t); p.state.report.channel = OutputChannel::Screen; }},
+        {__LINE__, [](Program& p) { p.state.report.channel = OutputChannel::ReportFile; printJustifiedCopy(p, "a few words"); p.state.report.channel = OutputChannel::Screen; }},
         {__LINE__, [](Program& p) { p.state.report.channel = OutputChannel::ReportFile; float v = 3; printRatingBar(p, v); p.state.report.channel = OutputChannel::Screen; }},
         {__LINE__, [](Program& p) { hitsAndSpeedText(p, 12, INFINITY); }},
         {__LINE__, [](Program& p) { drivenOffAndUnconsciousText(p, 1e9f); }},

@@ -269,6 +269,17 @@ TEST_F(Statter, CreatureRatings) {
         {"12345{Enter}{Enter}0{Enter}",  // gravity 0 counts as 1
          "   Weight 12 t, STR/END + 23.86 or roll  8d+3 to generate.", "   Hits 53 to 84",
          "   Avg. Hits 68, Armor 9, Driven Off 34, Unconscious 7"},
+        // The edges of the weight's three bands: the last kilograms, the last hundreds, and
+        // tons from exactly 10000 kg on.
+        {"999{Enter}1{Enter}0{Enter}",
+         "   Weight 999 kg, STR/END + 4.33 or roll  3d+1 to generate.", "   Hits 14 to 45",
+         "   Avg. Hits 29, Armor 3, Driven Off 14, Unconscious 3"},
+        {"9999{Enter}1{Enter}0{Enter}",
+         "   Weight 9900 kg, STR/END + 20.88 or roll  7d+3 to generate.", "   Hits 47 to 78",
+         "   Avg. Hits 62, Armor 8, Driven Off 31, Unconscious 6"},
+        {"10000{Enter}1{Enter}0{Enter}",
+         "   Weight 10 t, STR/END + 20.89 or roll  7d+3 to generate.", "   Hits 47 to 78",
+         "   Avg. Hits 62, Armor 8, Driven Off 31, Unconscious 6"},
         {"10{Enter}1{Enter}0{Enter}",  // too weak for two dice: one die, adds that print as 0
          "   Weight 10 kg, STR/END +-3.48 or roll  1d+0 to generate.", "   Hits-1 to 29",
          "   Avg. Hits 14, Driven Off 7, Unconscious 1"},

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "app/run.h"
@@ -22,6 +23,24 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 void pauseBriefly() { std::this_thread::sleep_for(milliseconds(1)); }
+
+// How long the window's side waits for one step of the logic (a key taken, the menu shown,
+// the end after the close) before it gives up and says where the logic stands. A healthy
+// step takes milliseconds, a whole start-up well under a second even under
+// ThreadSanitizer on a busy machine; a third of the shortest time limit a test has leaves
+// room for the message to be read instead of a bare time-out.
+constexpr auto STEP_LIMIT = std::chrono::seconds(20);
+
+// Polls until `reached` holds or STEP_LIMIT has passed; whether it holds.
+template <typename Reached>
+bool waitWithinStepLimit(Reached reached) {
+    const auto deadline = steady_clock::now() + STEP_LIMIT;
+    while (!reached()) {
+        if (steady_clock::now() >= deadline) return false;
+        pauseBriefly();
+    }
+    return true;
+}
 
 // A program on its own thread, talking to the test's thread through a hand-off that the
 // test serves as the window does.
@@ -56,27 +75,46 @@ struct ThreadedRun {
         if (std::optional<ScreenImage> frame = handoff.frame(shownSerial)) shown = *frame;
         return shown.at(4, 26).ch == '1' && shown.at(4, 29).ch == 'C';
     }
+    // Where the logic stands, for a test that gave up waiting for it.
+    std::string logicState() const {
+        if (const std::optional<int> status = handoff.finished())
+            return "the logic has ended with status " + std::to_string(*status);
+        unsigned serial = 0;
+        if (const std::optional<Question> question = handoff.question(serial))
+            return "the logic waits for the answer to \"" + question->caption + "\": " +
+                   question->text;
+        std::string top;
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c) top += static_cast<char>(shown.at(1, c).ch);
+        return "the logic runs and asks nothing; the top row of its last frame: \"" + top + "\"";
+    }
 };
 
+// The window's side never answers a question here: a logic stopped at a dialog takes no
+// more keys, the ring stays full, and each wait below ends at its limit naming that state.
 TEST(ConsoleThreads, KeysFramesAndCloseCrossThreads) {
+    constexpr int RESTARTS = 40;
     ThreadedRun run(true);
     run.start();
-    // Restart the program many times from the other thread, taking frames meanwhile.
-    for (int i = 0; i < 40; ++i) {
-        while (!run.handoff.press(Key::character('0'))) pauseBriefly();
-        run.menuShown();
+    // Restart the program many times from the other thread, taking frames meanwhile. A key
+    // that finds the ring full is pressed again once the logic has taken one.
+    for (int i = 0; i < RESTARTS; ++i) {
+        ASSERT_TRUE(waitWithinStepLimit([&] {
+            run.menuShown();
+            return run.handoff.press(Key::character('0'));
+        })) << "restart " << i + 1 << " of " << RESTARTS << ": the key ring stayed full for "
+            << STEP_LIMIT.count() << " s; " << run.logicState();
         pauseBriefly();
     }
     // A restart reaches its menu and waits there; then the window is closed.
-    bool menu = false;
-    for (int i = 0; i < 5000 && !menu; ++i) {
-        pauseBriefly();
-        menu = run.menuShown();
-    }
+    ASSERT_TRUE(waitWithinStepLimit([&] { return run.menuShown(); }))
+        << "no frame showed the main menu within " << STEP_LIMIT.count() << " s; "
+        << run.logicState();
     run.handoff.close();
-    EXPECT_EQ(run.handoff.awaitFinish(), 0);
+    ASSERT_TRUE(waitWithinStepLimit([&] { return run.handoff.finished().has_value(); }))
+        << "the logic did not end within " << STEP_LIMIT.count() << " s of the close; "
+        << run.logicState();
+    EXPECT_EQ(run.handoff.finished(), 0);
     run.logic.join();
-    EXPECT_TRUE(menu);
 }
 
 // Without VERSION.TXT every start asks five questions (the missing file, then each of its

@@ -271,6 +271,59 @@ TEST(Dialog, LayoutIsCentredAndButtonsAreHitWhereDrawn) {
     EXPECT_TRUE(same(pixel(rgb, (l.left - 2) * 8, y), Rgb{255, 255, 255}));  // outside
 }
 
+// The frame stands two blanks away from the widest line on either side (no narrower than 30
+// columns, no wider than the screen), so no text ever touches it.
+TEST(Dialog, FrameStandsTwoBlanksBesideTheWidestLine) {
+    const std::string widest(74, 'w');
+    const struct {
+        const char* caption;
+        std::string text;
+        std::vector<std::string> buttons;
+        int top, left, width, height;
+    } cases[] = {
+        {"Unhandled Error #52", "Line: 1234 (in main module)\nBad file name or number\nContinue?",
+         {"Yes", "No"}, 8, 24, 33, 10},
+        {"Critical Error #1", "Out of memory", {"OK"}, 9, 26, 30, 8},
+        {"c", widest, {"OK"}, 9, 1, 80, 8},
+    };
+    const std::string bar = "\xBA";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const Dialog d = makeDialog(c.caption, c.text, c.buttons);
+        const DialogLayout l = layoutDialog(d);
+        EXPECT_EQ(l.top, c.top);
+        EXPECT_EQ(l.left, c.left);
+        EXPECT_EQ(l.width, c.width);
+        EXPECT_EQ(l.height, c.height);
+
+        const Canvas screen = paintScreen(blackOnWhite());
+        Canvas canvas = screen;
+        drawDialog(canvas, d);
+        const int right = c.left + c.width - 1, bottom = c.top + c.height - 1;
+        EXPECT_EQ(canvas.at(c.top, c.left).ch, 0xC9);
+        EXPECT_EQ(canvas.at(c.top, right).ch, 0xBB);
+        EXPECT_EQ(canvas.at(bottom, c.left).ch, 0xC8);
+        EXPECT_EQ(canvas.at(bottom, right).ch, 0xBC);
+        for (size_t i = 0; i < d.lines.size(); ++i) {
+            const int row = c.top + 4 + static_cast<int>(i);
+            std::string drawn;
+            for (int col = c.left; col <= right; ++col)
+                drawn += static_cast<char>(canvas.at(row, col).ch);
+            const std::string& line = d.lines[i];
+            const std::string expected = bar + "  " + line +
+                                         std::string(c.width - 6 - line.size(), ' ') + "  " + bar;
+            EXPECT_EQ(drawn, expected) << "row " << row;
+            // Beside the frame the screen shows through.
+            if (c.left > 1) {
+                EXPECT_TRUE(same(canvas.at(row, c.left - 1).paper, Rgb{255, 255, 255}));
+            }
+            if (right < SCREEN_COLUMNS) {
+                EXPECT_TRUE(same(canvas.at(row, right + 1).paper, Rgb{255, 255, 255}));
+            }
+        }
+    }
+}
+
 TEST(Dialog, KeysPickTheirButtons) {
     const std::vector<std::string> yesNo = {"Yes", "No"}, ok = {"OK"}, none;
     const struct {

@@ -42,6 +42,13 @@ TEST(LineEntry, NumberKeystrokes) {
         {"e5{Enter}", "5", 5},
         {"1.2.3{Enter}", "1.23", 1.23f},
         {"&H1F{Enter}", "&H1F", 31},
+        // Up to four hexadecimal digits are a 16-bit pattern: from &H8000 on it is negative;
+        // from five digits on a 32-bit pattern, so &H10000 is positive again.
+        {"&H7FFF{Enter}", "&H7FFF", 32767},
+        {"&H8000{Enter}", "&H8000", -32768},
+        {"&HFFFF{Enter}", "&HFFFF", -1},
+        {"&hfffe{Enter}", "&hfffe", -2},
+        {"&H10000{Enter}", "&H10000", 65536},
         {"1 2{Enter}", "12", 12},
         {"12{Backspace}3{Enter}", "13", 13},
         {"{Enter}", "", 0},
