@@ -229,9 +229,7 @@ void buyRank(Program& p, PointBuy& buy) {
         print(p, {});
         print(p, {Text(" Do you want to buy a commission (25 points) (Y/N)?")});
     }
-    waitForKey(p);
-
-    if (p.state.menu.lastKey == "Y") {
+    if (waitForKey(p) == "Y") {
         buy.pool -= 25;
         c.rank = 11;
         p.console.clearScreen();
