@@ -2,8 +2,11 @@
 // Every value the program keeps for a run. A restart returns all of it to these start
 // values (numbers 0, texts empty, tables released); start-up then fills it again.
 //
-// The records that a single tool fills and reads are declared beside this one, in
-// state/, so that a restart clears them all at once while the core still names no tool.
+// The records that a single tool fills and reads (the description's sentences, the
+// careers' working state, the combat simulator's turn, the animal generator's values) are
+// declared here too, in state/: all of the run's state is one object, so a restart clears
+// every tool's record at once. The core declares those records but calls no tool; the
+// code that fills them stays in the tool's own folder.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -26,7 +26,7 @@ std::string templateFileName(int n) { return std::to_string(n) + ".DAT"; }
 
 // The answer names a record in the working directory. Typed text must not lead the
 // reader out of it, so a path separator (either kind) or a control byte in the answer
-// stands for itself and the file is simply not found.
+// becomes "_": the answers 1\x and 1/x both open "1_x.DAT" in the working directory.
 std::string recordFileName(const std::string& answer) {
     std::string name = replaceUnsafeNameBytes(answer + ".DAT");
     for (char& c : name)
