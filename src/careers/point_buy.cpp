@@ -164,7 +164,7 @@ void buySkills(Program& p, PointBuy& buy) {
         p.console.clearScreen();
         for (float i = 1; i <= catalogue.capacity; ++i) {
             const float level = tableAt(p, c.skillLevels, i);
-            if (level <= 0) continue;
+            if (!isTrained(level)) continue;
             const std::string& name = tableAt(p, catalogue.rows, i).name;
             print(p, {Using("####.", {i}), Text(name), Skip(30 - nameLength(name)), Number(level)});
         }
