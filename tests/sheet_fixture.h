@@ -16,7 +16,7 @@ struct SheetFixture : LoadedProgram {
     int flaggedSkill(bool ranged, int after = 0) const {
         const auto& rows = p.state.catalogue.rows;
         for (std::size_t i = static_cast<std::size_t>(after) + 1; i < rows.size(); ++i)
-            if ((ranged ? rows[i].ranged : rows[i].melee) == 1) return static_cast<int>(i);
+            if (ranged ? rows[i].ranged : rows[i].melee) return static_cast<int>(i);
         return 0;
     }
 

@@ -145,7 +145,7 @@ void chooseServiceOption(Program& p, PackageRun& run) {
         print(p, {});
         for (float i = 1; i <= catalogue.capacity; ++i) {
             const float level = tableAt(p, c.skillLevels, i);
-            if (level > 0) printSkillLevel(p, i, roundDown(level));
+            if (isTrained(level)) printSkillLevel(p, i, roundDown(level));
         }
         print(p, {});
         for (const char* line : SERVICE_OPTIONS) print(p, {Text(line)});

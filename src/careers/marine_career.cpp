@@ -267,10 +267,10 @@ void chooseSkillArea(Program& p) {
         if (rank > 2 && rank < 10) options += ", (N)CO";
         if (m.assignment == "Shp Trp") options += ", Ships (T)roops";
         print(p, {Text(options + ".")});
-        waitForKey(p);
+        const std::string key = waitForKey(p);
         // Every area's key is taken, shown or not.
         for (const Area& area : AREAS) {
-            if (p.state.menu.lastKey != area.key) continue;
+            if (key != area.key) continue;
             rollOnTable(p, area.table);
             gainSkill(p);
             return;

@@ -164,7 +164,7 @@ void buySkills(Program& p, PointBuy& buy) {
         p.console.clearScreen();
         for (float i = 1; i <= catalogue.capacity; ++i) {
             const float level = tableAt(p, c.skillLevels, i);
-            if (level <= 0) continue;
+            if (!isTrained(level)) continue;
             const std::string& name = tableAt(p, catalogue.rows, i).name;
             print(p, {Using("####.", {i}), Text(name), Skip(30 - nameLength(name)), Number(level)});
         }
@@ -229,9 +229,7 @@ void buyRank(Program& p, PointBuy& buy) {
         print(p, {});
         print(p, {Text(" Do you want to buy a commission (25 points) (Y/N)?")});
     }
-    waitForKey(p);
-
-    if (p.state.menu.lastKey == "Y") {
+    if (waitForKey(p) == "Y") {
         buy.pool -= 25;
         c.rank = 11;
         p.console.clearScreen();

@@ -106,7 +106,7 @@ void setUpCombat(Program& p) {
     cs.startStrength = value(p, STR);
     cs.startDexterity = value(p, DEX);
     cs.woundLetters.fill(" ");
-    if (p.state.options.secondEditionModifiers == 1) profile.speed = dm(p, value(p, DEX)) + 6;
+    if (optionOn(p.state.options.secondEditionModifiers)) profile.speed = dm(p, value(p, DEX)) + 6;
     c.medicLevel += dm(p, value(p, EDU));
 }
 
@@ -114,7 +114,7 @@ bool actionListed(Program& p, int number) {
     const CombatState& cs = p.state.combatState;
     if (number < 1 || number > cs.actionCount) return false;
     if (cost(p, number) > cs.actionPoints) return false;
-    const bool creature = p.state.character.sex == "A";
+    const bool creature = isCreatureRecord(p.state.character);
     switch (number) {
         case RANGED_ATTACK:
         case AIMING:
@@ -146,7 +146,7 @@ void drawCombatScreen(Program& p) {
 
     cs.rangedTarget =
         8 - dm(p, value(p, DEX)) - profile.bestRangedLevel - cs.woundModifier - cs.aim;
-    if (c.sex == "A") {
+    if (isCreatureRecord(c)) {
         profile.bestRangedLevel = 0;
         profile.bestRangedSkill.clear();
     }
@@ -183,7 +183,7 @@ void drawCombatScreen(Program& p) {
     printBoxRule(p, false, "├", "┼", "┤");
     cs.firstAidTarget = 8 - c.medicLevel - cs.woundModifier;
     std::vector<PrintItem> medic;
-    if (cs.firstAidTarget < 12 && c.pronoun != "A")
+    if (cs.firstAidTarget < 12 && !isCreatureRecord(c))
         medic.push_back(Using("  MEDIC (First Aid)   ## ##+ ", {c.medicLevel, cs.firstAidTarget}));
     else
         medic.push_back(Text(std::string(29, ' ')));

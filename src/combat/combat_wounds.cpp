@@ -138,14 +138,14 @@ void endCombatTurn(Program& p) {
     p.console.moveCursor(23, 1);
     print(p,
           {Text("  END OF TURN, Damage ? (Y/N or number of damage dice)" + std::string(20, ' '))});
-    waitForKey(p);
+    const std::string key = waitForKey(p);
     float damage = 0;
-    const float dice = parseNumber(p.state.menu.lastKey);
+    const float dice = parseNumber(key);
     if (dice != 0) {
         for (int k = 1; k <= static_cast<int>(dice); ++k) damage += rollOneDie(p);
     } else {
         // No damage this turn: an aim taken before the turn ended still holds.
-        if (p.state.menu.lastKey != "Y") return;
+        if (key != "Y") return;
         clearRow23(p, 60);
         print(p, {Text("  Amount of Damage ")}, false);
         damage = p.console.inputValue(InputKind::Number, true).number;

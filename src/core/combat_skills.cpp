@@ -12,11 +12,11 @@ void findBestCombatSkills(Program& p) {
     for (int i = 1; i <= last; ++i) {
         const SkillDefinition& skill = catalogue.rows[static_cast<std::size_t>(i)];
         const float level = p.state.character.skillLevels[static_cast<std::size_t>(i)];
-        if (skill.ranged == 1 && level > profile.bestRangedLevel && level > 0) {
+        if (skill.ranged && level > profile.bestRangedLevel && isTrained(level)) {
             profile.bestRangedLevel = level;
             profile.bestRangedSkill = takeLeft(skill.name, profile.skillNameWidth);
         }
-        if (skill.melee == 1 && level > profile.bestMeleeLevel && level > 0) {
+        if (skill.melee && level > profile.bestMeleeLevel && isTrained(level)) {
             profile.bestMeleeLevel = level;
             profile.bestMeleeSkill = takeLeft(skill.name, profile.skillNameWidth);
         }

@@ -4,7 +4,7 @@ namespace zel {
 
 void setPronouns(Program& p) {
     Character& ch = p.state.character;
-    if (ch.pronoun == "A") return;
+    if (isCreatureRecord(ch)) return;
     ch.pronoun = "He";
     ch.pronounLower = "he";
     ch.pronounPossessive = "His";

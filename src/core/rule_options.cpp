@@ -5,12 +5,13 @@
 namespace zel {
 
 void normaliseRuleOptions(RuleOptions& o) {
-    if (o.taskModifiersOff == 1 && o.secondEditionModifiers == 1) o.taskModifiersOff = 0;
-    if (o.combatCardAdjustments == 1 && o.secondEditionModifiers == 1) o.combatCardAdjustments = 0;
+    if (optionOn(o.taskModifiersOff) && optionOn(o.secondEditionModifiers)) o.taskModifiersOff = 0;
+    if (optionOn(o.combatCardAdjustments) && optionOn(o.secondEditionModifiers))
+        o.combatCardAdjustments = 0;
     // Any value but 1 leaves task modifiers on (not only 0), and the adjusted combat card
     // never goes with them.
-    if (o.combatCardAdjustments == 1 && o.taskModifiersOff != 1) o.taskModifiersOff = 1;
-    if (o.characteristicTargets == 1) {
+    if (optionOn(o.combatCardAdjustments) && !optionOn(o.taskModifiersOff)) o.taskModifiersOff = 1;
+    if (optionOn(o.characteristicTargets)) {
         o.combatCardAdjustments = 0;
         o.taskModifiersOff = 0;
         o.secondEditionModifiers = 0;

@@ -9,7 +9,7 @@
 namespace zel {
 
 float computeCharacteristicModifier(Program& p, float value) {
-    if (p.state.options.secondEditionModifiers != 1) return 0;
+    if (!optionOn(p.state.options.secondEditionModifiers)) return 0;
     if (value < 1) return -3;
     if (value < 3) return -2;
     if (value < 6) return -1;

@@ -47,11 +47,11 @@ void loadSkillCatalogue(Program& p) {
         }
         skill.description = readDataText(p);
         if (skill.name.rfind("RAN", 0) == 0) {
-            skill.ranged = 1;
+            skill.ranged = true;
             skill.name.erase(0, 3);
         }
         if (skill.name.rfind("MEL", 0) == 0) {
-            skill.melee = 1;
+            skill.melee = true;
             skill.name.erase(0, 3);
         }
         skill.taskCount = readDataNumber(p);

@@ -2,8 +2,11 @@
 // Every value the program keeps for a run. A restart returns all of it to these start
 // values (numbers 0, texts empty, tables released); start-up then fills it again.
 //
-// The records that a single tool fills and reads are declared beside this one, in
-// state/, so that a restart clears them all at once while the core still names no tool.
+// The records that a single tool fills and reads (the description's sentences, the
+// careers' working state, the combat simulator's turn, the animal generator's values) are
+// declared here too, in state/: all of the run's state is one object, so a restart clears
+// every tool's record at once. The core declares those records but calls no tool; the
+// code that fills them stays in the tool's own folder.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -54,6 +57,15 @@ struct Character {
     float affinity = 0, enmity = 0;
 };
 
+// A skill level above 0 is a trained skill: a trained level 0 is kept as 0.1 or 0.2.
+inline bool isTrained(float level) { return level > 0; }
+
+// A record of type "A" from the database is a creature. The loader keeps the type letter
+// in sex and in pronoun, which a character's record then turns into "He" or "She"; a
+// character typed "A" at the generators' sex prompt keeps its pronoun, so the pronoun is
+// the one to ask.
+inline bool isCreatureRecord(const Character& c) { return c.pronoun == "A"; }
+
 struct CombatProfile {
     float speed = 0, armour = 0, hits = 0;
     std::string hitsSummary;
@@ -70,12 +82,19 @@ struct Physique {
     float baseMass = 0, weight = 0, body = 0, lift = 0, load = 0;
 };
 
+// The options keep the numbers read from VERSION.TXT (the record text writes one back).
 struct RuleOptions {
     float taskModifiersOff = 0;
     float secondEditionModifiers = 0;
     float combatCardAdjustments = 0;
     float characteristicTargets = 0;
 };
+
+// An option is on when it is 1: a 2 in the file counts as off.
+inline bool optionOn(float option) { return option == 1; }
+// The combat card's characteristic row and the profile box's target row ask instead
+// whether an option is anything but 0, so there a 2 counts as set.
+inline bool optionSet(float option) { return option != 0; }
 
 struct MenuState {
     std::string lastKey;
@@ -135,7 +154,8 @@ struct SkillTask {
 
 struct SkillDefinition {
     std::string name, description;
-    float taskCount = 0, ranged = 0, melee = 0;
+    float taskCount = 0;
+    bool ranged = false, melee = false;
 };
 
 // Tasks a skill can hold: the task table's rows are 1..MAX_SKILL_TASKS.

@@ -97,9 +97,9 @@ void askDietAndBehaviour(Program& p) {
     AnimalState& a = p.state.animal;
     print(p, {Text(" "), Text(a.terrainName), Text(", "), Text(a.movementWord)}, false);
     print(p, {Text(" (H)erbivore, (O)mnivore, (C)arnivore, (S)cavenger")});
-    std::string& key = p.state.menu.lastKey;
+    std::string key;
     do {
-        waitForKey(p);
+        key = waitForKey(p);
     } while (key != "H" && key != "O" && key != "C" && key != "S");
     a.dietWord = key;
     // Walkers are not called walking in the texts.

@@ -26,7 +26,7 @@ std::string templateFileName(int n) { return std::to_string(n) + ".DAT"; }
 
 // The answer names a record in the working directory. Typed text must not lead the
 // reader out of it, so a path separator (either kind) or a control byte in the answer
-// stands for itself and the file is simply not found.
+// becomes "_": the answers 1\x and 1/x both open "1_x.DAT" in the working directory.
 std::string recordFileName(const std::string& answer) {
     std::string name = replaceUnsafeNameBytes(answer + ".DAT");
     for (char& c : name)
@@ -85,14 +85,14 @@ void readCharacter(Program& p, const std::string& fileName) {
     c.profile = record.profile;
     c.sex = record.typeLetter;
     c.pronoun = record.typeLetter;
-    const bool creature = record.typeLetter == "A";
+    const bool creature = isCreatureRecord(c);
     // A creature has instinct and pack in the places of EDU and SOC; a character sheet
     // has no use for them.
     if (creature) c.profile = takeLeft(c.profile, 4) + "00";
     decodeProfile(p, c.profile);
     if (!creature) {
         setPronouns(p);
-        if (p.state.options.combatCardAdjustments == 1) p.state.options.taskModifiersOff = 1;
+        if (optionOn(p.state.options.combatCardAdjustments)) p.state.options.taskModifiersOff = 1;
     }
     c.jackOfAllTrades = 0;
 

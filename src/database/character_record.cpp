@@ -87,7 +87,7 @@ void writeCharacterRecord(Program& p) {
         const std::string& name = catalogue.rows[i].name;
         // A level of 10 or more comes out as "-%" and its digits, which the reader
         // takes back (see splitWideLevel).
-        if (c.skillLevels[i] > 0 && !name.empty())
+        if (isTrained(c.skillLevels[i]) && !name.empty())
             print(p, {Text(name), Using("-#", {c.skillLevels[i]})});
     }
     // The Virushi's hide is armour in itself.

@@ -123,7 +123,7 @@ void normaliseRecordEntry(Program& p, SkillEntry& entry) {
     entry.name = upperCase(entry.name);
     // "MEDICAL", "MEDIC (FIRST AID)" and the like all mean the one skill that first aid
     // is rolled with.
-    if (takeLeft(entry.name, 5) == "MEDIC" && entry.level > 0) {
+    if (takeLeft(entry.name, 5) == "MEDIC" && isTrained(entry.level)) {
         c.medicLevel = entry.level;
         entry.name = "Medic";
     }

@@ -27,8 +27,8 @@ void printCharacteristicCells(Program& p, std::vector<PrintItem>& items) {
     const auto& c = p.state.character.characteristics;
     for (int k = 0; k < 6; ++k) {
         const float v = c[static_cast<std::size_t>(k)].value;
-        if (o.taskModifiersOff == 0 && o.characteristicTargets == 0 &&
-            o.combatCardAdjustments == 0) {
+        if (!optionSet(o.taskModifiersOff) && !optionSet(o.characteristicTargets) &&
+            !optionSet(o.combatCardAdjustments)) {
             // Worked out afresh from the value, so a creature's mental cells show theirs too.
             const float m = computeCharacteristicModifier(p, v);
             if (m == 0)
@@ -37,7 +37,7 @@ void printCharacteristicCells(Program& p, std::vector<PrintItem>& items) {
                 items.push_back(boxUsing("│+# ", {m}));
             else
                 items.push_back(boxUsing("│## ", {m}));
-        } else if (o.combatCardAdjustments == 0) {
+        } else if (!optionSet(o.combatCardAdjustments)) {
             items.push_back(boxUsing("│## ", {v}));
         } else {
             items.push_back(boxUsing("│##+", {10 - roundDown(v / 2)}));
@@ -93,7 +93,7 @@ void printCombatCard(Program& p) {
     const float leaderTarget = 8 - leaderLevel - std::max(c[INT].modifier, c[SOC].modifier);
     float rangedTarget = 8 - cp.bestRangedLevel - c[DEX].modifier;
     float meleeTarget = 8 - cp.bestMeleeLevel - std::max(c[STR].modifier, c[DEX].modifier);
-    if (o.combatCardAdjustments == 1) {
+    if (optionOn(o.combatCardAdjustments)) {
         if (c[STR].value > 8) meleeTarget -= 1;
         if (c[STR].value < 5) meleeTarget += 1;
         if (c[DEX].value > 8) rangedTarget -= 1;

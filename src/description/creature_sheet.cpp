@@ -66,7 +66,7 @@ std::string composeCreatureParagraph(Program& p) {
     Character& ch = p.state.character;
     const auto& c = ch.characteristics;
     const float dexModifier = computeCharacteristicModifier(p, c[DEX].value);
-    if (p.state.options.secondEditionModifiers == 1) cp.speed = dexModifier + 6;
+    if (optionOn(p.state.options.secondEditionModifiers)) cp.speed = dexModifier + 6;
     cp.hits = c[STR].value + c[END].value + c[DEX].value;
     a.description += " " + hitsAndSpeedText(p, cp.hits, cp.speed) +
                      drivenOffAndUnconsciousText(p, cp.hits);

@@ -312,7 +312,7 @@ void explainCharacter(Program& p) {
     // conversions after the body.
     if (!p.state.menu.fullSheet) return printSheetTail(p, TailStep::Conversions);
     // A creature record from the database gets no description, cards, scales or history.
-    if (ch.pronoun == "A") return printSheetTail(p, TailStep::SkillsHeading);
+    if (isCreatureRecord(ch)) return printSheetTail(p, TailStep::SkillsHeading);
     printSheetDescription(p);
     printSheetTail(p);
 }

@@ -20,7 +20,7 @@ namespace {
 // race); otherwise it stays what the caller or the record gave.
 void applySpeedRule(Program& p) {
     CombatProfile& cp = p.state.combat;
-    if (p.state.options.secondEditionModifiers != 1) return;
+    if (!optionOn(p.state.options.secondEditionModifiers)) return;
     cp.speed = 6 + computeCharacteristicModifier(p, p.state.character.characteristics[DEX].value);
     if (p.state.menu.perryRhodanMode) cp.speed = p.state.character.raceSpeed;
 }
@@ -52,11 +52,12 @@ void printProfileBox(Program& p) {
                   {values, values + 6})});
 
     const bool noRow =
-        (o.taskModifiersOff == 1 && o.combatCardAdjustments == 0) || o.characteristicTargets == 1;
+        (optionOn(o.taskModifiersOff) && !optionSet(o.combatCardAdjustments)) ||
+        optionOn(o.characteristicTargets);
     if (!noRow) {
         printBoxLine(p, "├───────────┼───────────┼───────────┼───────────┼───────────┼───────────┤");
         std::vector<PrintItem> row;
-        if (o.combatCardAdjustments != 0) {
+        if (optionSet(o.combatCardAdjustments)) {
             for (float v : values) row.push_back(boxUsing("│    ##+    ", {10 - roundDown(v / 2)}));
             row.push_back(Text(BOX_BAR));
         } else {

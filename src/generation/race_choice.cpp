@@ -122,9 +122,9 @@ void showPerryRhodanScreen(Program& p) {
 }
 
 bool chooseStandardRace(Program& p) {
-    waitForKey(p);
+    const std::string key = waitForKey(p);
     Character& c = p.state.character;
-    c.raceIndex = parseNumber(p.state.menu.lastKey);
+    c.raceIndex = parseNumber(key);
     // One key gives 0 to 9; anything outside the table's keys means another pass.
     if (c.raceIndex < 1 || c.raceIndex > 9) {
         c.profile = "";

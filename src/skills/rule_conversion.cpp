@@ -74,8 +74,8 @@ void deriveTneValues(Program& p, ConversionStats& s) {
     const auto& levels = p.state.character.skillLevels;
     const std::size_t last = static_cast<std::size_t>(std::max(lastCatalogueRow(p), 0));
     for (std::size_t i = 1; i <= last; ++i) {
-        if (catalogue.rows[i].melee != 1) continue;
-        if (levels[i] > combat.bestMeleeLevel && levels[i] > 0) combat.bestMeleeLevel = levels[i];
+        if (!catalogue.rows[i].melee) continue;
+        if (levels[i] > combat.bestMeleeLevel && isTrained(levels[i])) combat.bestMeleeLevel = levels[i];
     }
     // Product and quotient in single precision, the rounding allowance added in double:
     // a level-0 melee skill with STR 7 just reaches 1.

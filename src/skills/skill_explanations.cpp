@@ -105,7 +105,7 @@ void printTaskBlock(Program& p, int skill, int taskIndex) {
     }
     print(p, {});
 
-    const bool characteristicTargets = p.state.options.characteristicTargets == 1;
+    const bool characteristicTargets = optionOn(p.state.options.characteristicTargets);
     if (characteristicTargets) {
         print(p, {Text(" "), Text(diceText), Text(" <"), Number(check.target)});
     } else {
@@ -192,11 +192,11 @@ TaskCheck computeTaskCheck(Program& p, int skill, int task, float baseTarget, Ta
         check.bestModifier = second.modifier;
         check.bestValue = second.value;
     }
-    if (p.state.options.taskModifiersOff == 1) check.bestModifier = 0;
+    if (optionOn(p.state.options.taskModifiersOff)) check.bestModifier = 0;
     const float whole = roundDown(skillLevel(p, skill));
     check.totalModifier = whole + check.bestModifier;
     check.target = baseTarget - check.bestModifier - whole;
-    if (rule == TargetRule::Explanation && p.state.options.characteristicTargets == 1)
+    if (rule == TargetRule::Explanation && optionOn(p.state.options.characteristicTargets))
         check.target = whole + check.bestValue;
     return check;
 }

@@ -157,7 +157,8 @@ TEST_F(Loaded, CatalogueRowsAndFlags) {
     struct Case {
         int row;
         const char* name;
-        float ranged, melee, tasks;
+        bool ranged, melee;
+        float tasks;
     } cases[] = {
         {1, "ADMIN", 0, 0, 2},       {18, "BLADE-CBT", 0, 1, 1},    {56, "ENGENEERING (J-DRIVE)", 0, 0, 1},
         {80, "GUN COMBAT (SLUG)", 1, 0, 1}, {128, "STINGER", 1, 0, 1}, {168, "SEAFARER ( (SAIL)", 0, 0, 0},

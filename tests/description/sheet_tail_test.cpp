@@ -231,6 +231,18 @@ TEST_F(Tail, CreatureRecordGetsNoDescription) {
         EXPECT_EQ(p.state.character.characteristics[static_cast<std::size_t>(k)].value, 7);
 }
 
+TEST_F(Tail, GeneratedCharacterTypedAAtTheSexPromptIsNoCreature) {
+    // The sex prompt takes any key, so a generated character can have the sex "A"; only
+    // a record's type letter, kept in the pronoun, makes a creature.
+    p.state.character.sex = "A";
+    p.state.character.pronoun = "M";  // as the generation menu leaves it
+    const auto out = afterTheBody();
+    EXPECT_EQ(p.state.character.pronoun, "He");
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(),
+                            [](const std::string& l) { return l.starts_with("SOCIAL    : "); }));
+    EXPECT_LT(indexOf(out, "AFFINITY:"), indexOf(out, "S K I L L S"));
+}
+
 TEST_F(Tail, MarineServiceHistoryAndDecorations) {
     Character& ch = p.state.character;
     p.state.menu.menuChoice = 8;
