@@ -4,29 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
 #include "core/print.h"
-#include "scenario.h"
+#include "loaded_program.h"
 
 namespace zel {
 namespace {
 
-struct FilePrint : ::testing::Test {
-    testing::TempWorkDir dir;
-    zel::testing::Run run{""};
-    void SetUp() override {
-        dir.writeDefaultOptions();
-        run.go();
-    }
-    Program& p() { return run.program; }
-    const std::vector<std::string>& dialogs() { return run.platform.dialogs(); }
+struct FilePrint : testing::LoadedProgram {
+    const std::vector<std::string>& dialogs() { return platform.dialogs(); }
     // The bytes of one statement printed into a fresh report file.
     std::string printed(const std::vector<PrintItem>& items, bool lineBreak,
                         std::source_location where = std::source_location::current()) {
-        openFile(p(), "out.doc", FileMode::Output);
-        printFile(p(), items, lineBreak, where);
-        closeFile(p());
-        return dir.read("out.doc");
+        return intoFile([&] { printFile(p, items, lineBreak, where); });
     }
 };
 

@@ -12,15 +12,7 @@
 namespace zel {
 namespace {
 
-using testing::BLANK_ROW;
-using testing::MAIN_MENU_TITLE;
-using testing::rowsContaining;
-using testing::rowWith;
-
-struct DisplacementCalculator : ::testing::Test {
-    testing::TempWorkDir dir;
-    void SetUp() override { dir.writeDefaultOptions(); }
-};
+struct DisplacementCalculator : testing::StatterScreens {};
 
 TEST_F(DisplacementCalculator, CalculatorMenuBelowTheStatterMenu) {
     zel::testing::Run run("62");

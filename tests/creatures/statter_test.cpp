@@ -14,15 +14,7 @@
 namespace zel {
 namespace {
 
-using testing::BLANK_ROW;
-using testing::MAIN_MENU_TITLE;
-using testing::rowsContaining;
-using testing::rowWith;
-
-struct Statter : ::testing::Test {
-    testing::TempWorkDir dir;
-    void SetUp() override { dir.writeDefaultOptions(); }
-};
+struct Statter : testing::StatterScreens {};
 
 // --- STATTER menu ---
 
