@@ -21,7 +21,7 @@ public:
     FileTarget(Program& p, std::source_location where) : p_(p), where_(where) {}
     void fittedText(const std::string& text) override { line_ += text; }
     void text(const std::string& text) override { line_ += text; }
-    // Exactly that many blanks: no modulo and no line break, as on the screen.
+    // Exactly that many blanks: unlike the screen's, no modulo and no line break.
     void skip(int count) override { line_.append(static_cast<std::size_t>(count), ' '); }
     // Zones are counted from the statement's own first byte, and at least one blank is
     // written.

@@ -217,7 +217,6 @@ void Console::printText(const std::string& text, bool withBreak) {
     if (breakPending) lineBreak();
 }
 
-
 std::string Console::skipColumns(float n, const ErrorFn& onError, std::source_location where) {
     const std::optional<int> count = skipCount(n, onError ? onError : onError_, where);
     return count ? skipText(*count) : "";
