@@ -1,60 +1,62 @@
 #include "print.h"
 
-#include <cmath>
-
 #include "console/cp437.h"
 #include "errors.h"
 #include "files.h"
 
 namespace zel {
 
+namespace {
+
+// The program's runtime errors, for the console's formatting and printing.
+ErrorFn programErrors(Program& p) {
+    return [&p](ErrorCode code, std::source_location at) { raiseError(p, code, at); };
+}
+
+// The report file as the target of a print statement: the bytes as they stand, with no
+// fitting, wrapping, held state or column limit. The statement goes to the file in one
+// write at its end: a runtime error of one of its items comes before any of its bytes.
+class FileTarget final : public PrintTarget {
+public:
+    FileTarget(Program& p, std::source_location where) : p_(p), where_(where) {}
+    void fittedText(const std::string& text) override { line_ += text; }
+    void text(const std::string& text) override { line_ += text; }
+    // Exactly that many blanks: unlike the screen's, no modulo and no line break.
+    void skip(int count) override { line_.append(static_cast<std::size_t>(count), ' '); }
+    // Zones are counted from the statement's own first byte, and at least one blank is
+    // written.
+    void zone() override {
+        const std::size_t width = ZONE_WIDTH;
+        line_.append(width - line_.size() % width, ' ');
+    }
+    void end(bool lineBreak) override { writeToFile(p_, 1, line_, lineBreak, where_); }
+
+private:
+    Program& p_;
+    std::source_location where_;
+    std::string line_;
+};
+
+}  // namespace
+
 std::string usingText(Program& p, const std::string& tmpl, const std::vector<float>& values,
                       std::source_location where) {
-    return formatUsing(
-        tmpl, values, [&](ErrorCode code, std::source_location at) { raiseError(p, code, at); }, where);
+    return formatUsing(tmpl, values, programErrors(p), where);
 }
 
 std::string numberText(Program& p, float x, std::source_location where) {
-    return formatNumber(
-        x, [&](ErrorCode code, std::source_location at) { raiseError(p, code, at); }, where);
+    return formatNumber(x, programErrors(p), where);
 }
 
 void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
                  std::source_location where) {
-    p.console.printStatement(
-        items, lineBreak,
-        [&](ErrorCode code, std::source_location at) { raiseError(p, code, at); }, where);
+    p.console.printStatement(items, lineBreak, programErrors(p), where);
 }
 
 void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
                std::source_location where) {
-    std::string line;
-    for (const PrintItem& item : items) {
-        switch (item.kind) {
-            case PrintItem::Kind::Text:
-                line += item.text;
-                break;
-            case PrintItem::Kind::Number:
-                line += numberText(p, item.value, where) + " ";
-                break;
-            case PrintItem::Kind::Skip: {
-                if (item.value < -32768.0f || item.value > 32767.0f) {
-                    raiseError(p, ErrorCode::OutOfMemory, where);
-                    break;
-                }
-                const long n = static_cast<long>(std::nearbyint(item.value));
-                if (n > 0) line.append(static_cast<std::size_t>(n), ' ');
-                break;
-            }
-            case PrintItem::Kind::Zone:
-                line += std::string(14 - line.size() % 14, ' ');
-                break;
-            case PrintItem::Kind::Template:
-                line += usingText(p, item.text, item.values, where);
-                break;
-        }
-    }
-    writeToFile(p, 1, line, lineBreak, where);
+    FileTarget target(p, where);
+    printItems(items, lineBreak, target, programErrors(p), where);
 }
 
 void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak,

@@ -1,33 +1,21 @@
 #pragma once
-// The text console: the 80 x 25 screen model with its cursor, the screen side of print
-// statements, key reading and the line editor. It owns the screen image and presents a
-// copy through the platform whenever it stops to wait. It knows nothing about characters
-// or rules; runtime errors go to the error function the program hands it.
+// The text console: the one object through which the program shows its screen and reads
+// its keys. It owns the screen image and presents a copy through the platform whenever it
+// stops to wait. It knows nothing about characters or rules; runtime errors go to the
+// error function the program hands it. Its members are defined by job: the screen model
+// (screen.cpp), the platform side of presenting, keys and dialogs (console.cpp) and the
+// line editor (line_entry.cpp); the print statements' items and the entry rules have
+// headers of their own, included here for the console's callers.
 #include <source_location>
 #include <string>
 #include <vector>
 
+#include "entry_rules.h"
 #include "format.h"
 #include "platform.h"
+#include "print_statement.h"
 
 namespace zel {
-
-// One item of a print statement.
-struct PrintItem {
-    enum class Kind { Text, Number, Skip, Zone, Template };
-    Kind kind = Kind::Text;
-    std::string text;
-    float value = 0;
-    std::vector<float> values;
-};
-
-inline PrintItem Text(std::string text) { return {PrintItem::Kind::Text, std::move(text), 0, {}}; }
-inline PrintItem Number(float value) { return {PrintItem::Kind::Number, {}, value, {}}; }
-inline PrintItem Skip(float n) { return {PrintItem::Kind::Skip, {}, n, {}}; }
-inline PrintItem Zone() { return {PrintItem::Kind::Zone, {}, 0, {}}; }
-inline PrintItem Using(std::string tmpl, std::vector<float> values) {
-    return {PrintItem::Kind::Template, std::move(tmpl), 0, std::move(values)};
-}
 
 enum class InputKind { Number, Text };
 
@@ -62,6 +50,7 @@ public:
     std::string skipColumns(float n, const ErrorFn& onError = {},
                             std::source_location where = std::source_location::current());
     void advanceToNextZone();
+    // A print statement on the screen (see printItems).
     void printStatement(const std::vector<PrintItem>& items, bool lineBreak,
                         const ErrorFn& onError = {},
                         std::source_location where = std::source_location::current());
@@ -92,11 +81,16 @@ public:
     void showFatal(const std::string& caption, const std::string& text);
 
 private:
+    class ScreenTarget;
+
     void lineBreak();
     void putByte(unsigned char c);
     // Shows count bytes from the cursor on, all on its row.
     void putBytes(const unsigned char* bytes, std::size_t count);
     void scrollUp();
+    // The text that skips count columns (0 to 32767) from the cursor: taken modulo the
+    // row's width, and a carriage return first when the row has fewer columns left.
+    std::string skipText(int count) const;
     void backspace();
     void setEntryCursor(bool visible);
     Cell blank() const {
@@ -111,10 +105,5 @@ private:
     bool bottomRow_ = false;
     int fg_ = 7, bg_ = 0;
 };
-
-// Whether a partly typed entry may still become a value of that kind.
-bool acceptableNumberEntry(const std::string& entry);
-bool acceptableTextEntry(const std::string& entry);
-std::string textEntryValue(const std::string& entry);
 
 }  // namespace zel
