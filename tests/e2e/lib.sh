@@ -197,9 +197,9 @@ e2e_wait_screen() {
     e2e_watch "the screen of $(basename "$1")" screen "$1"
 }
 
-# e2e_wait_blink FILE: waits until the window has shown FILE's rows both as they are and
-# with the line-entry cursor (one cell in swapped colours) in one and the same cell, which
-# goes to CURSOR_ROW and CURSOR_COLUMN. Prints what it saw.
+# e2e_wait_blink FILE: waits until the window has shown FILE's rows as they are and with
+# the line-entry cursor (one cell in swapped colours) in turn, on and off and back, always
+# in the same cell, which goes to CURSOR_ROW and CURSOR_COLUMN. Prints what it saw.
 e2e_wait_blink() {
     e2e_watch "the cursor blinking on the screen of $(basename "$1")" blink "$1"
     sed -n '/^plain /p' "$TMP/watch.log"

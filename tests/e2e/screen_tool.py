@@ -11,8 +11,9 @@ glyphs. Commands:
       end also ends the wait. STATE is one of
         screen SCREEN.txt   the 25 rows of SCREEN.txt drawn black (0,0,0) on white
                             (255,255,255), pixel for pixel
-        blink SCREEN.txt    the same, seen both as it is and with one and the same cell
-                            in swapped colours (the blinking line-entry cursor); prints
+        blink SCREEN.txt    the same, seen as it is and with one and the same cell in
+                            swapped colours (the blinking line-entry cursor) in turn,
+                            on, off and on again or off, on and off; prints
                             "cursor ROW COLUMN"
         text TEXT...        every TEXT somewhere; prints "ROW COLUMN" (from 1) of the
                             first place each shows
@@ -245,30 +246,43 @@ class ScreenState:
 
 
 class BlinkState(ScreenState):
-    """SCREEN.txt seen plain and with the cursor at one cell, whatever came between."""
+    """SCREEN.txt seen plain and with the cursor at one cell, turn about: on, off and on
+    again (or off, on and off), whatever else showed between."""
+
+    # Two changes of phase: a cursor that blinks, not one that showed once and stayed.
+    CHANGES = 2
 
     def __init__(self, font, screen_file):
         super().__init__(font, screen_file)
         self.plain = 0
         self.cursors = {}  # (row, column) -> dumps
+        self.phase = None  # True: the cursor was on in the last dump of this screen
+        self.changes = 0
 
     def seen(self, frame):
         if frame.rgb == self.expected.rgb:
             self.plain += 1
+            on = False
         else:
             where = cursor_cell(frame, self.expected)
-            if where:
-                self.cursors[where] = self.cursors.get(where, 0) + 1
-        return self.plain > 0 and len(self.cursors) == 1
+            if not where:
+                return False
+            self.cursors[where] = self.cursors.get(where, 0) + 1
+            on = True
+        if self.phase is not None and on != self.phase:
+            self.changes += 1
+        self.phase = on
+        return self.changes >= self.CHANGES and len(self.cursors) == 1
 
     def ruled_out(self):
         # The cursor stands where the next character goes; on one screen that is one cell.
         return len(self.cursors) > 1
 
     def report_counts(self):
-        print("plain %d, cursor at %s" % (
+        print("plain %d, cursor at %s, %d changes" % (
             self.plain, " ".join("%d/%d (%d)" % (r, c, n)
-                                 for (r, c), n in sorted(self.cursors.items())) or "none"))
+                                 for (r, c), n in sorted(self.cursors.items())) or "none",
+            self.changes))
 
     def report_reached(self):
         self.report_counts()
@@ -338,8 +352,11 @@ def wait(window, font_path, deadline, pid, shot_path, state_args):
     last_dump, frame, failure = None, None, ""
     while True:
         running = program_running(pid)
-        dump = subprocess.run(["xwd", "-id", window, "-silent"], stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE)
+        try:
+            dump = subprocess.run(["xwd", "-id", window, "-silent"], stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=max(1.0, deadline - time.time()))
+        except subprocess.TimeoutExpired:
+            dump = subprocess.CompletedProcess([], 1, b"", b"xwd did not answer")
         if dump.returncode == 0 and dump.stdout:
             failure = ""
             # Only a dump that differs from the one before can show something new.
