@@ -29,7 +29,6 @@ glyphs. Commands:
 """
 import ctypes
 import ctypes.util
-import os
 import random
 import struct
 import subprocess
