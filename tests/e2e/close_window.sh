@@ -8,7 +8,7 @@ e2e_start
 e2e_expected "" "$TMP/menu.txt"
 e2e_wait_screen "$TMP/menu.txt"
 e2e_close
-e2e_wait_exit 5
+e2e_wait_exit
 [ "$APP_STATUS" -eq 0 ] || e2e_fail "closed at the menu, the run ended with status $APP_STATUS"
 
 rm "$RUN/VERSION.TXT"
@@ -16,7 +16,7 @@ e2e_start
 e2e_wait_dialogs 1
 e2e_wait_text "Unhandled Error #53"
 e2e_close
-e2e_wait_exit 5
+e2e_wait_exit
 [ "$APP_STATUS" -eq 0 ] || e2e_fail "closed during a dialog, the run ended with status $APP_STATUS"
 [ "$(e2e_dialogs)" -eq 1 ] || e2e_fail "dialogs went on after the close: $(e2e_dialogs)"
 

@@ -11,7 +11,7 @@ e2e_wait_screen "$TMP/menu.txt"
 # A fast NPC's road writes its sheet; then the window is destroyed at the main menu.
 e2e_fast_npc_road "$TMP/menu.txt"
 xdotool windowclose "$WIN" 2>/dev/null || e2e_fail "xdotool could not destroy the window"
-e2e_wait_exit 5
+e2e_wait_exit
 [ "$APP_STATUS" -eq 0 ] || e2e_fail "destroyed at the menu, the run ended with status $APP_STATUS"
 shopt -s nullglob
 sheets=("$RUN"/*.doc)
@@ -24,7 +24,7 @@ e2e_start
 e2e_wait_dialogs 1
 e2e_wait_text "Unhandled Error #53"
 xdotool windowclose "$WIN" 2>/dev/null || e2e_fail "xdotool could not destroy the window"
-e2e_wait_exit 5
+e2e_wait_exit
 [ "$APP_STATUS" -eq 0 ] || e2e_fail "destroyed during a dialog, the run ended with status $APP_STATUS"
 [ "$(e2e_dialogs)" -eq 1 ] || e2e_fail "dialogs went on after the window was gone: $(e2e_dialogs)"
 

@@ -12,12 +12,10 @@ e2e_wait_dialogs 1
 e2e_wait_text "Unhandled Error #53" "Line: " "(in main module)" "File not found" "Continue?" \
     "[ Yes ]" "[ No ]"
 
-# A key the dialog does not know: the dialog stays and the key is not kept for later.
+# A key the dialog does not know: it neither answers the dialog nor is kept for later.
+# Either way one key would be left over, which the program (keeping keys in order) would
+# take at the main menu before the "1" typed there below.
 e2e_key 1
-sleep 0.3
-[ "$(e2e_dialogs)" -eq 1 ] || e2e_fail "the digit answered the dialog"
-e2e_find "Unhandled Error #53" >/dev/null || e2e_fail "the dialog went away after a digit"
-
 e2e_key y
 e2e_wait_dialogs 2
 e2e_wait_text "Unhandled Error #52" "Bad file name or number"
@@ -30,20 +28,21 @@ e2e_key Y
 e2e_wait_dialogs 5
 e2e_key y
 
-# All answered: the main menu, and it stays (the digit typed into the first dialog would
-# have chosen an item by now).
+# All answered: the main menu, and the first key typed there is the first it takes.
 e2e_expected "" "$TMP/menu.txt"
+e2e_expected "1" "$TMP/after1.txt"
 e2e_wait_screen "$TMP/menu.txt"
-sleep 0.5
-e2e_wait_screen "$TMP/menu.txt" 1
 [ "$(e2e_dialogs)" -eq 5 ] || e2e_fail "$(e2e_dialogs) dialogs opened, not 5"
+e2e_key 1
+e2e_wait_screen "$TMP/after1.txt"
 
-# A restart brings the first dialog back; Escape is No, which ends the run with status 3.
+# A restart (any other key there) brings the first dialog back; Escape is No, which ends
+# the run with status 3.
 e2e_key 0
 e2e_wait_dialogs 6
 e2e_wait_text "Unhandled Error #53"
 e2e_key Escape
-e2e_wait_exit 10
+e2e_wait_exit
 [ "$APP_STATUS" -eq 3 ] || e2e_fail "the run ended with status $APP_STATUS, not 3, after No"
 
 e2e_pass

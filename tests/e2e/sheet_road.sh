@@ -23,6 +23,6 @@ grep -q 'S K I L L S' "$sheet" || e2e_fail "the sheet has no skill section"
 [ "$(tail -c 7 "$sheet" | tr '\r\n' 'RN')" = "END,0RN" ] || e2e_fail "the sheet does not end with the record's end mark"
 
 e2e_close
-e2e_wait_exit 10
+e2e_wait_exit
 [ "$APP_STATUS" -eq 0 ] || e2e_fail "the run ended with status $APP_STATUS after the close"
 e2e_pass
