@@ -182,7 +182,7 @@ TEST_F(ReportFileTest, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         EXPECT_TRUE(others().empty()) << others().front();
         // Gone before the question came.
         ASSERT_EQ(watching.seenAtQuestion.size(), 1u);
-        EXPECT_TRUE(othersIn(dir.path(), {}).size() == 2u) << "a temporary file at the question";
+        EXPECT_EQ(watching.seenAtQuestion[0].size(), 2u) << "a temporary file at the question";
     }
 }
 
