@@ -6,14 +6,12 @@
 #include <cstring>
 #include <cctype>
 #include <utility>
-#include <chrono>
-#include <cstdint>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "errors.h"
+#include "report_open.h"
 
 namespace zel {
 
@@ -120,131 +118,6 @@ bool checkReadable(Program& p, int number, std::source_location where) {
     return true;
 }
 
-
-// --- Reports -------------------------------------------------------------------------
-
-// Links followed one by one: as many as the system itself follows before it gives up.
-constexpr int LINK_LIMIT = 40;
-// The longest file name a directory takes.
-constexpr std::size_t NAME_LIMIT = 255;
-constexpr int TEMPORARY_ATTEMPTS = 100;
-
-// The file a name leads to after every link of its last part: the name itself when it is no
-// link. A relative link leads on from the link's own directory. Nothing when the links run
-// on beyond the limit or cannot be read.
-std::optional<std::string> followLinks(std::string path) {
-    for (int i = 0; i < LINK_LIMIT; ++i) {
-        struct stat st{};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
-        link.resize(static_cast<std::size_t>(n));
-        const std::size_t slash = path.rfind('/');
-        path = link.front() == '/' || slash == std::string::npos ? link
-                                                                   : path.substr(0, slash + 1) + link;
-    }
-    return std::nullopt;
-}
-
-// Six letters or digits for a temporary file's name: fresh ones for every attempt.
-std::string uniqueLetters(int attempt) {
-    static constexpr char LETTERS[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
-    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-        // Without the system's random bytes the process, the moment and the attempt still
-        // tell two writers apart; the exclusive create settles any clash left.
-        std::uint64_t mix = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-                            static_cast<std::uint64_t>(
-                                std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                            static_cast<std::uint64_t>(attempt) * 0xBF58476D1CE4E5B9u;
-        for (unsigned char& r : random) {
-            r = static_cast<unsigned char>(mix);
-            mix = mix >> 8 | mix << 56;
-        }
-    }
-    std::string letters;
-    for (const unsigned char r : random) letters += LETTERS[r % (sizeof LETTERS - 1)];
-    return letters;
-}
-
-// A new file beside `target`, made for this report alone (an existing file of the name is
-// never opened): "." + the target's name + "." + six letters + ".tmp", a name no report
-// (they end in ".doc") can have, hidden from a plain listing. Made as any new file is,
-// so its permissions are those the plain open would have given the report.
-std::FILE* createTemporary(const FileSystemCalls& calls, const std::string& target,
-                           std::string& temporary) {
-    const std::size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string tail = ".XXXXXX.tmp";
-    if (name.size() + 1 + tail.size() > NAME_LIMIT) name.resize(NAME_LIMIT - 1 - tail.size());
-    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
-        temporary = directory + "." + name + "." + uniqueLetters(attempt) + ".tmp";
-        if (std::FILE* stream = calls.open(temporary.c_str(), "wbx")) return stream;
-        if (errno != EEXIST) break;
-    }
-    temporary.clear();
-    return nullptr;
-}
-
-// The open the report's name had before it was written beside: the file is created or
-// emptied where it stands.
-void openInPlace(Program& p, const std::string& name, std::source_location where) {
-    std::FILE* stream = p.fileCalls.open(name.c_str(), "wb");
-    if (!stream) {
-        raiseError(p, errorForErrno(errno, false), where);
-        return;
-    }
-    struct stat st{};
-    const bool regular = ::fstat(::fileno(stream), &st) == 0 && S_ISREG(st.st_mode);
-    p.file = FileSlot{true, FileMode::Output, OwnedFile::inPlace(stream, regular, p.fileCalls), {}, 0};
-}
-
-// Opens a report: beside its name where the name is (or leads to) a regular file or
-// nothing yet, where it stands otherwise. The open fails, with the same error, exactly where
-// the plain open of the name would have failed.
-void openReport(Program& p, const std::string& name, std::source_location where) {
-    struct stat st{};
-    const bool exists = ::stat(name.c_str(), &st) == 0;
-    if (exists && S_ISFIFO(st.st_mode)) {
-        // A FIFO under the report's name would keep the program waiting for a reader for ever.
-        raiseError(p, ErrorCode::PathFileAccessError, where);
-        return;
-    }
-    // A device, a directory, a socket: what the plain open makes of them. A name the
-    // system cannot look at: the plain open's own error.
-    if ((exists && !S_ISREG(st.st_mode)) || (!exists && errno != ENOENT))
-        return openInPlace(p, name, where);
-    const std::optional<std::string> target = followLinks(name);
-    struct stat found{};
-    const bool targetExists = target && ::lstat(target->c_str(), &found) == 0;
-    // A link that leads somewhere its text does not say (a process's descriptor under
-    // /proc), or a file that changed under our eyes: only the plain open knows the file.
-    if (!target || targetExists != exists ||
-        (exists && (found.st_dev != st.st_dev || found.st_ino != st.st_ino)))
-        return openInPlace(p, name, where);
-    if (exists) {
-        // An existing file the plain open could not write is refused as it would be.
-        const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (probe < 0) {
-            raiseError(p, errorForErrno(errno, false), where);
-            return;
-        }
-        ::close(probe);
-    }
-    std::string temporary;
-    std::FILE* stream = createTemporary(p.fileCalls, *target, temporary);
-    // A directory that takes no new file may still hold a file that can be written: the
-    // report goes there as it always did, only not beside.
-    if (!stream) return openInPlace(p, name, where);
-    // The report replaces a file with the permissions that file had.
-    if (exists) ::fchmod(::fileno(stream), st.st_mode & 0777);
-    p.file = FileSlot{true, FileMode::Output,
-                      OwnedFile::beside(stream, std::move(temporary), *target, p.fileCalls), {}, 0};
-}
-
 }  // namespace
 
 void openFile(Program& p, const std::string& name, FileMode mode, int number,
@@ -273,7 +146,16 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(data), 0};
         return;
     }
-    openReport(p, name, where);
+    OpenedReport opened = openReport(p.fileCalls, name);
+    if (opened.refusal) {
+        raiseError(p, *opened.refusal, where);
+        return;
+    }
+    if (opened.error != 0) {
+        raiseError(p, errorForErrno(opened.error, false), where);
+        return;
+    }
+    p.file = FileSlot{true, FileMode::Output, std::move(opened.file), {}, 0};
 }
 
 void closeFile(Program& p, int number, std::source_location where) {
