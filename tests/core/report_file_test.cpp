@@ -65,7 +65,7 @@ struct WatchingPlatform : HeadlessPlatform {
     std::vector<std::vector<std::string>> seenAtQuestion;
 };
 
-struct ReportFileTest : ::testing::Test {
+struct ReportBeside : ::testing::Test {
     testing::TempWorkDir dir;
     WatchingPlatform platform;
     Program p{platform};
@@ -75,7 +75,7 @@ struct ReportFileTest : ::testing::Test {
     std::vector<std::string> others() { return othersIn(dir.path(), {"VERSION.TXT", "r.doc"}); }
 };
 
-TEST_F(ReportFileTest, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
+TEST_F(ReportBeside, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
     dir.write("r.doc", "earlier sheet");
     ::chmod((dir.path() / "r.doc").c_str(), 0640);
     openFile(p, "r.doc", FileMode::Output);
@@ -98,7 +98,7 @@ TEST_F(ReportFileTest, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(ReportFileTest, NewReportHasThePermissionsOfAnyNewFile) {
+TEST_F(ReportBeside, NewReportHasThePermissionsOfAnyNewFile) {
     const mode_t previous = ::umask(027);
     openFile(p, "r.doc", FileMode::Output);
     writeToFile(p, 1, "x", true);
@@ -111,7 +111,7 @@ TEST_F(ReportFileTest, NewReportHasThePermissionsOfAnyNewFile) {
 
 // A name that is a link: the file it leads to is replaced (beside it, in its directory),
 // and the link stays a link; a link to nothing yet makes the file it names.
-TEST_F(ReportFileTest, LinkedNameReplacesTheFileItLeadsTo) {
+TEST_F(ReportBeside, LinkedNameReplacesTheFileItLeadsTo) {
     fs::create_directory(dir.path() / "sub");
     dir.write("sub/real.doc", "earlier sheet");
     fs::create_symlink("sub/real.doc", dir.path() / "r.doc");
@@ -133,7 +133,7 @@ TEST_F(ReportFileTest, LinkedNameReplacesTheFileItLeadsTo) {
 // stays as it was and no temporary file is left; the report's later writes and its close
 // go nowhere without a word. Only a failed sync of the directory comes after the rename:
 // the report is under its name then, but not surely on the disk, and that is said.
-TEST_F(ReportFileTest, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
+TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
     struct Case {
         const char* what;
         void (*inject)(FileSystemCalls&);
@@ -187,7 +187,7 @@ TEST_F(ReportFileTest, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
 }
 
 // A No to that question ends the run, and the report is gone all the same.
-TEST_F(ReportFileTest, NoAnswerToTheFailureLeavesTheEarlierFile) {
+TEST_F(ReportBeside, NoAnswerToTheFailureLeavesTheEarlierFile) {
     dir.write("r.doc", "earlier sheet");
     testing::Run ending{"", 0, false};
     ending.program.fileCalls.sync = failingSync;
@@ -202,7 +202,7 @@ TEST_F(ReportFileTest, NoAnswerToTheFailureLeavesTheEarlierFile) {
 
 // Where no new file can be made beside the name but the name itself can be written, the
 // report is written where it stands, as it always was.
-TEST_F(ReportFileTest, NoRoomBesideWritesInPlace) {
+TEST_F(ReportBeside, NoRoomBesideWritesInPlace) {
     dir.write("r.doc", "earlier sheet, longer than the new one");
     p.fileCalls.open = noNewFile;
     openFile(p, "r.doc", FileMode::Output);
@@ -216,7 +216,7 @@ TEST_F(ReportFileTest, NoRoomBesideWritesInPlace) {
 // A run that leaves its report without the close (a No answer elsewhere, a closed window,
 // a signal, memory run out: abandonFile; an exception or the program simply going away:
 // the file's own end) leaves the earlier file and no temporary one.
-TEST_F(ReportFileTest, ReportLeftWithoutItsCloseLeavesNothing) {
+TEST_F(ReportBeside, ReportLeftWithoutItsCloseLeavesNothing) {
     dir.write("r.doc", "earlier sheet");
     openFile(p, "r.doc", FileMode::Output);
     writeToFile(p, 1, block, true);
