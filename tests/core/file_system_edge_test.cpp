@@ -26,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The user and group ids of nobody.
+constexpr uid_t NOBODY = 65534;
+
 struct ChildResult {
     bool finished = false;  // ended by itself within the time limit
     int status = -1;        // its exit status when it did
@@ -38,9 +41,12 @@ struct ChildResult {
 // limit's signal is left as a shell leaves it: the program itself must ignore it, so that a
 // write past the limit fails the way a full disk does. A child still running after the
 // time limit is killed.
+// With `unprivileged`, a test run by root runs the driver as nobody, whom the file system's
+// permissions bind.
 ChildResult runDriver(const std::string& keys, const std::string& answer,
                       std::optional<rlim_t> fileSizeLimit = std::nullopt,
-                      std::chrono::seconds timeLimit = std::chrono::seconds(60)) {
+                      std::chrono::seconds timeLimit = std::chrono::seconds(60),
+                      bool unprivileged = false) {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -52,6 +58,8 @@ ChildResult runDriver(const std::string& keys, const std::string& answer,
         ::dup2(err[1], 2);
         for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
         std::signal(SIGXFSZ, SIG_DFL);
+        if (unprivileged && ::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+            ::_exit(122);
         if (fileSizeLimit) {
             const rlimit limit{*fileSizeLimit, *fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(120);
@@ -280,6 +288,72 @@ TEST_F(RefusedReport, SheetNameThatIsAFifoIsRefused) {
         }
         fs::remove(dir.path() / ref.name);
     }
+}
+
+// Permissions: a report whose directory takes no new file but whose file may be written is
+// written where it stands, whole, as it always was; where the plain open is refused (a
+// read-only file, a closed directory without the file) the refusal is that open's, 70, and
+// every later write of the sheet is the 52 of a file not open, the earlier file untouched.
+TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
+    const Sheet& sheet = SHEETS[0];
+    const Reference ref = writeReference(sheet);
+    const std::string earlier = "An earlier sheet of this name.\r\n";
+    const bool root = ::geteuid() == 0;
+    // Closed: no new file for the driver (as nobody when the test runs as root); open: new
+    // files welcome.
+    const fs::perms closed = root ? fs::perms(0755) : fs::perms(0555);
+    const fs::perms open = fs::perms(0777);
+    struct Case {
+        const char* what;
+        fs::perms directory;
+        std::optional<fs::perms> file;  // nothing: no earlier file
+        bool written;
+    } cases[] = {
+        {"writable file, closed directory", closed, fs::perms(0666), true},
+        {"read-only file, open directory", open, fs::perms(0444), false},
+        {"no file, closed directory", closed, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* answer : {"no", "yes"}) {
+            SCOPED_TRACE(answer);
+            fs::permissions(dir.path(), open);
+            fs::remove(dir.path() / ref.name);
+            if (c.file) {
+                dir.write(ref.name, earlier);
+                fs::permissions(dir.path() / ref.name, *c.file);
+            }
+            fs::permissions(dir.path(), c.directory);
+            const ChildResult run =
+                runDriver(sheet.keys, answer, std::nullopt, std::chrono::seconds(60), true);
+            fs::permissions(dir.path(), open);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+            if (c.written) {
+                EXPECT_EQ(run.status, 0);
+                EXPECT_EQ(run.errors, "");
+                EXPECT_EQ(dir.read(ref.name), ref.bytes);
+                continue;
+            }
+            const std::vector<std::string> shown = dialogs(run.errors);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.front(), PERMISSION_DENIED);
+            if (std::string(answer) == "no") {
+                EXPECT_EQ(run.status, 3);
+                EXPECT_EQ(shown.size(), 1u);
+            } else {
+                EXPECT_EQ(run.status, 0);
+                EXPECT_GT(shown.size(), 1u);
+                for (std::size_t i = 1; i < shown.size(); ++i)
+                    EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
+            }
+            if (c.file)
+                EXPECT_EQ(dir.read(ref.name), earlier);
+            else
+                EXPECT_FALSE(fs::exists(dir.path() / ref.name));
+        }
+    }
+    fs::permissions(dir.path(), fs::perms(0755));
 }
 
 // --- Runs that hold their report open -------------------------------------------------
