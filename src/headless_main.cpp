@@ -1,11 +1,15 @@
 // zel-headless: the program logic on the scripted platform, for tests and for checking
 // the program from outside.
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "app/run.h"
+#include "core/console/stop_signals.h"
 #include "core/program.h"
 #include "platform/headless_platform.h"
 
@@ -13,8 +17,27 @@ namespace {
 
 int usage() {
     std::cerr << "usage: zel-headless [--keys TEXT] [--timer SECONDS] [--answer yes|no] "
-                 "[--screens FILE]\n";
+                 "[--screens FILE] [--hold-report]\n";
     return 2;
+}
+
+// --hold-report: the first block of the run's first report waits, before it reaches the
+// system, until a line (or the end) comes on standard input or a signal asks the run to
+// end, and says so on standard error first. A test can so act on a run that holds its
+// report open, at a moment it sees, instead of hoping to catch one.
+bool reportHeld = false;
+
+ssize_t holdingWrite(int fd, const void* bytes, std::size_t count) {
+    if (!reportHeld) {
+        reportHeld = true;
+        std::cerr << "zel-headless: report held" << std::endl;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        // The signal's handler does not wake a poll that began just before it came: the
+        // note is looked at again every tenth of a second.
+        while (zel::stopSignal() == 0 && ::poll(&input, 1, 100) == 0) {
+        }
+    }
+    return ::write(fd, bytes, count);
 }
 
 }  // namespace
@@ -23,8 +46,13 @@ int main(int argc, char** argv) {
     std::string keys, screens;
     double timer = 0;
     bool answerYes = true;
+    bool holdReport = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--hold-report") {
+            holdReport = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const std::string value = argv[++i];
         if (arg == "--keys") {
@@ -51,10 +79,13 @@ int main(int argc, char** argv) {
         std::cerr << "zel-headless: unknown key name in --keys\n";
         return 2;
     }
+    zel::installStopSignals();
     zel::HeadlessPlatform platform(std::move(*script), timer, answerYes);
     if (!screens.empty()) platform.setScreensFile(screens);
     zel::Program program(platform);
+    if (holdReport) program.fileCalls.write = holdingWrite;
     const int status = zel::runProgram(program);
     platform.finish();
+    zel::endByStopSignal();
     return status;
 }

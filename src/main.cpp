@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/run.h"
+#include "core/console/stop_signals.h"
 #include "core/program.h"
 #include "platform/handoff_platform.h"
 #include "platform/window.h"
@@ -12,6 +13,8 @@
 int main() {
     zel::WindowHandoff handoff;
     zel::HandoffPlatform platform(handoff);
+    // A signal wakes the window's loop, which closes the hand-off and so wakes the logic.
+    zel::installStopSignals(handoff.wakeFd());
     // Every glyph comes from GNU Unifont; without it there is nothing to draw with.
     auto glyphs = std::make_unique<zel::GlyphSet>();
     if (!zel::loadUnifontGlyphs(ZEL_FONT_HEX, *glyphs)) {
@@ -21,5 +24,7 @@ int main() {
     }
     zel::Program program(platform);
     zel::Window window(*glyphs, handoff);
-    return window.run([&program] { return zel::runProgram(program); });
+    const int status = window.run([&program] { return zel::runProgram(program); });
+    zel::endByStopSignal();
+    return status;
 }

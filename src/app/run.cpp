@@ -15,6 +15,9 @@ int runProgram(Program& p) {
             } catch (const RestartRun&) {
                 // The road in progress is abandoned; the round ends as if it had finished.
             }
+            // A window closed (or a signal come) while the round finished ends the run
+            // here: the restart would make a whole report of what the run is leaving.
+            p.console.checkClosed();
             // The reset closes the report file, which may still raise its error: a No
             // answer there ends the run like any other.
             resetProgram(p);
@@ -27,6 +30,10 @@ int runProgram(Program& p) {
             abandonFile(p);
             p.console.showFatal("Critical Error #1", "Out of memory");
             return 1;
+        } catch (...) {
+            // Whatever else carries the run off leaves no report behind either.
+            abandonFile(p);
+            throw;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "errors.h"
+#include "report_open.h"
 
 namespace zel {
 
@@ -145,17 +146,16 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(data), 0};
         return;
     }
-    // A FIFO under the report's name would keep the program waiting for a reader for ever.
-    if (struct stat st{}; ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
-        raiseError(p, ErrorCode::PathFileAccessError, where);
+    OpenedReport opened = openReport(p.fileCalls, name);
+    if (opened.refusal) {
+        raiseError(p, *opened.refusal, where);
         return;
     }
-    std::FILE* stream = std::fopen(name.c_str(), "wb");
-    if (!stream) {
-        raiseError(p, errorForErrno(errno, false), where);
+    if (opened.error != 0) {
+        raiseError(p, errorForErrno(opened.error, false), where);
         return;
     }
-    p.file = FileSlot{true, FileMode::Output, OwnedFile(stream), {}, 0};
+    p.file = FileSlot{true, FileMode::Output, std::move(opened.file), {}, 0};
 }
 
 void closeFile(Program& p, int number, std::source_location where) {
@@ -168,7 +168,7 @@ void closeFile(Program& p, int number, std::source_location where) {
 
 void abandonFile(Program& p) {
     FileSlot closing = std::exchange(p.file, FileSlot{});
-    closing.out.close();
+    closing.out.discard();
 }
 
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,

@@ -14,16 +14,20 @@ namespace zel {
 void openFile(Program& p, const std::string& name, FileMode mode, int number = 1,
               std::source_location where = std::source_location::current());
 // Closes that file; number 0 closes every open file. Closing a closed file does nothing.
-// An output file's last bytes go to the system here: when it does not take them all, or
-// the close fails, the runtime error is raised here (70 for permission, 75 otherwise).
+// An output file's close makes the report whole under its name (its last bytes handed to
+// the system, synced, renamed over the name); when any of that fails, the runtime error is
+// raised here (70 for permission, 75 otherwise) and an earlier file of the name stays. A
+// report dropped by an earlier failure closes without a word.
 void closeFile(Program& p, int number = 0,
                std::source_location where = std::source_location::current());
-// Closes the open file on a way out that leaves the report unfinished anyway (a No answer,
-// a closed window, memory run out): the bytes the system takes are kept, and a failure
-// raises nothing, since the run is ending and its status already says how.
+// Closes the open file on a way out that leaves the report unfinished (a No answer, a
+// closed window, a signal, memory run out, an exception): the report is dropped, an earlier
+// file of its name stays as it was, and nothing is raised, since the run is ending and its
+// status already says how.
 void abandonFile(Program& p);
 // The bytes are gathered and handed to the system a block at a time; the write that finds
-// the system refusing them raises the runtime error (70 for permission, 75 otherwise).
+// the system refusing them raises the runtime error (70 for permission, 75 otherwise) and
+// drops the report: its later writes go nowhere without another question.
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
                  std::source_location where = std::source_location::current());
 // The next item of an input file, or nothing when the read failed (its runtime error

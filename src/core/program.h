@@ -33,6 +33,9 @@ struct Program {
     Console console;
     State state;
     FileSlot file;
+    // The file system's calls behind the report file: the real ones unless a test hands
+    // it others.
+    FileSystemCalls fileCalls;
     // The rules data this program reads: the built-in block unless a test hands it another.
     const RulesBlock* rules = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/console/platform.h"
+#include "core/console/stop_signals.h"
 #include "key_ring.h"
 
 namespace zel {
@@ -39,7 +40,8 @@ public:
     void present(const ScreenImage& screen) override { presented_ = screen; }
     std::optional<Key> nextKey(int timeoutMs) override;
     void discardKeys() override { typedAhead_.discard(); }
-    bool closed() override { return closed_; }
+    // A signal that asks the run to end closes the scripted window, too.
+    bool closed() override { return closed_ || stopSignal() != 0; }
     bool askYesNo(const std::string& caption, const std::string& text) override;
     void showFatal(const std::string& caption, const std::string& text) override;
     double secondsSinceMidnight() override { return timer_; }

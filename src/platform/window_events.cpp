@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include "core/console/stop_signals.h"
 #include "window.h"
 
 namespace zel {
@@ -21,8 +22,9 @@ void Window::eventLoop() {
         if (windowGone_) return;
         if (refresh()) glutPostRedisplay();
         glutMainLoopEvent();
-        // After a close request freeglut has taken the window down already.
-        if (handoff_.finished() || handoff_.closed()) return;
+        // After a close request freeglut has taken the window down already. A signal that
+        // asks the run to end ends it as a close does (its handler woke us).
+        if (handoff_.finished() || handoff_.closed() || stopSignal() != 0) return;
         // Xlib may hold events read along with a reply; poll would not see those.
         if (XPending(display) > 0) continue;
         pollfd fds[3] = {{ConnectionNumber(display), POLLIN, 0},

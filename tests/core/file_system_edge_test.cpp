@@ -26,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The user and group ids of nobody.
+constexpr uid_t NOBODY = 65534;
+
 struct ChildResult {
     bool finished = false;  // ended by itself within the time limit
     int status = -1;        // its exit status when it did
@@ -34,12 +37,16 @@ struct ChildResult {
 };
 
 // Runs zel-headless in the current directory with its screens and dialogs taken through
-// pipes (a file-size limit must not cut them short), under an optional file-size limit with
-// SIGXFSZ ignored, so that a write past the limit fails the way a full disk does. A child
-// still running after the time limit is killed.
+// pipes (a file-size limit must not cut them short), under an optional file-size limit. The
+// limit's signal is left as a shell leaves it: the program itself must ignore it, so that a
+// write past the limit fails the way a full disk does. A child still running after the
+// time limit is killed.
+// With `unprivileged`, a test run by root runs the driver as nobody, whom the file system's
+// permissions bind.
 ChildResult runDriver(const std::string& keys, const std::string& answer,
                       std::optional<rlim_t> fileSizeLimit = std::nullopt,
-                      std::chrono::seconds timeLimit = std::chrono::seconds(60)) {
+                      std::chrono::seconds timeLimit = std::chrono::seconds(60),
+                      bool unprivileged = false) {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -50,7 +57,9 @@ ChildResult runDriver(const std::string& keys, const std::string& answer,
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (unprivileged && ::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+            ::_exit(122);
         if (fileSizeLimit) {
             const rlimit limit{*fileSizeLimit, *fileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(120);
@@ -126,6 +135,16 @@ bool endsAtMainMenu(const std::string& screens) {
     return screens.compare(row1, 22 + title.size(), std::string(22, ' ') + title) == 0;
 }
 
+// The names in a directory that no run wrote on purpose: hidden ones, where a report waits
+// beside its name until its close.
+std::vector<std::string> hiddenFiles(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().front() == '.')
+            out.push_back(entry.path().filename().string());
+    return out;
+}
+
 const std::string ACCESS_ERROR = "Unhandled Error #75|Path/File access error";
 const std::string PERMISSION_DENIED = "Unhandled Error #70|Permission denied";
 const std::string DEVICE_UNAVAILABLE = "Unhandled Error #68|Device unavailable";
@@ -165,50 +184,45 @@ struct RefusedReport : ::testing::Test {
 
 // A file-size limit refuses the sheet at some byte: in its middle (the first block handed
 // over already fails) or only at its end (everything fits but the last byte, so only what
-// the close hands over fails). The file keeps what the system took, the dialog says 75 at
-// the failing step, No ends the run with status 3, Yes goes on to the main menu.
-TEST_F(RefusedReport, FileSizeLimitRaisesTheErrorWhereTheSheetIsCut) {
+// the close hands over fails). The dialog says 75 at the failing step, once: the sheet is
+// dropped, and the earlier sheet of that name stays byte for byte, nothing left beside it.
+// No ends the run with status 3, Yes goes on to the main menu.
+TEST_F(RefusedReport, FileSizeLimitRaisesTheErrorOnceAndKeepsTheEarlierSheet) {
+    const std::string earlier = "An earlier sheet of this name.\r\n";
     for (const Sheet& sheet : SHEETS) {
         const Reference ref = writeReference(sheet);
         struct Limit {
             const char* where;
             rlim_t bytes;
-            bool onlyAtTheClose;
         } limits[] = {
-            {"middle", 1000, false},
-            {"close", ref.bytes.size() - 1, true},
+            {"middle", 1000},
+            {"close", ref.bytes.size() - 1},
         };
         for (const Limit& limit : limits) {
             SCOPED_TRACE(std::string(sheet.what) + ", cut in the " + limit.where);
             for (const char* answer : {"no", "yes"}) {
                 SCOPED_TRACE(answer);
-                fs::remove(dir.path() / ref.name);
+                dir.write(ref.name, earlier);
                 const ChildResult run = runDriver(sheet.keys, answer, limit.bytes);
-                ASSERT_TRUE(run.finished);
-                const std::vector<std::string> shown = dialogs(run.errors);
-                ASSERT_FALSE(shown.empty()) << "a cut sheet passed as written";
-                for (const std::string& d : shown) EXPECT_EQ(d, ACCESS_ERROR);
-                EXPECT_EQ(dir.read(ref.name), ref.bytes.substr(0, limit.bytes));
+                ASSERT_TRUE(run.finished) << "the program did not end by itself (status "
+                                          << run.status << ")";
+                EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{ACCESS_ERROR});
+                EXPECT_EQ(dir.read(ref.name), earlier);
+                EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
                 if (std::string(answer) == "no") {
                     EXPECT_EQ(run.status, 3);
-                    EXPECT_EQ(shown.size(), 1u);  // the end after No asks nothing more
                 } else {
                     EXPECT_EQ(run.status, 0);
                     EXPECT_TRUE(endsAtMainMenu(run.screens));
-                    // Cut at the close, the one failure is the close's; cut in the middle,
-                    // every later block and the close fail again.
-                    if (limit.onlyAtTheClose) {
-                        EXPECT_EQ(shown.size(), 1u);
-                    } else {
-                        EXPECT_GT(shown.size(), 1u);
-                    }
                 }
             }
         }
+        fs::remove(dir.path() / ref.name);
     }
 }
 
-// A full device refuses every byte: the sheet's name as a link to /dev/full.
+// A full device refuses every byte: the sheet's name as a link to /dev/full, written where
+// it stands, as a device is. One dialog for the sheet.
 TEST_F(RefusedReport, FullDeviceRaisesTheErrorAtTheFirstBlock) {
     for (const Sheet& sheet : SHEETS) {
         SCOPED_TRACE(sheet.what);
@@ -218,12 +232,10 @@ TEST_F(RefusedReport, FullDeviceRaisesTheErrorAtTheFirstBlock) {
             SCOPED_TRACE(answer);
             const ChildResult run = runDriver(sheet.keys, answer);
             ASSERT_TRUE(run.finished);
-            const std::vector<std::string> shown = dialogs(run.errors);
-            ASSERT_FALSE(shown.empty());
-            for (const std::string& d : shown) EXPECT_EQ(d, ACCESS_ERROR);
+            EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{ACCESS_ERROR});
+            EXPECT_TRUE(fs::is_symlink(dir.path() / ref.name));
             if (std::string(answer) == "no") {
                 EXPECT_EQ(run.status, 3);
-                EXPECT_EQ(shown.size(), 1u);
             } else {
                 EXPECT_EQ(run.status, 0);
                 EXPECT_TRUE(endsAtMainMenu(run.screens));
@@ -273,6 +285,229 @@ TEST_F(RefusedReport, SheetNameThatIsAFifoIsRefused) {
                     EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
                 EXPECT_TRUE(endsAtMainMenu(run.screens));
             }
+        }
+        fs::remove(dir.path() / ref.name);
+    }
+}
+
+// Permissions: a report whose directory takes no new file but whose file may be written is
+// written where it stands, whole, as it always was; where the plain open is refused (a
+// read-only file, a closed directory without the file) the refusal is that open's, 70, and
+// every later write of the sheet is the 52 of a file not open, the earlier file untouched.
+TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
+    const Sheet& sheet = SHEETS[0];
+    const Reference ref = writeReference(sheet);
+    const std::string earlier = "An earlier sheet of this name.\r\n";
+    const bool root = ::geteuid() == 0;
+    // Closed: no new file for the driver (as nobody when the test runs as root); open: new
+    // files welcome.
+    const fs::perms closed = root ? fs::perms(0755) : fs::perms(0555);
+    const fs::perms open = fs::perms(0777);
+    struct Case {
+        const char* what;
+        fs::perms directory;
+        std::optional<fs::perms> file;  // nothing: no earlier file
+        bool written;
+    } cases[] = {
+        {"writable file, closed directory", closed, fs::perms(0666), true},
+        {"read-only file, open directory", open, fs::perms(0444), false},
+        {"no file, closed directory", closed, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* answer : {"no", "yes"}) {
+            SCOPED_TRACE(answer);
+            fs::permissions(dir.path(), open);
+            fs::remove(dir.path() / ref.name);
+            if (c.file) {
+                dir.write(ref.name, earlier);
+                fs::permissions(dir.path() / ref.name, *c.file);
+            }
+            fs::permissions(dir.path(), c.directory);
+            const ChildResult run =
+                runDriver(sheet.keys, answer, std::nullopt, std::chrono::seconds(60), true);
+            fs::permissions(dir.path(), open);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+            if (c.written) {
+                EXPECT_EQ(run.status, 0);
+                EXPECT_EQ(run.errors, "");
+                EXPECT_EQ(dir.read(ref.name), ref.bytes);
+                continue;
+            }
+            const std::vector<std::string> shown = dialogs(run.errors);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.front(), PERMISSION_DENIED);
+            if (std::string(answer) == "no") {
+                EXPECT_EQ(run.status, 3);
+                EXPECT_EQ(shown.size(), 1u);
+            } else {
+                EXPECT_EQ(run.status, 0);
+                EXPECT_GT(shown.size(), 1u);
+                for (std::size_t i = 1; i < shown.size(); ++i)
+                    EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
+            }
+            if (c.file)
+                EXPECT_EQ(dir.read(ref.name), earlier);
+            else
+                EXPECT_FALSE(fs::exists(dir.path() / ref.name));
+        }
+    }
+    fs::permissions(dir.path(), fs::perms(0755));
+}
+
+// --- Runs that hold their report open -------------------------------------------------
+
+// zel-headless with --hold-report, run in the current directory: its first report waits
+// before its first block until the test releases it (a line on the driver's standard input)
+// or a signal ends the run, and the driver says on standard error when it waits, so the test
+// acts while the report is open for sure. Every wait is bounded; a driver still running at
+// the end is killed.
+class HeldDriver {
+public:
+    HeldDriver(const std::string& keys, double timer) {
+        int in[2], err[2];
+        if (::pipe(in) != 0 || ::pipe(err) != 0) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            return;
+        }
+        const std::string clock = std::to_string(timer);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(err[1], 2);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            for (int fd : {in[0], in[1], err[0], err[1], null}) ::close(fd);
+            ::execl(ZEL_HEADLESS, ZEL_HEADLESS, "--keys", keys.c_str(), "--timer", clock.c_str(),
+                    "--answer", "yes", "--hold-report", static_cast<char*>(nullptr));
+            ::_exit(121);
+        }
+        ::close(in[0]);
+        ::close(err[1]);
+        input_ = in[1];
+        errors_ = err[0];
+    }
+    ~HeldDriver() {
+        if (input_ >= 0) ::close(input_);
+        if (errors_ >= 0) ::close(errors_);
+        if (pid_ > 0 && !status_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    HeldDriver(const HeldDriver&) = delete;
+    HeldDriver& operator=(const HeldDriver&) = delete;
+
+    // Whether the driver said it holds its report within the time limit.
+    bool awaitHeld(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (errors.find("zel-headless: report held\n") == std::string::npos)
+            if (!readSome(deadline)) return false;
+        return true;
+    }
+    void release() {
+        if (::write(input_, "\n", 1) != 1) ADD_FAILURE() << "the driver took no line";
+    }
+    void signal(int s) { ::kill(pid_, s); }
+    // The driver's wait status once it ended within the time limit (everything it said on
+    // standard error read by then); nothing when it did not.
+    std::optional<int> awaitEnd(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (readSome(deadline)) {
+        }
+        for (int raw = 0;;) {
+            const pid_t done = ::waitpid(pid_, &raw, WNOHANG);
+            if (done == pid_) return status_ = raw;
+            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+            ::poll(nullptr, 0, 10);
+        }
+    }
+
+    std::string errors;  // what the driver said on standard error so far
+
+private:
+    // Reads what comes on standard error until the deadline; false at its end or the
+    // deadline.
+    bool readSome(std::chrono::steady_clock::time_point deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || errors_ < 0) return false;
+        pollfd fd{errors_, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+        char buf[4096];
+        const ssize_t n = ::read(errors_, buf, sizeof buf);
+        if (n <= 0) return false;
+        errors.append(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int input_ = -1, errors_ = -1;
+    std::optional<int> status_;
+};
+
+struct HeldReport : RefusedReport {};
+
+// Two runs writing the same sheet at once (two windows in one directory): each writes
+// beside the name, so the name ends up holding one whole sheet, that of the run that
+// closed last, and nothing else is left. Both orders of closing.
+TEST_F(HeldReport, TwoRunsWritingOneNameLeaveTheSheetOfTheLastClose) {
+    const Sheet& sheet = SHEETS[0];
+    const Reference first = writeReference(sheet);
+    // The same sheet at another clock: the same name, other bytes.
+    Reference second;
+    {
+        testing::TempWorkDir scratch;
+        scratch.writeWorkdirFiles();
+        HeldDriver alone(sheet.keys, 7200);
+        alone.release();
+        ASSERT_TRUE(alone.awaitEnd());
+        second.bytes = scratch.read(first.name);
+    }
+    ASSERT_NE(first.bytes, second.bytes) << "the two clocks gave the same sheet";
+    for (const bool firstClosesLast : {true, false}) {
+        SCOPED_TRACE(firstClosesLast ? "first closes last" : "second closes last");
+        fs::remove(dir.path() / first.name);
+        HeldDriver a(sheet.keys, 3600), b(sheet.keys, 7200);
+        ASSERT_TRUE(a.awaitHeld());
+        ASSERT_TRUE(b.awaitHeld());
+        HeldDriver& early = firstClosesLast ? b : a;
+        HeldDriver& late = firstClosesLast ? a : b;
+        early.release();
+        const std::optional<int> earlyEnd = early.awaitEnd();
+        ASSERT_TRUE(earlyEnd && WIFEXITED(*earlyEnd) && WEXITSTATUS(*earlyEnd) == 0);
+        EXPECT_EQ(dir.read(first.name), firstClosesLast ? second.bytes : first.bytes);
+        late.release();
+        const std::optional<int> lateEnd = late.awaitEnd();
+        ASSERT_TRUE(lateEnd && WIFEXITED(*lateEnd) && WEXITSTATUS(*lateEnd) == 0);
+        EXPECT_EQ(dir.read(first.name), firstClosesLast ? first.bytes : second.bytes);
+        EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+        EXPECT_EQ(a.errors + b.errors, "zel-headless: report held\nzel-headless: report held\n");
+    }
+}
+
+// A signal that asks the run to end while its report is open ends it as a closed window
+// does: the report is dropped (the earlier sheet of its name stays byte for byte, nothing
+// is left beside it), no dialog, and the program ends by that same signal, so that whoever
+// started it learns how it ended.
+TEST_F(HeldReport, StopSignalDropsTheReportAndEndsTheRun) {
+    const std::string earlier = "An earlier sheet of this name.\r\n";
+    for (const Sheet& sheet : SHEETS) {
+        const Reference ref = writeReference(sheet);
+        for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(sheet.what) + ", " + strsignal(s));
+            dir.write(ref.name, earlier);
+            HeldDriver run(sheet.keys, 3600);
+            ASSERT_TRUE(run.awaitHeld());
+            EXPECT_EQ(hiddenFiles(dir.path()).size(), 1u) << "no report open beside the name";
+            run.signal(s);
+            const std::optional<int> end = run.awaitEnd();
+            ASSERT_TRUE(end) << "the signal did not end the run";
+            EXPECT_TRUE(WIFSIGNALED(*end) && WTERMSIG(*end) == s) << *end;
+            EXPECT_EQ(run.errors, "zel-headless: report held\n");
+            EXPECT_EQ(dir.read(ref.name), earlier);
+            EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
         }
         fs::remove(dir.path() / ref.name);
     }

@@ -206,6 +206,9 @@ TEST_F(Files, FileSystemFailuresMapToTheirCodes) {
         {"/dev/null", FileMode::Input, "Unhandled Error #68"},
         {"null-link", FileMode::Input, "Unhandled Error #68"},
         {"socket", FileMode::Input, "Unhandled Error #75"},
+        // A report under a name that is no regular file is opened as it stands: the
+        // system's own refusal.
+        {"socket", FileMode::Output, "Unhandled Error #68"},
     };
     for (const Case& c : cases) {
         openFile(p(), c.name, c.mode);
@@ -216,9 +219,10 @@ TEST_F(Files, FileSystemFailuresMapToTheirCodes) {
 }
 
 // The bytes go to the system a block at a time: a device that takes none refuses the write
-// that completes a block, and the close, which hands over the rest. Each raises 75 there;
-// a No at the close ends the run with the file already closed.
-TEST_F(Files, RefusedWritesRaiseTheirErrorAtTheWriteOrTheClose) {
+// that completes a block, or the close, which hands over the rest. The first refusal raises
+// 75 there, once: the file is dropped, and its later writes and its close say nothing. A No
+// at the close ends the run with the file already closed.
+TEST_F(Files, RefusedWritesRaiseTheirErrorOnceAtTheWriteOrTheClose) {
     const std::string line(99, 'x');  // 101 bytes with the line end
     const std::size_t linesPerBlock = OwnedFile::BLOCK_SIZE / 101;
     openFile(p(), "/dev/full", FileMode::Output);
@@ -230,12 +234,10 @@ TEST_F(Files, RefusedWritesRaiseTheirErrorAtTheWriteOrTheClose) {
                                                                     std::to_string(__LINE__ - 3) +
                                                                     " (in main module)");
     EXPECT_NE(dialogs()[0].find("\nPath/File access error\nContinue?"), std::string::npos);
-    // The bytes not taken stay gathered, so every later write tries them again.
-    writeToFile(p(), 1, "y", false);
-    EXPECT_EQ(dialogs().size(), 2u);
+    // Dropped: the rest of the report goes nowhere, without another question or a 52.
+    for (std::size_t i = 0; i < 3 * linesPerBlock; ++i) writeToFile(p(), 1, line, true);
     closeFile(p());
-    EXPECT_EQ(dialogs().size(), 3u);
-    EXPECT_EQ(lastCaption(), "Unhandled Error #75");
+    EXPECT_EQ(dialogs().size(), 1u);
     EXPECT_FALSE(p().file.open);
 
     // Less than a block: nothing fails before the close, and a No there ends the run.
@@ -269,22 +271,27 @@ TEST_F(Files, ModesAndNumbers) {
     EXPECT_EQ(dialogs().size(), 3u);
 }
 
-// The report file is on disk, complete, however the program holding it goes away: here an
-// exception that no run loop catches carries the program off between two writes, while the
-// written bytes still wait in the stream's buffer.
-TEST(ReportFile, CompleteOnDiskWhenTheProgramIsAbandoned) {
+// A report is the file under its name only once it was closed whole: an exception that
+// carries the program off between two writes, caught by nobody on the way, leaves the
+// earlier file of that name as it was and nothing beside it.
+TEST(ReportFile, EarlierFileStaysWhenTheProgramIsAbandoned) {
     testing::TempWorkDir dir;
     dir.writeDefaultOptions();
+    dir.write("r.txt", "earlier");
     struct Abandoned {};
     try {
         zel::testing::Run run{""};
         openFile(run.program, "r.txt", FileMode::Output);
         writeToFile(run.program, 1, "Name", true);
-        writeToFile(run.program, 1, "STR 7", false);
+        writeToFile(run.program, 1, std::string(OwnedFile::BLOCK_SIZE, 'x'), false);
         throw Abandoned{};
     } catch (const Abandoned&) {
     }
-    EXPECT_EQ(dir.read("r.txt"), "Name\r\nSTR 7");
+    EXPECT_EQ(dir.read("r.txt"), "earlier");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u) << "a temporary file was left";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Closing the window (the WM_DELETE_WINDOW request of a window manager) ends the program
-# with status 0: at the main menu, and while an error dialog waits for its answer.
+# with status 0: at the main menu, and while an error dialog waits for its answer. A signal
+# that asks the program to end (SIGTERM, SIGINT, SIGHUP) ends the run the same way, at once
+# though the logic sleeps in its key wait, and then the program by that signal.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -10,6 +12,17 @@ e2e_wait_screen "$TMP/menu.txt"
 e2e_close
 e2e_wait_exit
 [ "$APP_STATUS" -eq 0 ] || e2e_fail "closed at the menu, the run ended with status $APP_STATUS"
+
+for signal in TERM INT HUP; do
+    e2e_start
+    e2e_wait_screen "$TMP/menu.txt"
+    kill -s "$signal" "$APP_PID"
+    e2e_wait_exit 5
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$APP_STATUS" -eq "$expected" ] ||
+        e2e_fail "SIG$signal at the menu: status $APP_STATUS, not $expected"
+    [ ! -s "$TMP/app.err" ] || e2e_fail "SIG$signal at the menu: $(cat "$TMP/app.err")"
+done
 
 rm "$RUN/VERSION.TXT"
 e2e_start

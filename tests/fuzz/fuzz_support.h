@@ -46,6 +46,15 @@ inline bool staysInside(const char* name) {
     return true;
 }
 
+// Whether a name is that of a report's temporary file: "." + name + "." + six letters +
+// ".tmp"; no input of a target has such a name.
+inline bool isReportTemporary(const std::string& name) {
+    const std::string tail = ".tmp";
+    return name.size() > 1 + 7 + tail.size() && name.front() == '.' &&
+           name.compare(name.size() - tail.size(), tail.size(), tail) == 0 &&
+           name[name.size() - tail.size() - 7] == '.';
+}
+
 // The files of data/workdir/: the rule options, the 34 templates and the own record.
 inline const std::map<std::string, std::string>& workdirFiles() {
     static const std::map<std::string, std::string> files = [] {
@@ -108,6 +117,10 @@ public:
             if (entry.is_symlink() || entry.is_directory())
                 finding("the working directory holds more than plain files: " +
                         entry.path().string());
+            // However the run ended, a report was either made whole under its name or
+            // dropped: the hidden file it was written to beside its name is gone.
+            if (isReportTemporary(entry.path().filename().string()))
+                finding("a report's temporary file was left: " + entry.path().string());
             names.push_back(entry.path().filename().string());
         }
         // Only the input's own files stay, and only those that still hold their bytes.
