@@ -17,7 +17,7 @@ for signal in TERM INT HUP; do
     e2e_start
     e2e_wait_screen "$TMP/menu.txt"
     kill -s "$signal" "$APP_PID"
-    e2e_wait_exit 5
+    e2e_wait_exit
     expected=$((128 + $(kill -l "$signal")))
     [ "$APP_STATUS" -eq "$expected" ] ||
         e2e_fail "SIG$signal at the menu: status $APP_STATUS, not $expected"
