@@ -37,7 +37,8 @@ for preset in default asan tsan; do
   cmake --build --preset "$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs" --timeout "$limit"
 done
-# tools/fuzz.sh configures the fuzz preset again and keeps these settings.
+# The fuzz preset needs clang; tools/fuzz.sh configures it again and keeps these settings.
+"$root/tools/install-deps.sh" --fuzz
 configure fuzz
 bash "$root/tools/fuzz.sh" 15
 echo "All tests passed."
