@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, what building (with --tests, testing; with --fuzz,
 # fuzzing: clang and its libFuzzer runtime) needs.
-# Safe to run again: apt-get skips what is already there.
+# Safe to run again: when everything is there already, one query of the package database
+# says so and nothing else runs.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev freeglut3-dev libglew-dev libgl-dev unifont)
+packages=(cmake g++ ninja-build libgtest-dev freeglut3-dev libglew-dev libgl-dev unifont)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick python3)
+  packages+=(libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick python3 ccache)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-16 libclang-rt-16-dev)
 fi
+declare -A installed=()
+while read -r status name; do
+  [[ $status == ii ]] && installed[$name]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  [[ -n ${installed[$p]:-} ]] || missing+=("$p")
 done
 if ((${#missing[@]})); then
   sudo_cmd=()
   [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another installer (for instance the system's automatic updates on a fresh machine) may
+  # hold the package manager's locks: wait for them, up to ten minutes, instead of failing.
+  # apt-get install waits when told to; apt-get update has no such wait and is tried again
+  # while the lock of the package lists is held.
+  deadline=$((SECONDS + 600))
+  until out=$("${sudo_cmd[@]}" apt-get update -qq 2>&1); do
+    if [[ $out != *"Could not get lock"* ]] || ((SECONDS >= deadline)); then
+      printf '%s\n' "$out" >&2
+      exit 1
+    fi
+    sleep 5
+  done
+  [[ -z $out ]] || printf '%s\n' "$out" >&2
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+    --no-install-recommends "${missing[@]}"
 fi

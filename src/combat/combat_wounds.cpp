@@ -72,7 +72,7 @@ std::string applyHitLocation(Program& p, int die, int secondDie, float damage,
                 letters[RIGHT_ARM] = letter;
             } else {
                 letters[LEFT_ARM] = letter;
-                letters[RIGHT_ARM] = " ";
+                letters[RIGHT_ARM] = ' ';
             }
             woundPenalty(cs.woundModifier, heavy, medium);
             return " Arm";
@@ -92,7 +92,7 @@ std::string applyHitLocation(Program& p, int die, int secondDie, float damage,
                 letters[RIGHT_LEG] = letter;
             } else {
                 letters[LEFT_LEG] = letter;
-                letters[RIGHT_LEG] = " ";
+                letters[RIGHT_LEG] = ' ';
             }
             woundPenalty(cs.movementModifier, heavy, medium);
             slowDown(p, heavy, medium, 1);

@@ -68,8 +68,9 @@ std::string composeCreatureParagraph(Program& p) {
     const float dexModifier = computeCharacteristicModifier(p, c[DEX].value);
     if (optionOn(p.state.options.secondEditionModifiers)) cp.speed = dexModifier + 6;
     cp.hits = c[STR].value + c[END].value + c[DEX].value;
-    a.description += " " + hitsAndSpeedText(p, cp.hits, cp.speed) +
-                     drivenOffAndUnconsciousText(p, cp.hits);
+    const std::string hits =
+        hitsAndSpeedText(p, cp.hits, cp.speed) + drivenOffAndUnconsciousText(p, cp.hits);
+    a.description += " " + hits;
     return a.speedWord + " " + a.dietWord + ", the size of a " + a.sizeName + "," + a.armourText +
            "and armed with " + a.weaponText + ". " + a.description;
 }
@@ -82,7 +83,7 @@ void writeCreatureSheet(Program& p) {
     p.console.clearScreen();
     const std::string paragraph = composeCreatureParagraph(p);
     printJustifiedCopy(p, paragraph);
-    ch.sex = "A";
+    ch.sex = 'A';
 
     openFile(p, creatureSheetFileName(a.behaviour, ch.profile), FileMode::Output);
     p.state.report.channel = OutputChannel::ReportFile;

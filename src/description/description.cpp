@@ -271,7 +271,7 @@ void composeDescription(Program& p) {
 
     d.enduranceText = ch.pronoun + phrase(ENDURANCE, end);
     d.vigour = roundDown((str + end) / 2);
-    d.enduranceText += " " + phrase(VIGOUR, d.vigour);
+    d.enduranceText.append(" ").append(phrase(VIGOUR, d.vigour));
 
     d.intelligenceText = ch.pronoun + " " + phrase(INTELLIGENCE, intel);
     d.educationText = ch.pronoun + phrase(EDUCATION, edu);
@@ -290,7 +290,8 @@ void composeDescription(Program& p) {
 std::string sheetFileName(const std::string& title, const std::string& profile) {
     // The title may come from a record file: its unsafe bytes become "_", and an over-long
     // title gives up its end so that profile and ".doc" remain.
-    const std::string tail = " " + replaceUnsafeNameBytes(profile) + ".doc";
+    const std::string safeProfile = replaceUnsafeNameBytes(profile);
+    const std::string tail = " " + safeProfile + ".doc";
     std::string head = replaceUnsafeNameBytes(title);
     if (head.size() + tail.size() > NAME_LIMIT)
         head.resize(tail.size() < NAME_LIMIT ? NAME_LIMIT - tail.size() : 0);

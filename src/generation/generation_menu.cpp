@@ -48,7 +48,7 @@ float showGenerationMenu(Program& p) {
 
 void enterProfile(Program& p) {
     Character& c = p.state.character;
-    c.pronoun = "M";
+    c.pronoun = 'M';
     p.console.clearScreen();
     p.console.moveCursor(1, 24);
     print(p, {Text("   Z E L  R P G    C h a r G e n")});

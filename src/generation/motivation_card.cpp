@@ -30,8 +30,9 @@ const char* const SUIT_SENTENCES[5] = {
     "The club suit indicates that violence plays a part in the NPC's outlook. ",
     "The diamonds suit indicate that the NPC has a concern with wealth. ",
     "The hearts suit indicates that social interactions and standing matter most to him. ",
-    "The spades suit indicates that the NPC is motivated primarily by curiosity and the need to "
-    "understand. ",
+    // One sentence over two lines: the parentheses tell clang the concatenation is meant.
+    ("The spades suit indicates that the NPC is motivated primarily by curiosity and the need to "
+     "understand. "),
     "Jokers indicate that the NPC's sanity is in question. ",
 };
 

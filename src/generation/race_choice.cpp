@@ -75,7 +75,8 @@ void showStandardScreen(Program& p) {
     for (int key = 1; key <= 9; ++key) {
         takeStandardRace(p, key);
         const std::string& name = p.state.character.raceName;
-        print(p, {Skip(24), Text(" " + std::to_string(key) + ". "), Text(name),
+        const std::string number = std::to_string(key);
+        print(p, {Skip(24), Text(" " + number + ". "), Text(name),
                   Skip(20 - static_cast<float>(name.size())), Text(p.state.character.profile)});
         if (key == 1) print(p, {});
     }

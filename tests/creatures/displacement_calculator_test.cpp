@@ -155,7 +155,7 @@ TEST_F(DisplacementRounding, NearestStepByMagnitudeTiesToEven) {
         EXPECT_EQ(roundDisplacement(p, volume), rounded) << volume;
     }
     EXPECT_TRUE(platform.dialogs().empty());
-    EXPECT_EQ(roundDisplacement(p, 327675000.0f), 0);
+    EXPECT_EQ(roundDisplacement(p, 327675008.0f), 0);  // the float nearest 327675000
     EXPECT_EQ(platform.dialogs().size(), 1u);
 }
 

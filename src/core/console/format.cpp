@@ -29,13 +29,13 @@ std::string formatNumber(float x, const ErrorFn& onError, std::source_location w
             std::string whole = digits.substr(0, std::min<size_t>(digits.size(), e + 1));
             while (static_cast<int>(whole.size()) < e + 1) whole += '0';
             out += whole;
-            if (d > e + 1) out += "." + digits.substr(e + 1);
+            if (d > e + 1) out.append(".").append(digits, e + 1);
         } else {
-            out += "." + std::string(-e - 1, '0') + digits;
+            out.append(".").append(-e - 1, '0').append(digits);
         }
     } else {
         out += digits.substr(0, 1);
-        if (d > 1) out += "." + digits.substr(1);
+        if (d > 1) out.append(".").append(digits, 1);
         const std::string exponent = std::to_string(std::abs(e));
         out += e < 0 ? "E-" : "E+";
         if (exponent.size() < 2) out += '0';

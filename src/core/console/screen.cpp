@@ -225,7 +225,7 @@ std::string Console::skipColumns(float n, const ErrorFn& onError, std::source_lo
 std::string Console::skipText(int count) const {
     const int k = count % SCREEN_COLUMNS;
     const int left = SCREEN_COLUMNS - column_ + 1;
-    if (k > left) return "\r" + std::string(k - left, ' ');
+    if (k > left) return std::string("\r").append(k - left, ' ');
     return std::string(k, ' ');
 }
 
