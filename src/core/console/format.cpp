@@ -247,7 +247,8 @@ std::size_t scanDecimalNumber(const std::string& s, std::size_t pos) {
         ++i;
     }
     if (!digits) return pos;
-    if (i < s.size() && std::strchr("EeDd", s[i])) {
+    // A NUL byte is no exponent letter, though strchr finds the string's own terminator.
+    if (i < s.size() && s[i] != '\0' && std::strchr("EeDd", s[i])) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         const std::size_t firstDigit = j;
