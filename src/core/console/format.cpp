@@ -117,12 +117,13 @@ std::string formatField(const Field& f, float v) {
     }
     const bool signInField = negative && !f.leadingPlus && f.trailingSign == 0;
     int needed = static_cast<int>(whole.size()) + (signInField ? 1 : 0);
+    // A value without integer digits gets a "0" only where an integer position is still
+    // free: in a one-position field a negative value's "-" has taken it ("-" for -0.4 in
+    // "#", as "-.5" for -0.5 in "#.#").
     bool zero = false;
-    if (whole.empty()) {
-        if (f.decimals == 0 || needed < f.integerPositions) {
-            zero = true;
-            ++needed;
-        }
+    if (whole.empty() && needed < f.integerPositions) {
+        zero = true;
+        ++needed;
     }
     std::string out;
     if (needed > f.integerPositions) out += '%';
