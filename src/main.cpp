@@ -2,14 +2,18 @@
 // to the window only through the hand-off; the window's events run here until the logic
 // has ended.
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/run.h"
+#include "core/memory_reserve.h"
 #include "core/program.h"
 #include "platform/handoff_platform.h"
 #include "platform/window.h"
 
-int main() {
+namespace {
+
+int run() {
     zel::WindowHandoff handoff;
     zel::HandoffPlatform platform(handoff);
     // Every glyph comes from GNU Unifont; without it there is nothing to draw with.
@@ -22,4 +26,22 @@ int main() {
     zel::Program program(platform);
     zel::Window window(*glyphs, handoff);
     return window.run([&program] { return zel::runProgram(program); });
+}
+
+}  // namespace
+
+int main() {
+    if (!zel::roomToStart()) {
+        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
+        return 1;
+    }
+    // The run ends in its own dialog when memory runs out; this is for the window's parts
+    // around it. Without memory there is no window to ask in: the text goes where a
+    // dialog's text also goes.
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
+        return 1;
+    }
 }
