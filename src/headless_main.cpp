@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "app/run.h"
 #include "core/console/stop_signals.h"
+#include "core/memory_reserve.h"
 #include "core/program.h"
 #include "platform/headless_platform.h"
 
@@ -40,9 +42,8 @@ ssize_t holdingWrite(int fd, const void* bytes, std::size_t count) {
     return ::write(fd, bytes, count);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The driver's run: its arguments, the program, its last screen; returns the exit status.
+int run(int argc, char** argv) {
     std::string keys, screens;
     double timer = 0;
     bool answerYes = true;
@@ -85,7 +86,32 @@ int main(int argc, char** argv) {
     zel::Program program(platform);
     if (holdReport) program.fileCalls.write = holdingWrite;
     const int status = zel::runProgram(program);
-    platform.finish();
+    try {
+        platform.finish();
+    } catch (const std::bad_alloc&) {
+        // Status 1 is a run that has shown its out-of-memory dialog already; any other end
+        // meets the shortage only here.
+        if (status != 1)
+            zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
+        return 1;
+    }
     zel::endByStopSignal();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!zel::roomToStart()) {
+        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
+        return 1;
+    }
+    // The run itself ends in its own dialog when memory runs out; this is for the driver's
+    // parts around it (the key script, the last screen kept after the run).
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
+        return 1;
+    }
 }

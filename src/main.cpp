@@ -2,15 +2,19 @@
 // to the window only through the hand-off; the window's events run here until the logic
 // has ended.
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/run.h"
 #include "core/console/stop_signals.h"
+#include "core/memory_reserve.h"
 #include "core/program.h"
 #include "platform/handoff_platform.h"
 #include "platform/window.h"
 
-int main() {
+namespace {
+
+int run() {
     zel::WindowHandoff handoff;
     zel::HandoffPlatform platform(handoff);
     // A signal wakes the window's loop, which closes the hand-off and so wakes the logic.
@@ -27,4 +31,22 @@ int main() {
     const int status = window.run([&program] { return zel::runProgram(program); });
     zel::endByStopSignal();
     return status;
+}
+
+}  // namespace
+
+int main() {
+    if (!zel::roomToStart()) {
+        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
+        return 1;
+    }
+    // The run ends in its own dialog when memory runs out; this is for the window's parts
+    // around it. Without memory there is no window to ask in: the text goes where a
+    // dialog's text also goes.
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
+        return 1;
+    }
 }

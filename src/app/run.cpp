@@ -3,11 +3,15 @@
 #include <new>
 
 #include "core/files.h"
+#include "core/memory_reserve.h"
 #include "main_menu.h"
 
 namespace zel {
 
-int runProgram(Program& p) {
+namespace {
+
+// The rounds one after another until the run ends; returns its exit status.
+int runRounds(Program& p) {
     while (true) {
         try {
             try {
@@ -26,15 +30,37 @@ int runProgram(Program& p) {
             // The run's last screen, for whoever keeps it.
             p.console.present();
             return end.status;
-        } catch (const std::bad_alloc&) {
-            abandonFile(p);
-            p.console.showFatal("Critical Error #1", "Out of memory");
-            return 1;
-        } catch (...) {
-            // Whatever else carries the run off leaves no report behind either.
-            abandonFile(p);
-            throw;
         }
+    }
+}
+
+}  // namespace
+
+int runProgram(Program& p) {
+    MemoryReserve reserve(FATAL_PATH_RESERVE);
+    if (!reserve.held()) {
+        // A run without room for its reserve could not get through its start-up either,
+        // and so close to the limit nothing is tried that could throw (roomToStart).
+        writeFatalToStandardError(OUT_OF_MEMORY_CAPTION, OUT_OF_MEMORY_TEXT);
+        return 1;
+    }
+    try {
+        return runRounds(p);
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out (a round, the reset, the way out of a run that had ended), the
+        // dialog comes next, with the reserve given back for it to use.
+        reserve.release();
+        try {
+            abandonFile(p);
+            p.console.showFatal(OUT_OF_MEMORY_CAPTION, OUT_OF_MEMORY_TEXT);
+        } catch (const std::bad_alloc&) {
+            writeFatalToStandardError(OUT_OF_MEMORY_CAPTION, OUT_OF_MEMORY_TEXT);
+        }
+        return 1;
+    } catch (...) {
+        // Whatever else carries the run off leaves no report behind either.
+        abandonFile(p);
+        throw;
     }
 }
 

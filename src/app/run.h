@@ -4,7 +4,14 @@
 
 namespace zel {
 
+// The fatal dialog of a run that has run out of memory.
+inline constexpr char OUT_OF_MEMORY_CAPTION[] = "Critical Error #1";
+inline constexpr char OUT_OF_MEMORY_TEXT[] = "Out of memory";
+
 // Runs the program until it ends; returns the exit status (0, or 3 after a No answer).
+// Memory running out anywhere in the run ends it with the "Critical Error #1" dialog and
+// the status 1; when even that dialog finds no memory, its caption and text still reach
+// standard error.
 // Each round is start-up, main menu and the chosen road; when the road returns, the
 // state is reset and the next round begins.
 int runProgram(Program& p);

@@ -54,56 +54,64 @@ std::optional<ErrorCode> refusedAsInput(const struct stat& st) {
     return ErrorCode::PathFileAccessError;
 }
 
-// A descriptor that closes itself, for an input file read in one go.
-struct InputDescriptor {
-    int fd = -1;
-    ~InputDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// The whole of a regular file as bytes, or the runtime error that stopped it.
-std::optional<ErrorCode> readWholeInput(const std::string& name, std::string& data) {
+// Opens a regular file for reading into `in`, or gives the runtime error that stopped it.
+std::optional<ErrorCode> openInput(const std::string& name, InputLimits limits, InputFile& in) {
     struct stat st{};
     if (::stat(name.c_str(), &st) != 0) return errorForErrno(errno, true);
     if (const auto refused = refusedAsInput(st)) return refused;
     // Not waiting: should the name have turned into a FIFO since the look above, the
     // open comes back at once and the second look below refuses it.
-    InputDescriptor in{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (in.fd < 0) return errorForErrno(errno, true);
-    if (::fstat(in.fd, &st) != 0) return ErrorCode::PathFileAccessError;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errorForErrno(errno, true);
+    in = InputFile(fd, limits);
+    if (::fstat(fd, &st) != 0) return ErrorCode::PathFileAccessError;
     if (const auto refused = refusedAsInput(st)) return refused;
-    char buf[65536];
-    while (true) {
-        const ssize_t n = ::read(in.fd, buf, sizeof buf);
-        if (n > 0)
-            data.append(buf, static_cast<std::size_t>(n));
-        else if (n == 0)
-            return std::nullopt;
-        else if (errno != EINTR)
-            return ErrorCode::PathFileAccessError;
-    }
+    // The first block comes at once, so that a file the system cannot read fails at its
+    // open; the later ones come as the reads reach them.
+    in.beginRead();
+    in.has(0);
+    return in.takeStop();
 }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// Every look at a byte of the input first asks whether it is there: that fetches the
+// bytes as the read reaches them.
+bool atEnd(InputFile& in) { return !in.has(in.position); }
+char current(const InputFile& in) { return in.bytes()[in.position]; }
+
 // Consumes one line end: CR LF, LF CR, CR or LF.
-void skipLineEnd(const std::string& d, std::size_t& pos) {
-    const char first = d[pos++];
-    if (pos < d.size() && isLineEnd(d[pos]) && d[pos] != first) ++pos;
+void skipLineEnd(InputFile& in) {
+    const char first = current(in);
+    ++in.position;
+    if (!atEnd(in) && isLineEnd(current(in)) && current(in) != first) ++in.position;
 }
 
-bool atEnd(const FileSlot& f) { return f.position >= f.data.size(); }
-
 // Skips the rest of an item up to and including its comma or line end.
-void skipPastSeparator(FileSlot& f) {
-    const std::string& d = f.data;
-    while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) ++f.position;
-    if (atEnd(f)) return;
-    if (d[f.position] == ',')
-        ++f.position;
+void skipPastSeparator(InputFile& in) {
+    while (!atEnd(in) && current(in) != ',' && !isLineEnd(current(in))) ++in.position;
+    if (atEnd(in)) return;
+    if (current(in) == ',')
+        ++in.position;
     else
-        skipLineEnd(d, f.position);
+        skipLineEnd(in);
+}
+
+// A byte that can stand in a number item: a sign, a digit, the point, an exponent letter,
+// or the "&H"/"&O" prefix and a hexadecimal digit. A number ends at the first other byte.
+bool mayStandInNumber(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) ||
+           (c != '\0' && std::strchr("+-.&HhOoDd", c) != nullptr);
+}
+
+// Ends a read: the file's stop, when the read met one, is its error (whatever the read
+// made of the bytes before it); otherwise the read's own error, if any. True when the read
+// stands.
+bool readStands(Program& p, std::optional<ErrorCode> own, std::source_location where) {
+    if (const auto stop = p.file.in.takeStop()) own = stop;
+    if (!own) return true;
+    raiseError(p, *own, where);
+    return false;
 }
 
 bool checkReadable(Program& p, int number, std::source_location where) {
@@ -135,15 +143,12 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         return;
     }
     if (mode == FileMode::Input) {
-        std::string data;
-        if (const auto failure = readWholeInput(name, data)) {
+        InputFile in;
+        if (const auto failure = openInput(name, p.inputLimits, in)) {
             raiseError(p, *failure, where);
             return;
         }
-        // Ctrl-Z ends a text file.
-        const std::size_t eof = data.find('\x1a');
-        if (eof != std::string::npos) data.resize(eof);
-        p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(data), 0};
+        p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(in)};
         return;
     }
     OpenedReport opened = openReport(p.fileCalls, name);
@@ -155,7 +160,7 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         raiseError(p, errorForErrno(opened.error, false), where);
         return;
     }
-    p.file = FileSlot{true, FileMode::Output, std::move(opened.file), {}, 0};
+    p.file = FileSlot{true, FileMode::Output, std::move(opened.file), {}};
 }
 
 void closeFile(Program& p, int number, std::source_location where) {
@@ -195,68 +200,77 @@ std::string replaceUnsafeNameBytes(std::string text) {
     return text;
 }
 
-bool moreToRead(const Program& p, int number) {
-    return number == 1 && p.file.open && p.file.mode == FileMode::Input && !atEnd(p.file);
+bool moreToRead(Program& p, int number) {
+    if (number != 1 || !p.file.open || p.file.mode != FileMode::Input) return false;
+    p.file.in.beginRead();
+    return !atEnd(p.file.in);
 }
 
 std::optional<std::string> tryReadFileText(Program& p, int number, std::source_location where) {
     if (!checkReadable(p, number, where)) return std::nullopt;
-    FileSlot& f = p.file;
-    const std::string& d = f.data;
-    while (!atEnd(f) && (d[f.position] == ' ' || d[f.position] == '\t')) ++f.position;
-    if (atEnd(f)) {
-        raiseError(p, ErrorCode::InputPastEndOfFile, where);
+    InputFile& in = p.file.in;
+    in.beginRead();
+    while (!atEnd(in) && (current(in) == ' ' || current(in) == '\t')) ++in.position;
+    if (atEnd(in)) {
+        readStands(p, ErrorCode::InputPastEndOfFile, where);
         return std::nullopt;
     }
     std::string item;
-    if (d[f.position] == '"') {
-        const std::size_t close = d.find('"', f.position + 1);
-        const std::size_t stop = close == std::string::npos ? d.size() : close;
-        item = d.substr(f.position + 1, stop - f.position - 1);
-        f.position = close == std::string::npos ? d.size() : close + 1;
-        skipPastSeparator(f);
-        return item;
+    if (current(in) == '"') {
+        const std::size_t start = ++in.position;
+        while (!atEnd(in) && current(in) != '"') ++in.position;
+        item = in.bytes().substr(start, in.position - start);
+        if (!atEnd(in)) ++in.position;  // the closing quote
+    } else {
+        const std::size_t start = in.position;
+        while (!atEnd(in) && current(in) != ',' && !isLineEnd(current(in))) ++in.position;
+        item = in.bytes().substr(start, in.position - start);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
     }
-    while (!atEnd(f) && d[f.position] != ',' && !isLineEnd(d[f.position])) item += d[f.position++];
-    skipPastSeparator(f);
-    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+    skipPastSeparator(in);
+    if (!readStands(p, std::nullopt, where)) return std::nullopt;
     return item;
 }
 
 std::string readFileLine(Program& p, int number, std::source_location where) {
     if (!checkReadable(p, number, where)) return "";
-    FileSlot& f = p.file;
-    if (atEnd(f)) {
-        raiseError(p, ErrorCode::InputPastEndOfFile, where);
+    InputFile& in = p.file.in;
+    in.beginRead();
+    if (atEnd(in)) {
+        readStands(p, ErrorCode::InputPastEndOfFile, where);
         return "";
     }
-    const std::string& d = f.data;
-    const std::size_t start = f.position;
-    while (!atEnd(f) && !isLineEnd(d[f.position])) ++f.position;
-    std::string line = d.substr(start, f.position - start);
-    if (!atEnd(f)) skipLineEnd(d, f.position);
+    const std::size_t start = in.position;
+    while (!atEnd(in) && !isLineEnd(current(in))) ++in.position;
+    std::string line = in.bytes().substr(start, in.position - start);
+    if (!atEnd(in)) skipLineEnd(in);
+    if (!readStands(p, std::nullopt, where)) return "";
     return line;
 }
 
 std::optional<float> tryReadFileNumber(Program& p, int number, std::source_location where) {
     if (!checkReadable(p, number, where)) return std::nullopt;
-    FileSlot& f = p.file;
-    const std::string& d = f.data;
-    while (!atEnd(f) && d[f.position] == ' ') ++f.position;
-    if (atEnd(f)) {
-        raiseError(p, ErrorCode::InputPastEndOfFile, where);
+    InputFile& in = p.file.in;
+    in.beginRead();
+    while (!atEnd(in) && current(in) == ' ') ++in.position;
+    if (atEnd(in)) {
+        readStands(p, ErrorCode::InputPastEndOfFile, where);
         return std::nullopt;
     }
-    if (d[f.position] == ',') {
-        ++f.position;
+    if (current(in) == ',' || isLineEnd(current(in))) {
+        if (current(in) == ',')
+            ++in.position;
+        else
+            skipLineEnd(in);
+        if (!readStands(p, std::nullopt, where)) return std::nullopt;
         return 0;
     }
-    if (isLineEnd(d[f.position])) {
-        skipLineEnd(d, f.position);
-        return 0;
-    }
-    // The longest number at the read position.
-    std::size_t pos = f.position;
+    // The longest number at the read position, once every byte that could belong to it
+    // has been fetched.
+    std::size_t pos = in.position;
+    std::size_t fetched = pos;
+    while (in.has(fetched) && mayStandInNumber(in.bytes()[fetched])) ++fetched;
+    const std::string& d = in.bytes();
     double value = 0;
     if (const int base = radixPrefixBase(d, pos); base != 0) {
         const std::size_t prefix = pos;
@@ -267,23 +281,22 @@ std::optional<float> tryReadFileNumber(Program& p, int number, std::source_locat
         value = end != pos ? decimalValue(d.substr(pos, end - pos)) : 0;
         pos = end;
     }
-    f.position = pos;
+    in.position = pos;
     // What follows the number.
-    if (!atEnd(f) && d[f.position] == ' ') {
-        while (!atEnd(f) && d[f.position] == ' ') ++f.position;
-        if (!atEnd(f)) {
-            if (d[f.position] == ',')
-                ++f.position;
-            else if (isLineEnd(d[f.position]))
-                skipLineEnd(d, f.position);
+    if (!atEnd(in) && current(in) == ' ') {
+        while (!atEnd(in) && current(in) == ' ') ++in.position;
+        if (!atEnd(in)) {
+            if (current(in) == ',')
+                ++in.position;
+            else if (isLineEnd(current(in)))
+                skipLineEnd(in);
         }
     } else {
-        skipPastSeparator(f);
+        skipPastSeparator(in);
     }
-    if (std::fabs(value) > SINGLE_PRECISION_LIMIT) {
-        raiseError(p, ErrorCode::Overflow, where);
+    const bool beyondSingle = std::fabs(value) > SINGLE_PRECISION_LIMIT;
+    if (!readStands(p, beyondSingle ? std::optional(ErrorCode::Overflow) : std::nullopt, where))
         return std::nullopt;
-    }
     return static_cast<float>(value);
 }
 

@@ -8,9 +8,10 @@
 
 namespace zel {
 
-// Opening for input reads the whole file at once; only a regular file (after its links)
-// is read: a device is runtime error 68, a FIFO, socket or directory 75, and none of them is
-// opened for reading.
+// Opening for input fetches the file's first block and the reads fetch the rest as they
+// reach it (InputFile), so a tail the program never reads costs nothing. Only a regular
+// file (after its links) is read: a device is runtime error 68, a FIFO, socket or directory
+// 75, and none of them is opened for reading.
 void openFile(Program& p, const std::string& name, FileMode mode, int number = 1,
               std::source_location where = std::source_location::current());
 // Closes that file; number 0 closes every open file. Closing a closed file does nothing.
@@ -32,7 +33,9 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
                  std::source_location where = std::source_location::current());
 // The next item of an input file, or nothing when the read failed (its runtime error
 // raised): a file not open for input, nothing left to read, a number beyond the single
-// range.
+// range. A read that would cover more than the longest read (InputLimits), or that the
+// system fails, is runtime error 75, and nothing more of the file is read: the next read
+// is past its end.
 std::optional<std::string> tryReadFileText(
     Program& p, int number = 1, std::source_location where = std::source_location::current());
 std::optional<float> tryReadFileNumber(
@@ -54,6 +57,7 @@ std::string replaceUnsafeNameBytes(std::string text);
 
 // Whether the file is open for input with bytes still unread. A read that failed while
 // this holds (a number beyond the single range) leaves the items after it readable.
-bool moreToRead(const Program& p, int number = 1);
+// Fetches the next block when the read position has reached the bytes fetched so far.
+bool moreToRead(Program& p, int number = 1);
 
 }  // namespace zel

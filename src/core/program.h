@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/signals.h"
+#include "input_file.h"
 #include "owned_file.h"
 #include "state.h"
 
@@ -18,8 +19,7 @@ struct FileSlot {
     bool open = false;
     FileMode mode = FileMode::Input;
     OwnedFile out;  // an output file, closed with the slot
-    std::string data;  // an input file's bytes
-    std::size_t position = 0;
+    InputFile in;   // an input file, closed with the slot
 };
 
 struct RulesBlock;
@@ -38,6 +38,8 @@ struct Program {
     FileSystemCalls fileCalls;
     // The rules data this program reads: the built-in block unless a test hands it another.
     const RulesBlock* rules = nullptr;
+    // How input files are fetched; a test makes the blocks small to put items across them.
+    InputLimits inputLimits;
 };
 
 // The start-up sequence up to the main menu (the run loop above the tools shows the menu).

@@ -163,5 +163,43 @@ TEST_F(MainMenu, RunningOutOfMemoryIsFatal) {
     EXPECT_EQ(platform.dialogs(), std::vector<std::string>{"Critical Error #1|Out of memory"});
 }
 
+// Memory that runs out where the run is already on its way out: at the last screen of a
+// run that has ended, and then again at the dialog itself, which needs memory of its own
+// for its screen and texts. Each time the run still ends with status 1 and the dialog's
+// caption and text, on standard error when the dialog could not be shown.
+class FailingPlatform : public HeadlessPlatform {
+public:
+    explicit FailingPlatform(int failingPresents)
+        : HeadlessPlatform(*parseKeyScript("{Close}")), failing_(failingPresents) {}
+    void present(const ScreenImage& screen) override {
+        if (failing_-- > 0) throw std::bad_alloc();
+        HeadlessPlatform::present(screen);
+    }
+
+private:
+    int failing_;
+};
+
+TEST_F(MainMenu, RunningOutOfMemoryOnTheWayOutIsFatalAllTheSame) {
+    struct Case {
+        int failingPresents;
+        std::vector<std::string> dialogs;
+        std::string standardError;
+    } cases[] = {
+        // The closed window's last screen fails; the dialog's own screen does not.
+        {1, {"Critical Error #1|Out of memory"}, "Critical Error #1\nOut of memory\n"},
+        // The dialog's screen fails as well: the text goes to standard error alone.
+        {2, {}, "Critical Error #1\nOut of memory\n"},
+    };
+    for (const Case& c : cases) {
+        FailingPlatform platform(c.failingPresents);
+        Program p(platform);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runProgram(p), 1) << c.failingPresents;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.standardError) << c.failingPresents;
+        EXPECT_EQ(platform.dialogs(), c.dialogs) << c.failingPresents;
+    }
+}
+
 }  // namespace
 }  // namespace zel

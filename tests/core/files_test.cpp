@@ -11,6 +11,8 @@
 namespace zel {
 namespace {
 
+using namespace std::string_literals;
+
 struct Files : ::testing::Test {
     testing::TempWorkDir dir;
     zel::testing::Run run{""};
@@ -34,7 +36,7 @@ struct Files : ::testing::Test {
 
 TEST_F(Files, NumberItems) {
     struct Case {
-        const char* bytes;
+        std::string bytes;
         std::vector<float> numbers;
         const char* rest;  // the text item read after the numbers
     } cases[] = {
@@ -45,6 +47,8 @@ TEST_F(Files, NumberItems) {
         {"-1.5E2 , 3\rx", {-150, 3}, "x"},
         {"&H1F,&O17\n\rx", {31, 15}, "x"},
         {"  4\n\nx", {4, 0}, "x"},
+        // A NUL byte is no exponent letter: what follows the number is skipped to the comma.
+        {"3\0-13 \x01" "2,5,x"s, {3, 5}, "x"},
     };
     for (const Case& c : cases) {
         dir.write("n.txt", c.bytes);

@@ -22,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files[slot + ".DAT"] = record;
     const zel::fuzz::InputDir dir(files);
     // The own record through the list and the loader into its sheet; the run restarts to
-    // the main menu and ends there when the keys run out.
-    zel::fuzz::runScript("2{Enter}");
+    // the main menu and ends there when the keys run out. Its files come in blocks of a few
+    // bytes, so that the record's items meet the blocks' edges.
+    zel::fuzz::runScript("2{Enter}", 0, true, zel::InputLimits{1 + size % 5});
     // The template into the combat simulator, which waits for its first action.
     zel::fuzz::runScript("4" + slot + "{Enter}");
     return 0;

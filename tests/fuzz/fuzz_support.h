@@ -206,10 +206,13 @@ inline std::vector<ScriptStep> scriptOf(const std::string& keys) {
     return steps;
 }
 
-// One whole run of the program from start-up; it ends when the keys run out.
-inline int runScript(const std::string& keys, double timer = 0, bool answerYes = true) {
+// One whole run of the program from start-up; it ends when the keys run out. Its input
+// files are fetched in blocks of the size given.
+inline int runScript(const std::string& keys, double timer = 0, bool answerYes = true,
+                     InputLimits limits = {}) {
     QuietPlatform platform(scriptOf(keys), timer, answerYes);
     Program program(platform);
+    program.inputLimits = limits;
     return runProgram(program);
 }
 

@@ -117,12 +117,13 @@ std::string formatField(const Field& f, float v) {
     }
     const bool signInField = negative && !f.leadingPlus && f.trailingSign == 0;
     int needed = static_cast<int>(whole.size()) + (signInField ? 1 : 0);
+    // A value without integer digits gets a "0" only where an integer position is still
+    // free: in a one-position field a negative value's "-" has taken it ("-" for -0.4 in
+    // "#", as "-.5" for -0.5 in "#.#").
     bool zero = false;
-    if (whole.empty()) {
-        if (f.decimals == 0 || needed < f.integerPositions) {
-            zero = true;
-            ++needed;
-        }
+    if (whole.empty() && needed < f.integerPositions) {
+        zero = true;
+        ++needed;
     }
     std::string out;
     if (needed > f.integerPositions) out += '%';
@@ -247,7 +248,8 @@ std::size_t scanDecimalNumber(const std::string& s, std::size_t pos) {
         ++i;
     }
     if (!digits) return pos;
-    if (i < s.size() && std::strchr("EeDd", s[i])) {
+    // A NUL byte is no exponent letter, though strchr finds the string's own terminator.
+    if (i < s.size() && s[i] != '\0' && std::strchr("EeDd", s[i])) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         const std::size_t firstDigit = j;

@@ -68,8 +68,9 @@ TEST(FormatUsing, FieldShapes) {
 }
 
 // A negative value below 1 in a field with one integer position and no sign mark: the "-"
-// takes that position, so no "0" is put before the point and the field does not grow.
-// With a second position the "0" comes back; a sign mark leaves the position to the "0".
+// takes that position, so no "0" is put before the point and the field does not grow, with
+// decimals or without. With a second position the "0" comes back; a sign mark leaves the
+// position to the "0"; a value that rounds to 1 or more grows the field.
 TEST(FormatUsing, NegativeFractionTakesTheOnlyIntegerPositionForItsSign) {
     struct Case {
         const char* tmpl;
@@ -80,6 +81,10 @@ TEST(FormatUsing, NegativeFractionTakesTheOnlyIntegerPositionForItsSign) {
         {"#.#", -0.04f, "-.0"},  {"#.#", -0.96f, "%-1.0"}, {"#.#", 0.5f, "0.5"},
         {"#.#", 0.0f, "0.0"},    {"##.#", -0.5f, "-0.5"},  {"##.##", -0.25f, "-0.25"},
         {"+#.#", -0.5f, "-0.5"}, {"#.#+", -0.5f, "0.5-"},
+        {"#", -0.4f, "-"},       {"#", -0.0f, "-"},        {"x#y", -0.4f, "x-y"},
+        {"-#", -0.2f, "--"},     {"#.", -0.4f, "-."},      {"#", -0.6f, "%-1"},
+        {"#", 0.4f, "0"},        {"##", -0.4f, "-0"},      {"+#", -0.4f, "-0"},
+        {"#+", -0.4f, "0-"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatUsing(c.tmpl, {c.value}), c.text) << c.tmpl << " " << c.value;
