@@ -23,6 +23,7 @@ struct FileSlot {
 };
 
 struct RulesBlock;
+struct StartTables;
 
 struct Program {
     explicit Program(Platform& platform);
@@ -35,6 +36,9 @@ struct Program {
     FileSlot file;
     // The rules data this program reads: the built-in block unless a test hands it another.
     const RulesBlock* rules = nullptr;
+    // Tables that start-up takes as they are instead of building them (start_tables.h):
+    // none in the program, which builds its own at every start.
+    const StartTables* startTables = nullptr;
 };
 
 // The start-up sequence up to the main menu (the run loop above the tools shows the menu).

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "app/run.h"
 #include "platform/headless_platform.h"
 #include "core/program.h"
+#include "core/start_tables.h"
 
 namespace zel::fuzz {
 
@@ -193,10 +195,23 @@ inline std::vector<ScriptStep> scriptOf(const std::string& keys) {
     return steps;
 }
 
+// The tables start-up reads from the built-in rules data, built once for the process:
+// every run takes them as they are, with the state and the screen their loading leaves,
+// instead of reading and printing them again at every start. They never change after.
+inline const StartTables& keptStartTables() {
+    static const StartTables tables = [] {
+        std::optional<StartTables> built = buildStartTables();
+        if (!built) finding("the built-in rules data raised an error while start-up read it");
+        return std::move(*built);
+    }();
+    return tables;
+}
+
 // One whole run of the program from start-up; it ends when the keys run out.
 inline int runScript(const std::string& keys, double timer = 0, bool answerYes = true) {
     QuietPlatform platform(scriptOf(keys), timer, answerYes);
     Program program(platform);
+    program.startTables = &keptStartTables();
     return runProgram(program);
 }
 
