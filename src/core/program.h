@@ -23,6 +23,7 @@ struct FileSlot {
 };
 
 struct RulesBlock;
+struct StartTables;
 
 struct Program {
     explicit Program(Platform& platform);
@@ -40,6 +41,9 @@ struct Program {
     const RulesBlock* rules = nullptr;
     // How input files are fetched; a test makes the blocks small to put items across them.
     InputLimits inputLimits;
+    // Tables that start-up takes as they are instead of building them (start_tables.h):
+    // none in the program, which builds its own at every start.
+    const StartTables* startTables = nullptr;
 };
 
 // The start-up sequence up to the main menu (the run loop above the tools shows the menu).

@@ -141,21 +141,25 @@ struct RaceRow {
     std::string special;
     float dexterityBonus = 0, speedBase = 0, massFactor = 0, strengthBonus = 0;
     float enduranceBonus = 0, armourBase = 0, massClass = 0;
+    bool operator==(const RaceRow&) const = default;
 };
 
 struct RaceTable {
     float count = 0;
     std::vector<RaceRow> rows;  // 0..28 once loaded
+    bool operator==(const RaceTable&) const = default;
 };
 
 struct SkillTask {
     std::string difficulty, dice, time, characteristic1, characteristic2, title, text;
+    bool operator==(const SkillTask&) const = default;
 };
 
 struct SkillDefinition {
     std::string name, description;
     float taskCount = 0;
     bool ranged = false, melee = false;
+    bool operator==(const SkillDefinition&) const = default;
 };
 
 // Tasks a skill can hold: the task table's rows are 1..MAX_SKILL_TASKS.
@@ -169,19 +173,23 @@ struct SkillCatalogue {
     float capacity = 0, count = 0;
     std::vector<SkillDefinition> rows;                                // 0..capacity
     std::vector<std::array<SkillTask, MAX_SKILL_TASKS + 1>> tasks;  // 0..capacity x 0..10
+    bool operator==(const SkillCatalogue&) const = default;
 };
 
 struct SkillSynonymGroups {
     std::array<std::array<std::string, 101>, 7> lists{};
     std::array<float, 7> counts{};
+    bool operator==(const SkillSynonymGroups&) const = default;
 };
 
 struct DiceOdds {
     std::array<float, 101> twoDice{};
+    bool operator==(const DiceOdds&) const = default;
 };
 
 struct RankTitles {
     std::array<std::string, 21> title{};
+    bool operator==(const RankTitles&) const = default;
 };
 
 struct TerrainTable {

@@ -18,6 +18,8 @@ constexpr double SECONDS_PER_DAY = 86400;
 
 }  // namespace
 
+extern "C" const char* __asan_default_options() { return zel::fuzz::WHOLE_RUN_ASAN_OPTIONS; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t lineEnd = input.find('\n');

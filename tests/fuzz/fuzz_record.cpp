@@ -13,6 +13,8 @@ constexpr std::size_t TEMPLATE_COUNT = 34;
 
 }  // namespace
 
+extern "C" const char* __asan_default_options() { return zel::fuzz::WHOLE_RUN_ASAN_OPTIONS; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string record(reinterpret_cast<const char*>(data), size);
     // The length picks the template slot, so every slot of the list meets odd bytes.

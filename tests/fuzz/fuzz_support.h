@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "app/run.h"
 #include "platform/headless_platform.h"
 #include "core/program.h"
+#include "core/start_tables.h"
 
 namespace zel::fuzz {
 
@@ -206,6 +208,35 @@ inline std::vector<ScriptStep> scriptOf(const std::string& keys) {
     return steps;
 }
 
+// The tables start-up reads from the built-in rules data, built once for the process:
+// every run takes them as they are, with the state and the screen their loading leaves,
+// instead of reading and printing them again at every start. They never change after.
+inline const StartTables& keptStartTables() {
+    static const StartTables tables = [] {
+        std::optional<StartTables> built = buildStartTables();
+        if (!built) finding("the built-in rules data raised an error while start-up read it");
+        return std::move(*built);
+    }();
+    return tables;
+}
+
+// AddressSanitizer's options for the whole-run targets, which define
+// __asan_default_options with them (the environment's ASAN_OPTIONS still override them).
+// A whole run restarts the program at every stray key of the main menu, so one input makes
+// hundreds of thousands of calls and allocations; with the defaults these options cost more
+// than the program itself:
+// - no fake stack frames (detect_stack_use_after_return): a frame for nearly every call; the
+//   other targets and the sanitizer test suite keep checking stack use after return;
+// - two frames of allocation and free stacks instead of thirty (malloc_context_size): each
+//   allocation walked and stored its whole stack; a finding still shows the faulting
+//   access's full stack, and a rerun of its input with ASAN_OPTIONS=malloc_context_size=30
+//   shows the rest;
+// - a 16 MB quarantine instead of 256 (quarantine_size_mb): a use after free is still caught
+//   for memory freed within the last several runs, while the large one made nearly every
+//   allocation touch fresh pages.
+constexpr const char* WHOLE_RUN_ASAN_OPTIONS =
+    "detect_stack_use_after_return=0:malloc_context_size=2:quarantine_size_mb=16";
+
 // One whole run of the program from start-up; it ends when the keys run out. Its input
 // files are fetched in blocks of the size given.
 inline int runScript(const std::string& keys, double timer = 0, bool answerYes = true,
@@ -213,6 +244,7 @@ inline int runScript(const std::string& keys, double timer = 0, bool answerYes =
     QuietPlatform platform(scriptOf(keys), timer, answerYes);
     Program program(platform);
     program.inputLimits = limits;
+    program.startTables = &keptStartTables();
     return runProgram(program);
 }
 
