@@ -62,7 +62,8 @@ void startRaceTable(Program& p, const StartTables* kept) {
         return;
     }
     p.console.checkClosed();
-    p.state.races = kept->races;
+    // Compared first, as the catalogue's rows are: a run seldom changes them.
+    if (!(p.state.races == kept->races)) p.state.races = kept->races;
     p.state.dataCursor = kept->cursorAfterRaces;
     page = kept->pageAfterRaces;
     page.screen.cursorRow = entryRow;
@@ -80,7 +81,7 @@ void startSkillSynonyms(Program& p, const StartTables* kept) {
     for (std::size_t g = 0; g < kept->synonyms.lists.size(); ++g) {
         auto& list = p.state.synonyms.lists[g];
         for (std::size_t i = 1; i < list.size(); ++i) {
-            list[i] = kept->synonyms.lists[g][i];
+            if (list[i] != kept->synonyms.lists[g][i]) list[i] = kept->synonyms.lists[g][i];
             if (list[i] == "END") {
                 p.state.synonyms.counts[g] = static_cast<float>(i - 1);
                 break;
@@ -102,10 +103,11 @@ void emptyTask(SkillTask& task) {
 }
 static_assert(sizeof(SkillTask) == 7 * sizeof(std::string), "emptyTask empties every text of a task");
 
-// Kept, the catalogue is made equal to theirs in place: every task is emptied, then the rows
-// and tasks loading fills are copied in (into the storage their texts had before). Copying
-// the whole table (301 rows and 3311 tasks of seven texts, nine in ten of them empty) took
-// longer than all the rest of a restart.
+// Kept, the catalogue is made equal to theirs in place: the rows and tasks loading fills are
+// copied in where they differ (into the storage their texts had before), every other task is
+// emptied. Copying the whole table (301 rows and 3311 tasks of seven texts, nine in ten of
+// them empty) took longer than all the rest of a restart; and a run seldom changes the
+// filled ones, which a comparison finds quicker than a copy would rewrite them.
 void startSkillCatalogue(Program& p, const StartTables* kept) {
     if (!kept) {
         loadSkillCatalogue(p);
@@ -118,15 +120,25 @@ void startSkillCatalogue(Program& p, const StartTables* kept) {
     to.rows.resize(from.rows.size());
     static const SkillDefinition emptyRow{};
     for (std::size_t row = 0; row < from.rows.size(); ++row) {
-        if (kept->filledRows[row])
-            to.rows[row] = from.rows[row];
-        else if (!(to.rows[row] == emptyRow))
+        if (kept->filledRows[row]) {
+            if (!(to.rows[row] == from.rows[row])) to.rows[row] = from.rows[row];
+        } else if (!(to.rows[row] == emptyRow))
             to.rows[row] = emptyRow;
     }
     to.tasks.resize(from.tasks.size());
-    for (auto& row : to.tasks)
-        for (SkillTask& task : row) emptyTask(task);
-    for (const auto& [row, task] : kept->filledTasks) to.tasks[row][task] = from.tasks[row][task];
+    // The filled tasks are listed in the table's order.
+    auto filled = kept->filledTasks.begin();
+    for (std::size_t row = 0; row < to.tasks.size(); ++row) {
+        for (std::size_t task = 0; task < to.tasks[row].size(); ++task) {
+            SkillTask& text = to.tasks[row][task];
+            if (filled == kept->filledTasks.end() || *filled != std::pair{row, task}) {
+                emptyTask(text);
+                continue;
+            }
+            if (!(text == from.tasks[row][task])) text = from.tasks[row][task];
+            ++filled;
+        }
+    }
     p.state.dataCursor = kept->cursorAfterCatalogue;
 }
 

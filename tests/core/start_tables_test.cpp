@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/rules_data.h"
@@ -77,6 +78,19 @@ TEST_F(StartTablesTest, AStartFromKeptTablesEqualsAStartThatBuildsThem) {
     }
 }
 
+// A fuzz target hands the catalogue one program leaves to the next program it makes.
+TEST_F(StartTablesTest, AProgramHandedAnEarlierProgramsCatalogueStartsAsAFreshOne) {
+    testing::Run built("", 43200.5), earlier("", 43200.5), handed("", 43200.5);
+    earlier.program.startTables = &kept();
+    handed.program.startTables = &kept();
+    startProgram(built.program);
+    startProgram(earlier.program);
+    scribble(earlier.program);
+    handed.program.state.catalogue = std::move(earlier.program.state.catalogue);
+    startProgram(handed.program);
+    expectSameStart(built.program, handed.program);
+}
+
 TEST_F(StartTablesTest, TablesFromAnotherBlockAreNotTaken) {
     const RulesBlock other = rulesData();
     testing::Run built(""), taken("");
@@ -114,16 +128,20 @@ struct Outcome {
 };
 
 // One whole run in a fresh working directory holding the files beside the program.
+// With a catalogue, the program starts from it (as a fuzz target hands the catalogue of
+// one run to the next) and gives it back at the end.
 Outcome runWhole(const std::string& keys, double timer, bool answerYes, bool versionFile,
-                 const StartTables* tables) {
+                 const StartTables* tables, SkillCatalogue* carried = nullptr) {
     testing::TempWorkDir dir;
     dir.writeWorkdirFiles();
     if (!versionFile) fs::remove("VERSION.TXT");
     HeadlessPlatform platform(*parseKeyScript(keys), timer, answerYes);
     Program program(platform);
     program.startTables = tables;
+    if (carried) program.state.catalogue = std::move(*carried);
     Outcome o;
     o.status = runProgram(program);
+    if (carried) *carried = std::move(program.state.catalogue);
     platform.finish();
     o.screens = platform.screens();
     o.dialogs = platform.dialogs();
@@ -159,10 +177,22 @@ const WholeRun wholeRuns[] = {
 };
 
 TEST(StartTables, WholeRunsShowTheSameScreensAndWriteTheSameFiles) {
+    // One catalogue goes from run to run, with the traces each run and a scribbler left.
+    SkillCatalogue carried;
     for (const WholeRun& run : wholeRuns) {
         SCOPED_TRACE(run.what);
         const Outcome built = runWhole(run.keys, run.timer, run.answerYes, run.versionFile, nullptr);
         const Outcome taken = runWhole(run.keys, run.timer, run.answerYes, run.versionFile, &kept());
+        const Outcome handed =
+            runWhole(run.keys, run.timer, run.answerYes, run.versionFile, &kept(), &carried);
+        EXPECT_TRUE(taken == handed);
+        if (carried.tasks.size() > 300 && carried.rows.size() > 299) {
+            carried.tasks[1][1].text += " stale";
+            carried.tasks[300][10].title = "a long stale title, longer than any short text";
+            carried.rows[2].name = "STALE";
+            carried.rows[299].description = "stale";
+            carried.count = 3;
+        }
         EXPECT_FALSE(built.screens.empty());
         EXPECT_EQ(built.dialogs.empty(), run.versionFile);
         EXPECT_EQ(built.status, taken.status);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/run.h"
@@ -237,6 +238,16 @@ inline const StartTables& keptStartTables() {
 constexpr const char* WHOLE_RUN_ASAN_OPTIONS =
     "detect_stack_use_after_return=0:malloc_context_size=2:quarantine_size_mb=16";
 
+// The skill catalogue the last run left, handed to the next run's program as a restart
+// hands it to the next start-up: with kept tables, start-up makes it equal to theirs in
+// place (every task emptied, the filled ones copied in), so a program starts from it
+// exactly as from an empty one. A fresh program would allocate, clear and free the
+// three-quarter-megabyte task table of 3311 tasks, twice per input in fuzz_record.
+inline SkillCatalogue& carriedCatalogue() {
+    static SkillCatalogue catalogue;
+    return catalogue;
+}
+
 // One whole run of the program from start-up; it ends when the keys run out. Its input
 // files are fetched in blocks of the size given.
 inline int runScript(const std::string& keys, double timer = 0, bool answerYes = true,
@@ -245,7 +256,10 @@ inline int runScript(const std::string& keys, double timer = 0, bool answerYes =
     Program program(platform);
     program.inputLimits = limits;
     program.startTables = &keptStartTables();
-    return runProgram(program);
+    program.state.catalogue = std::move(carriedCatalogue());
+    const int status = runProgram(program);
+    carriedCatalogue() = std::move(program.state.catalogue);
+    return status;
 }
 
 }  // namespace zel::fuzz
