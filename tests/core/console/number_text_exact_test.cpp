@@ -88,13 +88,22 @@ std::string referenceNumber(float x) {
 
 float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
-std::size_t sampleCount(std::size_t normal) {
-#if defined(__SANITIZE_ADDRESS__)
-    return normal / 16;  // the same spread, fewer of each, where every access is checked
+// The same spread, fewer of each, where every access is checked (AddressSanitizer) or
+// recorded (ThreadSanitizer: this test has no thread, and the whole sample took over ten
+// minutes there on two busy cores).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool CHECKED_ACCESSES = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool CHECKED_ACCESSES = true;
 #else
-    return normal;
+constexpr bool CHECKED_ACCESSES = false;
 #endif
-}
+#else
+constexpr bool CHECKED_ACCESSES = false;
+#endif
+
+std::size_t sampleCount(std::size_t normal) { return CHECKED_ACCESSES ? normal / 16 : normal; }
 
 // Floats over every exponent (random bit patterns), subnormals, the largest values, halves
 // at every decimal position of a field, and halves at the seventh significant digit.
