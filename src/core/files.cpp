@@ -66,6 +66,7 @@ std::optional<ErrorCode> openInput(const std::string& name, InputLimits limits, 
     in = InputFile(fd, limits);
     if (::fstat(fd, &st) != 0) return ErrorCode::PathFileAccessError;
     if (const auto refused = refusedAsInput(st)) return refused;
+    in.expectSize(static_cast<std::size_t>(st.st_size));
     // The first block comes at once, so that a file the system cannot read fails at its
     // open; the later ones come as the reads reach them.
     in.beginRead();

@@ -1,5 +1,6 @@
 #include "input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -10,6 +11,9 @@ namespace zel {
 namespace {
 
 constexpr char END_OF_TEXT = '\x1a';  // Ctrl-Z: the end of a text file
+// The least asked of the system at once when the size is known: enough for the call that
+// finds the end, or for a file that has grown since its open.
+constexpr std::size_t LEAST_FETCH = 512;
 
 }  // namespace
 
@@ -21,6 +25,7 @@ InputFile::InputFile(InputFile&& other) noexcept
       limits_(other.limits_),
       window_(std::move(other.window_)),
       released_(std::exchange(other.released_, 0)),
+      expected_(std::exchange(other.expected_, 0)),
       stopped_(std::exchange(other.stopped_, false)),
       stop_(std::exchange(other.stop_, std::nullopt)) {}
 
@@ -32,6 +37,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
         limits_ = other.limits_;
         window_ = std::move(other.window_);
         released_ = std::exchange(other.released_, 0);
+        expected_ = std::exchange(other.expected_, 0);
         stopped_ = std::exchange(other.stopped_, false);
         stop_ = std::exchange(other.stop_, std::nullopt);
     }
@@ -73,8 +79,13 @@ bool InputFile::has(std::size_t index) {
     }
     while (index >= window_.size() && fd_ >= 0) {
         const std::size_t before = window_.size();
-        window_.resize(before + limits_.blockSize);
-        const ssize_t n = ::read(fd_, window_.data() + before, limits_.blockSize);
+        std::size_t ask = limits_.blockSize;
+        if (expected_ > 0) {
+            const std::size_t left = expected_ > fetched() ? expected_ - fetched() + 1 : 0;
+            ask = std::min(ask, std::max(left, LEAST_FETCH));
+        }
+        window_.resize(before + ask);
+        const ssize_t n = ::read(fd_, window_.data() + before, ask);
         const int failure = errno;
         window_.resize(before + (n > 0 ? static_cast<std::size_t>(n) : 0));
         if (n < 0 && failure == EINTR) continue;

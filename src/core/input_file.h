@@ -51,6 +51,10 @@ public:
     // The bytes fetched from the system so far.
     std::size_t fetched() const { return released_ + window_.size(); }
 
+    // The file's size when it was opened: its blocks are then asked for no more than what
+    // is left of it, where a record of a few hundred bytes would take a whole block each.
+    void expectSize(std::size_t size) { expected_ = size; }
+
     // The error that stopped the file, once; later calls give nothing, so that only the
     // read that met the stop raises it.
     std::optional<ErrorCode> takeStop();
@@ -63,6 +67,7 @@ private:
     InputLimits limits_;
     std::string window_;
     std::size_t released_ = 0;  // the bytes let go before the window
+    std::size_t expected_ = 0;  // the size the file had at its open; 0 when not known
     bool stopped_ = false;
     std::optional<ErrorCode> stop_;
 };

@@ -153,6 +153,27 @@ TEST_F(InputBlocks, OnlyTheBytesTheReadsReachAreFetched) {
     EXPECT_TRUE(dialogs().empty());
 }
 
+// A file is asked for what its size at the open leaves, not a whole block each time (the
+// program opens a few hundred bytes at every start); what it holds beyond that size, grown
+// since, is still read to its end.
+TEST_F(InputBlocks, AFileIsFetchedByItsSizeAndReadToItsEndThoughItGrew) {
+    std::string records;
+    for (int i = 1; i <= 300; ++i) records += "item " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+    dir.write("in.txt", records);
+    openFile(p(), "in.txt", FileMode::Input);
+    EXPECT_EQ(p().file.in.fetched(), records.size());
+    dir.write("in.txt", records + "grown,301\r\n");
+    for (int i = 1; i <= 300; ++i) {
+        EXPECT_EQ(readFileText(p()), "item " + std::to_string(i));
+        EXPECT_EQ(readFileNumber(p()), i);
+    }
+    EXPECT_EQ(readFileText(p()), "grown");
+    EXPECT_EQ(readFileNumber(p()), 301);
+    EXPECT_FALSE(moreToRead(p()));
+    closeFile(p());
+    EXPECT_TRUE(dialogs().empty());
+}
+
 // A gigabyte of zero bytes is one item without end: its read stops at the longest read.
 TEST_F(InputBlocks, AGigabyteWithoutSeparatorCostsOneLongestRead) {
     writeSparse("in.txt", "", ONE_GIGABYTE);
