@@ -1,20 +1,30 @@
 #include "memory_reserve.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace zel {
 
-// From malloc: the library's nothrow operator new is the throwing one inside a catch, and
-// the throw itself needs memory, which is just what may be missing here.
-MemoryReserve::MemoryReserve(std::size_t size) noexcept : block_(std::malloc(size)) {}
+// Straight from the system, as the allocator itself takes a block this large: address
+// space that nothing touches until it is given back, for the allocator to map again. Not
+// from operator new, whose nothrow form is the throwing one inside a catch (the throw itself
+// needs memory, which is just what may be missing here); and not from malloc, which under
+// the memory checkers of the test builds poisons and quarantines the whole block at every
+// run for a block that is never read or written.
+MemoryReserve::MemoryReserve(std::size_t size) noexcept {
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return;
+    block_ = block;
+    size_ = size;
+}
 
 MemoryReserve::~MemoryReserve() { release(); }
 
 void MemoryReserve::release() noexcept {
-    std::free(block_);
+    if (block_) ::munmap(block_, size_);
     block_ = nullptr;
+    size_ = 0;
 }
 
 bool roomToStart() noexcept { return MemoryReserve(FATAL_PATH_RESERVE).held(); }

@@ -25,9 +25,8 @@ public:
     void release() noexcept;
 
 private:
-    // Volatile, so that the compiler keeps a block that nothing reads (it may otherwise
-    // drop an allocation whose only use is its release).
-    void* volatile block_ = nullptr;
+    void* block_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 // Whether a run can start at all: where not even the reserve can be set aside, so close to

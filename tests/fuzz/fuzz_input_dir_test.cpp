@@ -60,7 +60,18 @@ TEST(FuzzInputDir, EachInputFindsExactlyItsOwnFiles) {
         {"unchanged files stay as they are", {{"A.DAT", "one"}, {"B.DAT", "three"}}, [] {}},
         {"an empty file", {{"A.DAT", ""}}, [] { writeHere("A.DAT", "x"); }},
         {"no files at all", {}, [] { writeHere("left.doc", "x"); }},
-        {"the empty file again", {{"A.DAT", ""}}, [] {}},
+        {"the empty file again", {{"A.DAT", ""}, {"B.DAT", "three"}},
+         [] {
+             writeHere("A.DAT", "");      // written, bytes as they were
+             writeHere("B.DAT", "thref");  // same length, other bytes
+         }},
+        {"a report renamed over a name", {{"A.DAT", "one"}, {"B.DAT", "three"}},
+         [] {
+             writeHere(".B.DAT.abcdef.tmp", "sheet");
+             fs::rename(".B.DAT.abcdef.tmp", "B.DAT");
+         }},
+        {"a file cut short", {{"A.DAT", "one"}, {"B.DAT", "three"}}, [] { fs::resize_file("A.DAT", 1); }},
+        {"all as the input gave them", {{"A.DAT", "one"}, {"B.DAT", "three"}}, [] {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -2,15 +2,22 @@
 // What the fuzz targets share: a fresh working directory for every input, a scripted
 // platform that answers dialogs quietly, the files that stand beside the program, and a
 // watch on every file the program opens for writing.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -84,57 +91,60 @@ inline const std::map<std::string, std::string>& workdirFiles() {
 // whose bytes a run changed is written anew, so each input still starts from exactly its
 // own files. Writing and removing the same three dozen files for every input cost the
 // whole-run targets more time than the program itself (creating and unlinking files on a
-// journalling file system), for nothing the run could tell apart.
+// journalling file system), for nothing the run could tell apart. Which files a run
+// changed the kernel tells (inotify): a run reads nearly all of them and writes one or
+// two, and reading every file back after every run took a tenth of a whole run's time.
+// Where the kernel cannot tell (no watch to be had, or its queue overflowed), every file
+// is read back.
 class InputDir {
 public:
     using Files = std::map<std::string, std::string>;
 
-    explicit InputDir(const Files& files) : previous_(fs::current_path()) {
+    explicit InputDir(const Files& files) {
         Files& kept = keptFiles();
         for (auto it = kept.begin(); it != kept.end();) {
             if (files.count(it->first)) {
                 ++it;
                 continue;
             }
-            fs::remove(work() / it->first);
+            removeFile(it->first);
             it = kept.erase(it);
         }
         for (const auto& [name, bytes] : files) {
             const auto it = kept.find(name);
             if (it != kept.end() && it->second == bytes) continue;
-            std::ofstream(work() / name, std::ios::binary | std::ios::trunc) << bytes;
+            writeFile(name, bytes);
             kept[name] = bytes;
         }
-        fs::current_path(work());
+        // The events of these writes are not the run's.
+        changedByRun();
+        previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (previous_ < 0 || ::fchdir(workFd()) != 0) finding("cannot enter the working directory");
         watchingWrites() = true;
     }
     ~InputDir() {
         watchingWrites() = false;
-        fs::current_path(previous_);
-        for (const auto& entry : fs::directory_iterator(sandbox()))
-            if (entry.path().filename() != "work")
-                finding("a file was written beside the working directory: " +
-                        entry.path().string());
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(work())) {
-            if (entry.is_symlink() || entry.is_directory())
-                finding("the working directory holds more than plain files: " +
-                        entry.path().string());
-            // However the run ended, a report was either made whole under its name or
-            // dropped: the hidden file it was written to beside its name is gone.
-            if (isReportTemporary(entry.path().filename().string()))
-                finding("a report's temporary file was left: " + entry.path().string());
-            names.push_back(entry.path().filename().string());
-        }
+        if (::fchdir(previous_) != 0) finding("cannot leave the working directory");
+        ::close(previous_);
+        for (const Entry& entry : entries(sandbox()))
+            if (entry.name != "work")
+                finding("a file was written beside the working directory: " + (sandbox() / entry.name).string());
+        const std::optional<std::set<std::string>> changed = changedByRun();
         // Only the input's own files stay, and only those that still hold their bytes.
         Files& kept = keptFiles();
         Files unchanged;
-        for (const std::string& name : names) {
-            const auto it = kept.find(name);
-            if (it != kept.end() && holds(work() / name, it->second))
+        for (const Entry& entry : entries(work())) {
+            if (!entry.plainFile)
+                finding("the working directory holds more than plain files: " + (work() / entry.name).string());
+            // However the run ended, a report was either made whole under its name or
+            // dropped: the hidden file it was written to beside its name is gone.
+            if (isReportTemporary(entry.name))
+                finding("a report's temporary file was left: " + (work() / entry.name).string());
+            const auto it = kept.find(entry.name);
+            if (it != kept.end() && ((changed && !changed->count(entry.name)) || holds(entry.name, it->second)))
                 unchanged.insert(kept.extract(it));
             else
-                fs::remove(work() / name);
+                removeFile(entry.name);
         }
         kept = std::move(unchanged);
     }
@@ -142,6 +152,11 @@ public:
     InputDir& operator=(const InputDir&) = delete;
 
 private:
+    struct Entry {
+        std::string name;
+        bool plainFile;
+    };
+
     static const fs::path& base() {
         static const fs::path path = [] {
             std::atexit([] {
@@ -152,8 +167,11 @@ private:
         }();
         return path;
     }
-    static fs::path sandbox() { return base() / "input"; }
-    static fs::path work() {
+    static const fs::path& sandbox() {
+        static const fs::path path = base() / "input";
+        return path;
+    }
+    static const fs::path& work() {
         static const fs::path path = [] {
             std::error_code ec;
             fs::remove_all(sandbox(), ec);
@@ -162,21 +180,105 @@ private:
         }();
         return path;
     }
+    static int workFd() {
+        static const int fd = ::open(work().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) finding("cannot open the working directory " + work().string());
+        return fd;
+    }
+    // The watch on the working directory: every name whose file was made, written,
+    // truncated, renamed, removed or had its attributes changed there; -1 without one.
+    static int watchFd() {
+        static const int fd = [] {
+            const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            if (inotify < 0) return -1;
+            constexpr std::uint32_t events = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                                             IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+            if (::inotify_add_watch(inotify, work().c_str(), events) < 0) {
+                ::close(inotify);
+                return -1;
+            }
+            return inotify;
+        }();
+        return fd;
+    }
+    // The names the watch reported since it was last asked; nothing when it cannot tell
+    // (no watch, an overflowed queue, the directory itself moved or removed).
+    static std::optional<std::set<std::string>> changedByRun() {
+        const int fd = watchFd();
+        if (fd < 0) return std::nullopt;
+        std::set<std::string> names;
+        bool known = true;
+        alignas(inotify_event) char buffer[16384];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) known = false;
+                if (event->len) names.insert(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        if (!known) return std::nullopt;
+        return names;
+    }
+    // The entries of a directory, without "." and "..".
+    static std::vector<Entry> entries(const fs::path& directory) {
+        std::vector<Entry> found;
+        DIR* dir = ::opendir(directory.c_str());
+        if (!dir) finding("cannot list " + directory.string());
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            bool plainFile = entry->d_type == DT_REG;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat status {};
+                plainFile = ::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISREG(status.st_mode);
+            }
+            found.push_back({name, plainFile});
+        }
+        ::closedir(dir);
+        return found;
+    }
     // The files in the working directory now, by name, with the bytes they hold.
     static Files& keptFiles() {
         static Files files;
         return files;
     }
+    static void writeFile(const std::string& name, const std::string& bytes) {
+        const int fd = ::openat(workFd(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) finding("cannot write the input file " + name);
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) finding("cannot write the input file " + name);
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    }
+    static void removeFile(const std::string& name) {
+        if (::unlinkat(workFd(), name.c_str(), 0) != 0 && errno != ENOENT)
+            finding("cannot remove " + name + " from the working directory");
+    }
     // Whether the file holds exactly these bytes.
-    static bool holds(const fs::path& path, const std::string& bytes) {
-        std::ifstream in(path, std::ios::binary);
+    static bool holds(const std::string& name, const std::string& bytes) {
+        const int fd = ::openat(workFd(), name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
         std::string now(bytes.size() + 1, '\0');
-        in.read(now.data(), static_cast<std::streamsize>(now.size()));
-        return static_cast<std::size_t>(in.gcount()) == bytes.size() &&
-               now.compare(0, bytes.size(), bytes) == 0;
+        std::size_t got = 0;
+        while (got < now.size()) {
+            const ssize_t n = ::read(fd, now.data() + got, now.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        return got == bytes.size() && now.compare(0, bytes.size(), bytes) == 0;
     }
 
-    fs::path previous_;
+    int previous_ = -1;
 };
 
 // The headless platform without the dialog text on standard error and without screen

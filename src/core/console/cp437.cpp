@@ -1,7 +1,5 @@
 #include "cp437.h"
 
-#include <unordered_map>
-
 namespace zel {
 
 const std::array<char32_t, 256>& cp437Table() {
@@ -62,14 +60,20 @@ std::string cp437ToUtf8(const std::string& bytes) {
 
 namespace {
 
-const std::unordered_map<char32_t, char>& glyphBytes() {
-    static const std::unordered_map<char32_t, char> map = [] {
-        std::unordered_map<char32_t, char> m;
+// The byte of each glyph of the upper half, by code point (all of them lie below U+10000);
+// 0 where no byte of the upper half draws it. A direct table, as the record sheets convert
+// every box line they print.
+using GlyphBytes = std::array<unsigned char, 0x10000>;
+
+const GlyphBytes& glyphBytes() {
+    static const GlyphBytes bytes = [] {
+        GlyphBytes b{};
         const auto& table = cp437Table();
-        for (int b = 128; b < 256; ++b) m.emplace(table[b], static_cast<char>(b));
-        return m;
+        for (int i = 128; i < 256; ++i)
+            if (b[table[i]] == 0) b[table[i]] = static_cast<unsigned char>(i);
+        return b;
     }();
-    return map;
+    return bytes;
 }
 
 }  // namespace
@@ -89,9 +93,8 @@ std::string cp437FromUtf8(std::string_view utf8) {
         for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += static_cast<std::size_t>(extra) + 1;
-        const auto& map = glyphBytes();
-        const auto found = map.find(cp);
-        out += found == map.end() ? '?' : found->second;
+        const unsigned char byte = cp < glyphBytes().size() ? glyphBytes()[cp] : 0;
+        out += byte == 0 ? '?' : static_cast<char>(byte);
     }
     return out;
 }
