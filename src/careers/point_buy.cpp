@@ -23,7 +23,7 @@ const char* const CHARACTERISTIC_NAMES[6] = {"Strength",     "Dexterity", "Endur
 // Whether a typed number is a whole number from lo to hi, i.e. names an entry of a table.
 bool isWhole(float x, float lo, float hi) { return x == std::floor(x) && x >= lo && x <= hi; }
 
-float readNumber(Program& p, const std::vector<PrintItem>& prompt, std::source_location where = std::source_location::current()) {
+float readNumber(Program& p, std::initializer_list<PrintItem> prompt, std::source_location where = std::source_location::current()) {
     print(p, prompt, false, where);
     return p.console.inputValue(InputKind::Number, true).number;
 }

@@ -48,23 +48,55 @@ std::string numberText(Program& p, float x, std::source_location where) {
     return formatNumber(x, programErrors(p), where);
 }
 
-void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
-                 std::source_location where) {
+namespace {
+
+void printScreenItems(Program& p, std::span<const PrintItem> items, bool lineBreak,
+                      std::source_location where) {
     p.console.printStatement(items, lineBreak, programErrors(p), where);
 }
 
-void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
-               std::source_location where) {
+void printFileItems(Program& p, std::span<const PrintItem> items, bool lineBreak,
+                    std::source_location where) {
     FileTarget target(p, where);
     printItems(items, lineBreak, target, programErrors(p), where);
 }
 
-void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
-           std::source_location where) {
+void printItemsOn(Program& p, std::span<const PrintItem> items, bool lineBreak,
+                  std::source_location where) {
     if (p.state.report.channel == OutputChannel::ReportFile)
-        printFile(p, items, lineBreak, where);
+        printFileItems(p, items, lineBreak, where);
     else
-        printScreen(p, items, lineBreak, where);
+        printScreenItems(p, items, lineBreak, where);
+}
+
+}  // namespace
+
+void print(Program& p, std::initializer_list<PrintItem> items, bool lineBreak, std::source_location where) {
+    printItemsOn(p, {items.begin(), items.size()}, lineBreak, where);
+}
+
+void print(Program& p, const std::vector<PrintItem>& items, bool lineBreak, std::source_location where) {
+    printItemsOn(p, items, lineBreak, where);
+}
+
+void printScreen(Program& p, std::initializer_list<PrintItem> items, bool lineBreak,
+                 std::source_location where) {
+    printScreenItems(p, {items.begin(), items.size()}, lineBreak, where);
+}
+
+void printScreen(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
+                 std::source_location where) {
+    printScreenItems(p, items, lineBreak, where);
+}
+
+void printFile(Program& p, std::initializer_list<PrintItem> items, bool lineBreak,
+               std::source_location where) {
+    printFileItems(p, {items.begin(), items.size()}, lineBreak, where);
+}
+
+void printFile(Program& p, const std::vector<PrintItem>& items, bool lineBreak,
+               std::source_location where) {
+    printFileItems(p, items, lineBreak, where);
 }
 
 PrintItem boxText(std::string_view utf8) { return Text(cp437FromUtf8(utf8)); }

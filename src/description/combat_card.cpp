@@ -16,6 +16,10 @@ namespace zel {
 
 namespace {
 
+void line(Program& p, std::initializer_list<PrintItem> items, std::source_location where = std::source_location::current()) {
+    print(p, items, true, where);
+}
+
 void line(Program& p, const std::vector<PrintItem>& items, std::source_location where = std::source_location::current()) {
     print(p, items, true, where);
 }

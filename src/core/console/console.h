@@ -6,7 +6,9 @@
 // (screen.cpp), the platform side of presenting, keys and dialogs (console.cpp) and the
 // line editor (line_entry.cpp); the print statements' items and the entry rules have
 // headers of their own, included here for the console's callers.
+#include <initializer_list>
 #include <source_location>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,9 +53,13 @@ public:
                             std::source_location where = std::source_location::current());
     void advanceToNextZone();
     // A print statement on the screen (see printItems).
-    void printStatement(const std::vector<PrintItem>& items, bool lineBreak,
+    void printStatement(std::span<const PrintItem> items, bool lineBreak,
                         const ErrorFn& onError = {},
                         std::source_location where = std::source_location::current());
+    void printStatement(std::initializer_list<PrintItem> items, bool lineBreak, const ErrorFn& onError = {},
+                        std::source_location where = std::source_location::current()) {
+        printStatement(std::span<const PrintItem>(items.begin(), items.size()), lineBreak, onError, where);
+    }
     // Printing confined to row 25 (the end prompt).
     void confineToBottomRow();
 

@@ -19,7 +19,7 @@ std::optional<int> skipCount(float n, const ErrorFn& onError, std::source_locati
     return count < 0 ? 0 : count;
 }
 
-void printItems(const std::vector<PrintItem>& items, bool lineBreak, PrintTarget& target,
+void printItems(std::span<const PrintItem> items, bool lineBreak, PrintTarget& target,
                 const ErrorFn& onError, std::source_location where) {
     for (const PrintItem& item : items) {
         switch (item.kind) {

@@ -4,6 +4,7 @@
 // rules of the items (a number's text, which skips are errors, where a template goes) are
 // here once, so that the screen and the file cannot drift apart on them.
 #include <optional>
+#include <span>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ std::optional<int> skipCount(float n, const ErrorFn& onError = {},
 
 // Carries out a print statement on the target, item by item; runtime errors of its
 // numbers, skips and templates go to onError with the caller's line.
-void printItems(const std::vector<PrintItem>& items, bool lineBreak, PrintTarget& target,
+void printItems(std::span<const PrintItem> items, bool lineBreak, PrintTarget& target,
                 const ErrorFn& onError, std::source_location where);
 
 }  // namespace zel

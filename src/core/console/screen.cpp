@@ -271,7 +271,7 @@ private:
     Console& console_;
 };
 
-void Console::printStatement(const std::vector<PrintItem>& items, bool withBreak,
+void Console::printStatement(std::span<const PrintItem> items, bool withBreak,
                              const ErrorFn& onError, std::source_location where) {
     checkClosed();
     ScreenTarget target(*this);
