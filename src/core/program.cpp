@@ -162,11 +162,14 @@ void resetProgram(Program& p) {
     closeFile(p);
     p.console.reset();
     SkillCatalogue catalogue = std::move(p.state.catalogue);
+    RaceTable races = std::move(p.state.races);
     p.state = State{};
     if (keptTablesOf(p)) {
-        // With kept tables the catalogue stays, texts and all: the next start-up makes it
-        // equal to theirs again, and then only what the run changed needs copying.
+        // With kept tables the catalogue and the race table stay, texts and all: the next
+        // start-up makes them equal to theirs again, and then only what the run changed
+        // needs copying.
         p.state.catalogue = std::move(catalogue);
+        p.state.races = std::move(races);
         return;
     }
     // The skill task table is by far the largest: its rows are released like every other
@@ -212,7 +215,7 @@ std::optional<StartTables> buildStartTables(const RulesBlock* rules) {
         t.cursorAfterCatalogue = p.state.dataCursor;
         t.filledRows.resize(t.catalogue.rows.size());
         for (std::size_t row = 0; row < t.catalogue.rows.size(); ++row)
-            t.filledRows[row] = !(t.catalogue.rows[row] == SkillDefinition{});
+            t.filledRows[row] = t.catalogue.rows[row] == SkillDefinition{} ? 0 : 1;
         for (std::size_t row = 0; row < t.catalogue.tasks.size(); ++row)
             for (std::size_t task = 0; task < t.catalogue.tasks[row].size(); ++task)
                 if (!(t.catalogue.tasks[row][task] == SkillTask{})) t.filledTasks.emplace_back(row, task);

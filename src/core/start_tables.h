@@ -25,8 +25,9 @@ struct StartTables {
     std::size_t cursorAfterSynonyms = 0;
     SkillCatalogue catalogue;
     std::size_t cursorAfterCatalogue = 0;
-    // Which of the catalogue's rows loading fills, and its filled tasks by row and task.
-    std::vector<bool> filledRows;
+    // Which of the catalogue's rows loading fills (1 or 0; bytes, since a start reads every
+    // one), and its filled tasks by row and task.
+    std::vector<unsigned char> filledRows;
     std::vector<std::pair<std::size_t, std::size_t>> filledTasks;
 };
 
