@@ -92,7 +92,11 @@ void startSkillSynonyms(Program& p, const StartTables* kept) {
 }
 
 // A task's texts emptied where they stand, their storage kept for the next copy into them.
+// Nearly every task is empty already: only looked at then, not written.
 void emptyTask(SkillTask& task) {
+    if (task.difficulty.empty() && task.dice.empty() && task.time.empty() && task.characteristic1.empty() &&
+        task.characteristic2.empty() && task.title.empty() && task.text.empty())
+        return;
     task.difficulty.clear();
     task.dice.clear();
     task.time.clear();
