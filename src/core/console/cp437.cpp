@@ -79,12 +79,13 @@ const GlyphBytes& glyphBytes() {
 }  // namespace
 
 std::string cp437FromUtf8(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+    // Every character, of one to four bytes, becomes one byte: written into place.
+    std::string out(utf8.size(), '\0');
+    std::size_t length = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            out[length++] = static_cast<char>(c);
             ++i;
             continue;
         }
@@ -94,8 +95,9 @@ std::string cp437FromUtf8(std::string_view utf8) {
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += static_cast<std::size_t>(extra) + 1;
         const unsigned char byte = cp < glyphBytes().size() ? glyphBytes()[cp] : 0;
-        out += byte == 0 ? '?' : static_cast<char>(byte);
+        out[length++] = byte == 0 ? '?' : static_cast<char>(byte);
     }
+    out.resize(length);
     return out;
 }
 

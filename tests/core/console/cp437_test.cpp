@@ -27,6 +27,7 @@ TEST(Cp437, AsciiPassesAndMissingGlyphsBecomeQuestionMarks) {
         {"\u20AC5", "?5"},                           // a glyph the code page lacks
         {"\U0001F600!", "?!"},                       // beyond U+FFFF
         {"\u263A", "?"},                             // only a control byte draws it
+        {"a\xE2\x94", "a?"},                          // cut off at the end
     };
     for (const auto& c : cases) EXPECT_EQ(cp437FromUtf8(c.utf8), c.bytes) << c.utf8;
 }
