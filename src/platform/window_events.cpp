@@ -9,8 +9,11 @@
 
 #include "core/console/stop_signals.h"
 #include "window.h"
+#include "x_errors.h"
 
 namespace zel {
+
+static_assert(X_BAD_WINDOW == BadWindow && X_BAD_DRAWABLE == BadDrawable);
 
 // freeglut's events, one look at the hand-off per round, and sleep on the X connections
 // and the hand-off's wake in between: with nothing new the window takes no time at all.
@@ -92,7 +95,7 @@ void Window::takeWatchEvents() {
 bool Window::onXError(unsigned long resource, int errorCode) {
     // Between the window's destruction and our hearing of it, freeglut may still draw
     // into it; those errors only confirm that the window is gone.
-    if (resource == xWindow_ && errorCode == BadWindow) {
+    if (xErrorSaysWindowGone(resource, errorCode, xWindow_)) {
         windowDestroyed();
         return true;
     }

@@ -222,10 +222,26 @@ e2e_key() {
     e2e_fail "xdotool could not send $*"
 }
 
+# e2e_wait_sheet: waits until a record sheet (a .doc file) is in the run's directory.
+e2e_wait_sheet() {
+    local sheets
+    shopt -s nullglob
+    sheets=("$RUN"/*.doc)
+    until [ "${#sheets[@]}" -gt 0 ]; do
+        e2e_running || e2e_fail "zel-rpg ended before a sheet was written"
+        e2e_late && e2e_fail_late "a record sheet on disk"
+        sleep "$E2E_POLL"
+        sheets=("$RUN"/*.doc)
+    done
+    shopt -u nullglob
+}
+
 # e2e_fast_npc_road MENU: from the main menu, the first road (menu 1, submenu 1, a typed
 # profile, a race, sex, relation, combatant and experience), which writes a record sheet;
-# waits until the main menu (MENU's rows) shows again. The keys are typed ahead, as a
-# quick typist would: the program keeps them in order (14 of them, of the 15 it holds).
+# waits until the sheet is on disk and the main menu (MENU's rows) shows again: the menu
+# alone could still be the one the keys were typed at, on a machine too busy to have taken
+# them yet. The keys are typed ahead, as a quick typist would: the program keeps them in
+# order (14 of them, of the 15 it holds).
 e2e_fast_npc_road() {
     e2e_key 1
     e2e_key 1
@@ -235,6 +251,7 @@ e2e_fast_npc_road() {
     e2e_key A
     e2e_key C
     e2e_key A
+    e2e_wait_sheet
     e2e_wait_screen "$1"
 }
 

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/glyphs.h"
 #include "platform/key_map.h"
+#include "platform/x_errors.h"
 
 namespace zel {
 namespace {
@@ -379,6 +380,26 @@ TEST(Dialog, DrawnAsCellsOverThePaintedScreen) {
     const int before = static_cast<int>(captionRow.find(caption));
     const int after = static_cast<int>(captionRow.size() - caption.size()) - before;
     EXPECT_LE(std::abs(before - after), 1);
+}
+
+// Drawing into a window another program has just destroyed fails before the watch hears
+// of it: those errors end the run as a close does; any other X error goes on to Xlib.
+TEST(WindowXErrors, OnlyErrorsAboutTheWindowItselfSayItIsGone) {
+    constexpr unsigned long window = 0x200002, other = 0x200003;
+    const struct {
+        unsigned long resource;
+        int code;
+        bool gone;
+    } cases[] = {
+        {window, X_BAD_WINDOW, true},
+        {window, X_BAD_DRAWABLE, true},   // the renderer asking the window's size
+        {other, X_BAD_WINDOW, false},
+        {other, X_BAD_DRAWABLE, false},
+        {window, 8, false},               // BadMatch: a fault, not a destruction
+        {window, 2, false},               // BadValue
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xErrorSaysWindowGone(c.resource, c.code, window), c.gone) << c.resource << " " << c.code;
 }
 
 }  // namespace
