@@ -1,6 +1,7 @@
 #pragma once
 // The headless driver run as a child process in the current directory, for faults that live
-// outside the process: a limit on its address space, its peak memory. The child runs under
+// outside the process: a limit on its address space or its files' size, the file system's
+// permissions, its peak memory. The child runs under
 // a time limit, so a program that waits for ever fails the test instead of holding it.
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zel::testing {
 
@@ -36,50 +38,89 @@ struct ChildRun {
     bool finished = false;  // ended by itself within the time limit
     int status = -1;        // its exit status when it exited
     int signal = 0;         // the signal that ended it, if one did
-    std::string errors;     // its standard error
+    std::string screens;    // every screen it recorded, when they were kept
+    std::string errors;     // its standard error: the dialogs
     long peakKilobytes = 0; // its largest resident size
     std::chrono::steady_clock::duration took{};
 };
 
-// Runs zel-headless with the keys, every dialog answered Yes, its screens discarded.
-inline ChildRun runHeadlessChild(const std::string& keys, std::optional<rlim_t> addressSpace,
-                                 std::chrono::seconds timeLimit) {
-    int err[2];
+// How the child runs; the clock reads 3600 seconds after midnight.
+struct ChildOptions {
+    std::string answer = "yes";  // to every dialog
+    // Its screens taken through a pipe into ChildRun::screens (a file-size limit must not
+    // cut them short); else discarded.
+    bool keepScreens = false;
+    std::optional<rlim_t> addressSpace;
+    // The limit's signal is left as a shell leaves it: the program itself must ignore it,
+    // so that a write past the limit fails the way a full disk does.
+    std::optional<rlim_t> fileSize;
+    // A test run by root runs the driver as nobody, whom the file system's permissions bind.
+    bool unprivileged = false;
+    std::chrono::seconds timeLimit{60};
+};
+
+// The user and group ids of nobody.
+inline constexpr uid_t NOBODY = 65534;
+
+// Runs zel-headless with the keys in the current directory. A child still running after
+// the time limit is killed.
+inline ChildRun runHeadlessChild(const std::string& keys, const ChildOptions& options = {}) {
     ChildRun result;
-    if (::pipe2(err, O_CLOEXEC) != 0) return result;
+    std::vector<const char*> argv = {ZEL_HEADLESS, "--keys", keys.c_str(), "--timer", "3600", "--answer",
+                                     options.answer.c_str()};
+    if (options.keepScreens) argv.insert(argv.end(), {"--screens", "/dev/stdout"});
+    argv.push_back(nullptr);
+    int out[2] = {-1, -1}, err[2] = {-1, -1};
+    if (::pipe2(err, O_CLOEXEC) != 0 || (options.keepScreens && ::pipe2(out, O_CLOEXEC) != 0)) return result;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(err[1], 2);
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devNull, 1);
-        if (addressSpace) {
-            const rlimit limit{*addressSpace, *addressSpace};
+        ::dup2(options.keepScreens ? out[1] : ::open("/dev/null", O_WRONLY), 1);
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (options.unprivileged && ::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+            ::_exit(122);
+        if (options.addressSpace) {
+            const rlimit limit{*options.addressSpace, *options.addressSpace};
             if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(120);
         }
-        ::execl(ZEL_HEADLESS, ZEL_HEADLESS, "--keys", keys.c_str(), "--timer", "3600", "--answer",
-                "yes", static_cast<char*>(nullptr));
+        if (options.fileSize) {
+            const rlimit limit{*options.fileSize, *options.fileSize};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(120);
+        }
+        ::execv(ZEL_HEADLESS, const_cast<char* const*>(argv.data()));
         ::_exit(121);
     }
     ::close(err[1]);
-    const auto deadline = start + timeLimit;
+    if (out[1] >= 0) ::close(out[1]);
+    const auto deadline = start + options.timeLimit;
+    pollfd fds[2] = {{err[0], POLLIN, 0}, {out[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.errors, &result.screens};
+    int open = out[0] >= 0 ? 2 : 1;
     bool overdue = false;
-    char buffer[4096];
-    while (true) {
+    char buffer[65536];
+    while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             overdue = true;
             break;
         }
-        pollfd fd{err[0], POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
-        const ssize_t n = ::read(err[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        result.errors.append(buffer, static_cast<std::size_t>(n));
+        if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
     }
-    ::close(err[0]);
+    for (const pollfd& f : fds)
+        if (f.fd >= 0) ::close(f.fd);
     if (overdue) ::kill(child, SIGKILL);
     int raw = 0;
     rusage usage{};

@@ -44,6 +44,19 @@ struct StartedProgram {
     Program p;
 };
 
+// A program run from start-up with the shipped rule options in a working directory of its
+// own, until its keys ran out at the main menu.
+struct AtMainMenu : ::testing::Test {
+    TempWorkDir dir;
+    zel::testing::Run run{""};
+    void SetUp() override {
+        dir.writeDefaultOptions();
+        run.go();
+    }
+    Program& p() { return run.program; }
+    const std::vector<std::string>& dialogs() { return run.platform.dialogs(); }
+};
+
 struct LoadedProgram : ::testing::Test {
     TempWorkDir dir;
     HeadlessPlatform platform{{}};

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/run.h"
+#include "files_in.h"
 #include "platform/headless_platform.h"
 #include "core/program.h"
 
@@ -49,11 +50,8 @@ public:
     }
     // Every file that stands beside the program: the options, the templates, the own record.
     void writeWorkdirFiles() const {
-        const std::filesystem::path source = std::filesystem::path(ZEL_SOURCE_DIR) / "data" / "workdir";
-        for (const auto& entry : std::filesystem::directory_iterator(source))
-            if (entry.is_regular_file())
-                write(entry.path().filename().string(),
-                      readSourceFile("data/workdir/" + entry.path().filename().string()));
+        for (const auto& [name, bytes] : filesIn(std::filesystem::path(ZEL_SOURCE_DIR) / "data" / "workdir"))
+            write(name, bytes);
     }
 
     static std::string readSourceFile(const std::string& relative) {

@@ -31,7 +31,10 @@ TEST(MemoryLimit, EveryLimitEndsInTheDialogOrAWholeRun) {
     bool wholeRun = false;
     for (rlim_t limit = 4 << 20; limit < (64u << 20) && !wholeRun; limit += STEP) {
         ASSERT_LT(std::chrono::steady_clock::now(), sweepEnds) << "the sweep took too long";
-        const testing::ChildRun run = testing::runHeadlessChild(SHEET_ROAD, limit, seconds(20));
+        testing::ChildOptions options;
+        options.addressSpace = limit;
+        options.timeLimit = seconds(20);
+        const testing::ChildRun run = testing::runHeadlessChild(SHEET_ROAD, options);
         SCOPED_TRACE(std::to_string(limit >> 10) + " kB: " + run.errors);
         ASSERT_TRUE(run.finished);
         ASSERT_EQ(run.signal, 0);

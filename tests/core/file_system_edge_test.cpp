@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "child_driver.h"
 #include "scenario.h"
 
 namespace zel {
@@ -26,85 +27,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user and group ids of nobody.
-constexpr uid_t NOBODY = 65534;
-
-struct ChildResult {
-    bool finished = false;  // ended by itself within the time limit
-    int status = -1;        // its exit status when it did
-    std::string screens;    // every screen it recorded
-    std::string errors;     // its standard error: the dialogs
-};
-
-// Runs zel-headless in the current directory with its screens and dialogs taken through
-// pipes (a file-size limit must not cut them short), under an optional file-size limit. The
-// limit's signal is left as a shell leaves it: the program itself must ignore it, so that a
-// write past the limit fails the way a full disk does. A child still running after the
-// time limit is killed.
-// With `unprivileged`, a test run by root runs the driver as nobody, whom the file system's
-// permissions bind.
-ChildResult runDriver(const std::string& keys, const std::string& answer,
-                      std::optional<rlim_t> fileSizeLimit = std::nullopt,
-                      std::chrono::seconds timeLimit = std::chrono::seconds(60),
-                      bool unprivileged = false) {
-    int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
-        std::signal(SIGXFSZ, SIG_DFL);
-        if (unprivileged && ::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
-            ::_exit(122);
-        if (fileSizeLimit) {
-            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(120);
-        }
-        ::execl(ZEL_HEADLESS, ZEL_HEADLESS, "--keys", keys.c_str(), "--timer", "3600", "--answer",
-                answer.c_str(), "--screens", "/dev/stdout", static_cast<char*>(nullptr));
-        ::_exit(121);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    ChildResult result;
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.screens, &result.errors};
-    int open = 2;
-    bool overdue = false;
-    while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            overdue = true;
-            break;
-        }
-        if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buf[65536];
-            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                sinks[i]->append(buf, static_cast<std::size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (const pollfd& f : fds)
-        if (f.fd >= 0) ::close(f.fd);
-    if (overdue) ::kill(child, SIGKILL);
-    int raw = 0;
-    ::waitpid(child, &raw, 0);
-    result.finished = !overdue && WIFEXITED(raw);
-    if (result.finished) result.status = WEXITSTATUS(raw);
-    return result;
+// The driver with its screens and dialogs kept, under an optional file-size limit, as
+// nobody when `unprivileged` (see runHeadlessChild).
+testing::ChildRun runDriver(const std::string& keys, const std::string& answer,
+                            std::optional<rlim_t> fileSizeLimit = std::nullopt,
+                            std::chrono::seconds timeLimit = std::chrono::seconds(60),
+                            bool unprivileged = false) {
+    testing::ChildOptions options;
+    options.answer = answer;
+    options.keepScreens = true;
+    options.fileSize = fileSizeLimit;
+    options.unprivileged = unprivileged;
+    options.timeLimit = timeLimit;
+    return testing::runHeadlessChild(keys, options);
 }
 
 // The dialogs of a run, "caption|message" each, from its standard error (four lines each:
@@ -166,7 +101,7 @@ struct Reference {
 Reference writeReference(const Sheet& sheet) {
     testing::TempWorkDir scratch;
     scratch.writeWorkdirFiles();
-    const ChildResult run = runDriver(sheet.keys, "no");
+    const testing::ChildRun run = runDriver(sheet.keys, "no");
     EXPECT_TRUE(run.finished && run.status == 0 && run.errors.empty()) << sheet.what;
     Reference ref;
     for (const auto& entry : fs::directory_iterator(scratch.path()))
@@ -203,7 +138,7 @@ TEST_F(RefusedReport, FileSizeLimitRaisesTheErrorOnceAndKeepsTheEarlierSheet) {
             for (const char* answer : {"no", "yes"}) {
                 SCOPED_TRACE(answer);
                 dir.write(ref.name, earlier);
-                const ChildResult run = runDriver(sheet.keys, answer, limit.bytes);
+                const testing::ChildRun run = runDriver(sheet.keys, answer, limit.bytes);
                 ASSERT_TRUE(run.finished) << "the program did not end by itself (status "
                                           << run.status << ")";
                 EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{ACCESS_ERROR});
@@ -230,7 +165,7 @@ TEST_F(RefusedReport, FullDeviceRaisesTheErrorAtTheFirstBlock) {
         fs::create_symlink("/dev/full", dir.path() / ref.name);
         for (const char* answer : {"no", "yes"}) {
             SCOPED_TRACE(answer);
-            const ChildResult run = runDriver(sheet.keys, answer);
+            const testing::ChildRun run = runDriver(sheet.keys, answer);
             ASSERT_TRUE(run.finished);
             EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{ACCESS_ERROR});
             EXPECT_TRUE(fs::is_symlink(dir.path() / ref.name));
@@ -254,7 +189,7 @@ TEST_F(RefusedReport, ForbiddenWriteIsPermissionDenied) {
     ASSERT_EQ(::fcntl(sealed, F_ADD_SEALS, F_SEAL_WRITE), 0) << std::strerror(errno);
     // The child inherits the descriptor and finds it under its own /proc/self.
     fs::create_symlink("/proc/self/fd/" + std::to_string(sealed), dir.path() / ref.name);
-    const ChildResult run = runDriver(SHEETS[0].keys, "no");
+    const testing::ChildRun run = runDriver(SHEETS[0].keys, "no");
     ::close(sealed);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 3);
@@ -270,7 +205,7 @@ TEST_F(RefusedReport, SheetNameThatIsAFifoIsRefused) {
         ASSERT_EQ(::mkfifo((dir.path() / ref.name).c_str(), 0644), 0);
         for (const char* answer : {"no", "yes"}) {
             SCOPED_TRACE(answer);
-            const ChildResult run =
+            const testing::ChildRun run =
                 runDriver(sheet.keys, answer, std::nullopt, std::chrono::seconds(20));
             ASSERT_TRUE(run.finished) << "the program hung on the sheet's name";
             const std::vector<std::string> shown = dialogs(run.errors);
@@ -324,7 +259,7 @@ TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
                 fs::permissions(dir.path() / ref.name, *c.file);
             }
             fs::permissions(dir.path(), c.directory);
-            const ChildResult run =
+            const testing::ChildRun run =
                 runDriver(sheet.keys, answer, std::nullopt, std::chrono::seconds(60), true);
             fs::permissions(dir.path(), open);
             ASSERT_TRUE(run.finished);
@@ -535,7 +470,7 @@ TEST_F(InputFile, OptionsFileThatIsNoRegularFileIsRefused) {
         const fs::path options = dir.path() / "VERSION.TXT";
         fs::remove(options);
         c.make(options);
-        const ChildResult run = runDriver("", "yes", std::nullopt, std::chrono::seconds(20));
+        const testing::ChildRun run = runDriver("", "yes", std::nullopt, std::chrono::seconds(20));
         ASSERT_TRUE(run.finished) << "the program hung on its options file";
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(dialogs(run.errors),
@@ -550,7 +485,7 @@ TEST_F(InputFile, OptionsFileThatIsNoRegularFileIsRefused) {
 TEST_F(InputFile, OwnRecordThatIsAFifoIsRefused) {
     fs::remove(dir.path() / "ZEL RPG Character.DAT");
     ASSERT_EQ(::mkfifo((dir.path() / "ZEL RPG Character.DAT").c_str(), 0644), 0);
-    const ChildResult run = runDriver("2{Enter}", "yes", std::nullopt, std::chrono::seconds(20));
+    const testing::ChildRun run = runDriver("2{Enter}", "yes", std::nullopt, std::chrono::seconds(20));
     ASSERT_TRUE(run.finished) << "the program hung on the own record";
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> shown = dialogs(run.errors);
@@ -559,7 +494,7 @@ TEST_F(InputFile, OwnRecordThatIsAFifoIsRefused) {
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
     EXPECT_TRUE(endsAtMainMenu(run.screens));
     // Answering No to the refusal ends the run there.
-    const ChildResult ended = runDriver("2{Enter}", "no", std::nullopt, std::chrono::seconds(20));
+    const testing::ChildRun ended = runDriver("2{Enter}", "no", std::nullopt, std::chrono::seconds(20));
     ASSERT_TRUE(ended.finished);
     EXPECT_EQ(ended.status, 3);
     EXPECT_EQ(dialogs(ended.errors), std::vector<std::string>{ACCESS_ERROR});

@@ -6,22 +6,14 @@
 #include <unistd.h>
 
 #include "core/files.h"
-#include "scenario.h"
+#include "loaded_program.h"
 
 namespace zel {
 namespace {
 
 using namespace std::string_literals;
 
-struct Files : ::testing::Test {
-    testing::TempWorkDir dir;
-    zel::testing::Run run{""};
-    void SetUp() override {
-        dir.writeDefaultOptions();
-        run.go();
-    }
-    Program& p() { return run.program; }
-    const std::vector<std::string>& dialogs() { return run.platform.dialogs(); }
+struct Files : testing::AtMainMenu {
     // The caption of the last dialog; a missing dialog fails the test instead of reading
     // past the end of the list.
     std::string lastCaption() {

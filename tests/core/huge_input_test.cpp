@@ -47,9 +47,9 @@ struct HugeInputs : ::testing::Test {
     void SetUp() override { dir.writeWorkdirFiles(); }
 
     testing::ChildRun run(const char* keys) {
-        const testing::ChildRun r = testing::runHeadlessChild(
-            keys, testing::SANITIZED ? std::nullopt : std::optional<rlim_t>(ADDRESS_SPACE),
-            seconds(60));
+        testing::ChildOptions options;
+        if (!testing::SANITIZED) options.addressSpace = ADDRESS_SPACE;
+        const testing::ChildRun r = testing::runHeadlessChild(keys, options);
         EXPECT_TRUE(r.finished) << keys;
         EXPECT_EQ(r.status, 0) << keys << ": " << r.errors;
         return r;

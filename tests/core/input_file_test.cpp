@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/files.h"
-#include "scenario.h"
+#include "loaded_program.h"
 
 namespace zel {
 namespace {
@@ -21,15 +21,7 @@ using namespace std::string_literals;
 
 constexpr off_t ONE_GIGABYTE = off_t{1} << 30;
 
-struct InputBlocks : ::testing::Test {
-    testing::TempWorkDir dir;
-    zel::testing::Run run{""};
-    void SetUp() override {
-        dir.writeDefaultOptions();
-        run.go();
-    }
-    Program& p() { return run.program; }
-    const std::vector<std::string>& dialogs() { return run.platform.dialogs(); }
+struct InputBlocks : testing::AtMainMenu {
 
     // Reads the file by the plan, one letter a read: T a text item, N a number item, L a
     // line. Each result is the item ("-" for a failed read), followed by the caption of

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,16 +105,7 @@ TEST_F(StartTablesTest, TablesFromAnotherBlockAreNotTaken) {
 }
 
 // The files of the working directory with their bytes.
-std::map<std::string, std::string> files() {
-    std::map<std::string, std::string> all;
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        all[entry.path().filename().string()] = bytes.str();
-    }
-    return all;
-}
+std::map<std::string, std::string> files() { return testing::filesIn(fs::current_path()); }
 
 struct Outcome {
     int status = 0;

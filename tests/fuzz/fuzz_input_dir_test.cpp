@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "fuzz_support.h"
@@ -17,16 +16,7 @@ namespace fs = std::filesystem;
 using Files = fuzz::InputDir::Files;
 
 // The files of the current directory with their bytes.
-Files listing() {
-    Files files;
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        files[entry.path().filename().string()] = bytes.str();
-    }
-    return files;
-}
+Files listing() { return testing::filesIn(fs::current_path()); }
 
 void writeHere(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;

@@ -10,11 +10,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -26,6 +24,7 @@
 #include "platform/headless_platform.h"
 #include "core/program.h"
 #include "core/start_tables.h"
+#include "files_in.h"
 
 namespace zel::fuzz {
 
@@ -67,17 +66,8 @@ inline bool isReportTemporary(const std::string& name) {
 
 // The files of data/workdir/: the rule options, the 34 templates and the own record.
 inline const std::map<std::string, std::string>& workdirFiles() {
-    static const std::map<std::string, std::string> files = [] {
-        std::map<std::string, std::string> m;
-        for (const auto& entry : fs::directory_iterator(fs::path(ZEL_SOURCE_DIR) / "data" / "workdir")) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream s;
-            s << in.rdbuf();
-            m[entry.path().filename().string()] = s.str();
-        }
-        return m;
-    }();
+    static const std::map<std::string, std::string> files =
+        testing::filesIn(fs::path(ZEL_SOURCE_DIR) / "data" / "workdir");
     return files;
 }
 
