@@ -101,17 +101,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
+// The parts around the run: the key script, the last screen kept after the run.
 int main(int argc, char** argv) {
-    if (!zel::roomToStart()) {
-        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
-        return 1;
-    }
-    // The run itself ends in its own dialog when memory runs out; this is for the driver's
-    // parts around it (the key script, the last screen kept after the run).
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
-        return 1;
-    }
+    return zel::runWithinMemory([argc, argv] { return run(argc, argv); });
 }

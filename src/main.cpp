@@ -2,12 +2,10 @@
 // to the window only through the hand-off; the window's events run here until the logic
 // has ended.
 #include <memory>
-#include <new>
 #include <string>
 
 #include "app/run.h"
 #include "core/console/stop_signals.h"
-#include "core/memory_reserve.h"
 #include "core/program.h"
 #include "platform/handoff_platform.h"
 #include "platform/window.h"
@@ -35,18 +33,6 @@ int run() {
 
 }  // namespace
 
-int main() {
-    if (!zel::roomToStart()) {
-        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
-        return 1;
-    }
-    // The run ends in its own dialog when memory runs out; this is for the window's parts
-    // around it. Without memory there is no window to ask in: the text goes where a
-    // dialog's text also goes.
-    try {
-        return run();
-    } catch (const std::bad_alloc&) {
-        zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
-        return 1;
-    }
-}
+// The parts around the run: the window, its glyphs. Without memory there is no window to
+// ask in.
+int main() { return zel::runWithinMemory(run); }
