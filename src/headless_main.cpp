@@ -23,27 +23,28 @@ int usage() {
     return 2;
 }
 
-// --hold-report: the first block of the run's first report waits, before it reaches the
-// system, until a line (or the end) comes on standard input or a signal asks the run to
-// end, and says so on standard error first. A test can so act on a run that holds its
-// report open, at a moment it sees, instead of hoping to catch one.
-bool reportHeld = false;
-
-ssize_t holdingWrite(int fd, const void* bytes, std::size_t count) {
-    if (!reportHeld) {
-        reportHeld = true;
-        std::cerr << "zel-headless: report held" << std::endl;
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        // The signal's handler does not wake a poll that began just before it came: the
-        // note is looked at again every tenth of a second.
-        while (zel::stopSignal() == 0 && ::poll(&input, 1, 100) == 0) {
+// --hold-report, a hook for tests: the first block of the run's first report waits, before
+// it reaches the system, until a line (or the end) comes on standard input or a signal asks
+// the run to end, and says so on standard error first. A test can so act on a run that
+// holds its report open, at a moment it sees, instead of hoping to catch one.
+void holdFirstReport(zel::FileSystemCalls& calls) {
+    calls.write = [held = false](int fd, const void* bytes, std::size_t count) mutable {
+        if (!held) {
+            held = true;
+            std::cerr << "zel-headless: report held" << std::endl;
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            // A signal that comes after the look at the note but before the poll begins
+            // does not cut the poll short: the note is looked at again every tenth of a
+            // second.
+            while (zel::stopSignal() == 0 && ::poll(&input, 1, 100) == 0) {
+            }
         }
-    }
-    return ::write(fd, bytes, count);
+        return ::write(fd, bytes, count);
+    };
 }
 
 // The driver's run: its arguments, the program, its last screen; returns the exit status.
-int run(int argc, char** argv) {
+int run(int argc, char** argv, zel::MemoryReserve& reserve) {
     std::string keys, screens;
     double timer = 0;
     bool answerYes = true;
@@ -84,17 +85,9 @@ int run(int argc, char** argv) {
     zel::HeadlessPlatform platform(std::move(*script), timer, answerYes);
     if (!screens.empty()) platform.setScreensFile(screens);
     zel::Program program(platform);
-    if (holdReport) program.fileCalls.write = holdingWrite;
-    const int status = zel::runProgram(program);
-    try {
-        platform.finish();
-    } catch (const std::bad_alloc&) {
-        // Status 1 is a run that has shown its out-of-memory dialog already; any other end
-        // meets the shortage only here.
-        if (status != 1)
-            zel::writeFatalToStandardError(zel::OUT_OF_MEMORY_CAPTION, zel::OUT_OF_MEMORY_TEXT);
-        return 1;
-    }
+    if (holdReport) holdFirstReport(program.fileCalls);
+    const int status = zel::runProgram(program, reserve);
+    platform.finish();
     zel::endByStopSignal();
     return status;
 }
@@ -103,5 +96,6 @@ int run(int argc, char** argv) {
 
 // The parts around the run: the key script, the last screen kept after the run.
 int main(int argc, char** argv) {
-    return zel::runWithinMemory([argc, argv] { return run(argc, argv); });
+    return zel::runWithinMemory(
+        [argc, argv](zel::MemoryReserve& reserve) { return run(argc, argv, reserve); });
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-int run() {
+int run(zel::MemoryReserve& reserve) {
     zel::WindowHandoff handoff;
     zel::HandoffPlatform platform(handoff);
     // A signal wakes the window's loop, which closes the hand-off and so wakes the logic.
@@ -26,7 +26,7 @@ int run() {
     }
     zel::Program program(platform);
     zel::Window window(*glyphs, handoff);
-    const int status = window.run([&program] { return zel::runProgram(program); });
+    const int status = window.run([&program, &reserve] { return zel::runProgram(program, reserve); });
     zel::endByStopSignal();
     return status;
 }

@@ -37,13 +37,10 @@ int runRounds(Program& p) {
 }  // namespace
 
 int runProgram(Program& p) {
-    MemoryReserve reserve(FATAL_PATH_RESERVE);
-    if (!reserve.held()) {
-        // A run without room for its reserve could not get through its start-up either,
-        // and so close to the limit nothing is tried that could throw (roomToStart).
-        writeFatalToStandardError(OUT_OF_MEMORY_CAPTION, OUT_OF_MEMORY_TEXT);
-        return 1;
-    }
+    return runWithinMemory([&p](MemoryReserve& reserve) { return runProgram(p, reserve); });
+}
+
+int runProgram(Program& p, MemoryReserve& reserve) {
     try {
         return runRounds(p);
     } catch (const std::bad_alloc&) {
@@ -54,7 +51,7 @@ int runProgram(Program& p) {
             abandonFile(p);
             p.console.showFatal(OUT_OF_MEMORY_CAPTION, OUT_OF_MEMORY_TEXT);
         } catch (const std::bad_alloc&) {
-            writeFatalToStandardError(OUT_OF_MEMORY_CAPTION, OUT_OF_MEMORY_TEXT);
+            writeOutOfMemoryToStandardError();
         }
         return 1;
     } catch (...) {

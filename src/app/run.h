@@ -7,31 +7,32 @@
 
 namespace zel {
 
-// The fatal dialog of a run that has run out of memory.
-inline constexpr char OUT_OF_MEMORY_CAPTION[] = "Critical Error #1";
-inline constexpr char OUT_OF_MEMORY_TEXT[] = "Out of memory";
-
 // Runs the program until it ends; returns the exit status (0, or 3 after a No answer).
 // Memory running out anywhere in the run ends it with the "Critical Error #1" dialog and
-// the status 1; when even that dialog finds no memory, its caption and text still reach
-// standard error.
+// the status 1, the reserve given back for the dialog; when even that dialog finds no
+// memory, its caption and text still reach standard error.
 // Each round is start-up, main menu and the chosen road; when the road returns, the
 // state is reset and the next round begins.
+int runProgram(Program& p, MemoryReserve& reserve);
+// The same with a reserve of its own, for a run that is not a program's whole process.
 int runProgram(Program& p);
 
-// A program's main around its run: nothing is tried where not even the reserve can be set
-// aside (roomToStart), and memory running out in the parts around the run (which ends in
-// its own dialog) still ends with the out-of-memory text on standard error, where a
-// dialog's text also goes, and the status 1.
+// A program's main around its run, which it hands the process's one reserve: nothing is
+// tried where not even the reserve can be set aside (so close to the limit a thrown
+// exception may find no memory either), and memory running out in the parts around the
+// run still ends with the out-of-memory text on standard error, where a dialog's text also
+// goes, and the status 1; once only, when the run has shown its dialog already.
 template <class Run>
 int runWithinMemory(Run run) {
-    if (roomToStart()) {
+    MemoryReserve reserve(FATAL_PATH_RESERVE);
+    if (reserve.held()) {
         try {
-            return run();
+            return run(reserve);
         } catch (const std::bad_alloc&) {
+            if (reserve.spent()) return 1;
         }
     }
-    writeFatalToStandardError(OUT_OF_MEMORY_CAPTION, OUT_OF_MEMORY_TEXT);
+    writeOutOfMemoryToStandardError();
     return 1;
 }
 

@@ -55,15 +55,16 @@ std::optional<ErrorCode> refusedAsInput(const struct stat& st) {
 }
 
 // Opens a regular file for reading into `in`, or gives the runtime error that stopped it.
-std::optional<ErrorCode> openInput(const std::string& name, InputLimits limits, InputFile& in) {
+std::optional<ErrorCode> openInput(const FileSystemCalls& calls, const std::string& name,
+                                   InputLimits limits, InputFile& in) {
     struct stat st{};
     if (::stat(name.c_str(), &st) != 0) return errorForErrno(errno, true);
     if (const auto refused = refusedAsInput(st)) return refused;
     // Not waiting: should the name have turned into a FIFO since the look above, the
     // open comes back at once and the second look below refuses it.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = calls.open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) return errorForErrno(errno, true);
-    in = InputFile(fd, limits);
+    in = InputFile(fd, limits, calls);
     if (::fstat(fd, &st) != 0) return ErrorCode::PathFileAccessError;
     if (const auto refused = refusedAsInput(st)) return refused;
     in.expectSize(static_cast<std::size_t>(st.st_size));
@@ -145,7 +146,7 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
     }
     if (mode == FileMode::Input) {
         InputFile in;
-        if (const auto failure = openInput(name, p.inputLimits, in)) {
+        if (const auto failure = openInput(p.fileCalls, name, p.inputLimits, in)) {
             raiseError(p, *failure, where);
             return;
         }

@@ -17,11 +17,13 @@ constexpr std::size_t LEAST_FETCH = 512;
 
 }  // namespace
 
-InputFile::InputFile(int fd, InputLimits limits) : fd_(fd), limits_(limits) {}
+InputFile::InputFile(int fd, InputLimits limits, const FileSystemCalls& calls)
+    : fd_(fd), read_(calls.read), limits_(limits) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : position(std::exchange(other.position, 0)),
       fd_(std::exchange(other.fd_, -1)),
+      read_(std::move(other.read_)),
       limits_(other.limits_),
       window_(std::move(other.window_)),
       released_(std::exchange(other.released_, 0)),
@@ -34,6 +36,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
         release();
         position = std::exchange(other.position, 0);
         fd_ = std::exchange(other.fd_, -1);
+        read_ = std::move(other.read_);
         limits_ = other.limits_;
         window_ = std::move(other.window_);
         released_ = std::exchange(other.released_, 0);
@@ -85,7 +88,7 @@ bool InputFile::has(std::size_t index) {
             ask = std::min(ask, std::max(left, LEAST_FETCH));
         }
         window_.resize(before + ask);
-        const ssize_t n = ::read(fd_, window_.data() + before, ask);
+        const ssize_t n = read_(fd_, window_.data() + before, ask);
         const int failure = errno;
         window_.resize(before + (n > 0 ? static_cast<std::size_t>(n) : 0));
         if (n < 0 && failure == EINTR) continue;

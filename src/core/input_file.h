@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/error_code.h"
+#include "file_system_calls.h"
 
 namespace zel {
 
@@ -25,8 +26,8 @@ struct InputLimits {
 class InputFile {
 public:
     InputFile() = default;
-    // Takes over a descriptor just opened for reading.
-    InputFile(int fd, InputLimits limits);
+    // Takes over a descriptor just opened for reading, read through `calls`.
+    InputFile(int fd, InputLimits limits, const FileSystemCalls& calls = {});
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&& other) noexcept;
     InputFile(const InputFile&) = delete;
@@ -64,6 +65,7 @@ private:
     void release() noexcept;
 
     int fd_ = -1;  // open until the last block is fetched
+    std::function<ssize_t(int fd, void* bytes, std::size_t count)> read_;
     InputLimits limits_;
     std::string window_;
     std::size_t released_ = 0;  // the bytes let go before the window

@@ -1,6 +1,7 @@
 #include "memory_reserve.h"
 
 #include <cerrno>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -23,15 +24,15 @@ MemoryReserve::~MemoryReserve() { release(); }
 
 void MemoryReserve::release() noexcept {
     if (block_) ::munmap(block_, size_);
+    spent_ = spent_ || block_ != nullptr;
     block_ = nullptr;
     size_ = 0;
 }
 
-bool roomToStart() noexcept { return MemoryReserve(FATAL_PATH_RESERVE).held(); }
-
 namespace {
 
-void writeAll(std::string_view bytes) noexcept {
+void writeAll(const char* text) noexcept {
+    std::string_view bytes(text);
     while (!bytes.empty()) {
         const ssize_t n = ::write(STDERR_FILENO, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
@@ -42,10 +43,10 @@ void writeAll(std::string_view bytes) noexcept {
 
 }  // namespace
 
-void writeFatalToStandardError(std::string_view caption, std::string_view text) noexcept {
-    writeAll(caption);
+void writeOutOfMemoryToStandardError() noexcept {
+    writeAll(OUT_OF_MEMORY_CAPTION);
     writeAll("\n");
-    writeAll(text);
+    writeAll(OUT_OF_MEMORY_TEXT);
     writeAll("\n");
 }
 

@@ -1,18 +1,25 @@
 #pragma once
-// The report file while it is written. A report is written beside its name, into a new
-// temporary file of the same directory, and becomes the report only when it is closed
-// whole: every byte handed to the system, the bytes synced to the disk, the file renamed
-// over the report's name and the directory synced. Until then an earlier file of that name
-// stays exactly as it was, and whichever other way the run leaves the report (a No answer,
-// a closed window, a signal, an exception, memory run out) the temporary file is removed.
+// The report file while it is written: a descriptor and the bytes not yet handed to it.
 //
-// The first failure drops the report: its temporary file goes, and its later writes and
-// its close go nowhere and say nothing, so one failed report costs the user one question.
+// A report is written beside its name, into a new file of the same directory that only its
+// owner may read (made without a name where the file system allows, else under a hidden
+// one), and becomes the report only when it is closed whole: every byte handed to the
+// system, synced, given its final mode, named and renamed over the report's name, the
+// directory synced. Until the rename an earlier file of that name stays exactly as it was,
+// and whichever other way the run leaves the report (a No answer, a closed window, a
+// signal, an exception, memory run out) nothing of it is left; a kill leaves nothing where
+// the file had no name yet, and a hidden ".tmp" file otherwise.
 //
-// A file that cannot be replaced that way is written where it stands, as it was before:
-// a device under the report's name, or a name whose directory takes no new file.
+// Where only writing over the earlier file keeps what it was (its other hard links, an
+// owner the new file may not be given), or where the directory takes no new file, the
+// report is held in memory and written over the earlier file in one go at the close: until
+// then that file, too, is untouched. A device is written as the bytes come.
+//
+// The first failure drops the report: its later writes and its close go nowhere and say
+// nothing, so one failed report costs the user one question.
+#include <sys/types.h>
+
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -27,13 +34,15 @@ public:
     static constexpr std::size_t BLOCK_SIZE = 4096;
 
     OwnedFile() = default;
-    // A report written into the new temporary file `temporary` (its stream just made),
-    // which the close renames to `target`.
-    static OwnedFile beside(std::FILE* stream, std::string temporary, std::string target,
+    // A report written into `fd`, a new file beside `target` (under the hidden name
+    // `hidden`, or under none yet when `hidden` is ""), which the close gives `mode` and
+    // renames over `target`.
+    static OwnedFile beside(int fd, std::string hidden, std::string target, mode_t mode,
                             const FileSystemCalls& calls);
-    // A file written where it stands; `regular` when it is a regular file, whose bytes the
-    // close syncs (a device has nothing to sync).
-    static OwnedFile inPlace(std::FILE* stream, bool regular, const FileSystemCalls& calls);
+    // A report held until its close and then written over the regular file open on `fd`.
+    static OwnedFile heldInPlace(int fd, std::string target, const FileSystemCalls& calls);
+    // A report written as it comes into what is open on `fd` (a device).
+    static OwnedFile streamed(int fd, const FileSystemCalls& calls);
     OwnedFile(OwnedFile&& other) noexcept;
     OwnedFile& operator=(OwnedFile&& other) noexcept;
     OwnedFile(const OwnedFile&) = delete;
@@ -41,32 +50,53 @@ public:
     // Drops the report: leaving it any way but its close leaves no part of it.
     ~OwnedFile();
 
-    // Adds the bytes; once a block is gathered, hands everything gathered to the system.
-    // Returns 0, or the system's error number when it did not take them all; the report is
-    // then dropped, and later writes return 0.
+    // Adds the bytes; once a block is gathered (and the report is not held), hands
+    // everything gathered to the system. Returns 0, or the system's error number when it
+    // did not take them all; the report is then dropped, and later writes return 0.
     int write(std::string_view bytes);
     // Makes the report whole under its name: 0, or the error number of the first failure,
-    // the report dropped then (the earlier file of the name stays as it was). A dropped
-    // report's close returns 0.
+    // the report dropped then. Only a failed sync of the directory comes after the report
+    // has replaced the earlier file: it is under its name then, but not surely on the
+    // disk. A dropped report's close returns 0.
     int close() noexcept;
-    // Drops the report without a word: its temporary file is removed.
+    // Drops the report without a word: nothing of it is left.
     void discard() noexcept;
-    // The temporary file while the report is written beside its name; "" otherwise.
-    const std::string& temporaryName() const { return temporary_; }
 
 private:
-    OwnedFile(std::FILE* stream, std::string temporary, std::string target, bool syncs,
+    enum class Kind { None, Beside, HeldInPlace, Streamed };
+
+    OwnedFile(Kind kind, int fd, std::string hidden, std::string target, mode_t mode,
               const FileSystemCalls& calls);
+    // Hands everything gathered to the descriptor.
     int flush();
+    int closeBeside();
+    // Gives the new file a hidden name beside the target; it had none while written.
+    int nameBeside();
+    // The new file's bytes written over the target, where the directory refused the rename.
+    int replaceInPlace();
     // Drops the report after this failure and returns it.
     int fail(int error) noexcept;
 
-    std::FILE* stream_ = nullptr;
+    Kind kind_ = Kind::None;
+    int fd_ = -1;
     std::string pending_;
-    std::string temporary_;  // "" for a file written where it stands
+    std::string hidden_;  // the new file's name beside the target; "" while it has none
     std::string target_;
-    bool syncs_ = false;
+    mode_t mode_ = 0;
     FileSystemCalls calls_;
 };
+
+// The name a report's new file has beside `target` until the rename: "." + the target's
+// name + "." + six letters or digits + ".tmp", in the target's directory; a name no report
+// (they end in ".doc") can have, hidden from a plain listing. Fresh letters at every call.
+std::string hiddenNameBeside(const std::string& target);
+
+// The directory a path names its file in.
+std::string directoryOf(const std::string& path);
+
+// Writes all of `bytes` over the regular file open on `fd`, from its start, and cuts it to
+// their length, synced: 0 or the error number. Room for the bytes is asked for first, so a
+// full disk or a size limit is met before the file's first byte changes.
+int writeOver(int fd, std::string_view bytes, const FileSystemCalls& calls) noexcept;
 
 }  // namespace zel

@@ -1,13 +1,12 @@
 #include "report_open.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace zel {
 
@@ -15,9 +14,10 @@ namespace {
 
 // Links followed one by one: as many as the system itself follows before it gives up.
 constexpr int LINK_LIMIT = 40;
-// The longest file name a directory takes.
-constexpr std::size_t NAME_LIMIT = 255;
-constexpr int TEMPORARY_ATTEMPTS = 100;
+// The report's new file while it is written: its owner's alone.
+constexpr mode_t PRIVATE_MODE = 0600;
+// What a new file asks for before the umask takes its part.
+constexpr mode_t NEW_FILE_MODE = 0666;
 
 // The file a name leads to after every link of its last part: the name itself when it is no
 // link. A relative link leads on from the link's own directory. Nothing when the links run
@@ -37,56 +37,74 @@ std::optional<std::string> followLinks(std::string path) {
     return std::nullopt;
 }
 
-// Six letters or digits for a temporary file's name: fresh ones for every attempt.
-std::string uniqueLetters(int attempt) {
-    static constexpr char LETTERS[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
-    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-        // Without the system's random bytes the process, the moment and the attempt still
-        // tell two writers apart; the exclusive create settles any clash left.
-        std::uint64_t mix = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-                            static_cast<std::uint64_t>(
-                                std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                            static_cast<std::uint64_t>(attempt) * 0xBF58476D1CE4E5B9u;
-        for (unsigned char& r : random) {
-            r = static_cast<unsigned char>(mix);
-            mix = mix >> 8 | mix << 56;
+// The process's umask, read without changing it (setting it to read it would give any
+// file made meanwhile on another thread the wrong permissions).
+mode_t currentUmask() {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char text[4096];
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n > 0) {
+            text[n] = '\0';
+            if (const char* line = std::strstr(text, "\nUmask:"))
+                return static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8)) & 0777;
         }
     }
-    std::string letters;
-    for (const unsigned char r : random) letters += LETTERS[r % (sizeof LETTERS - 1)];
-    return letters;
+    // A kernel without that line: the only way left is to set it and set it back.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
 }
 
-// A new file beside `target`, made for this report alone (an existing file of the name is
-// never opened): "." + the target's name + "." + six letters + ".tmp", a name no report
-// (they end in ".doc") can have, hidden from a plain listing. Made as any new file is,
-// so its permissions are those the plain open would have given the report.
-std::FILE* createTemporary(const FileSystemCalls& calls, const std::string& target,
-                           std::string& temporary) {
-    const std::size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string tail = ".XXXXXX.tmp";
-    if (name.size() + 1 + tail.size() > NAME_LIMIT) name.resize(NAME_LIMIT - 1 - tail.size());
-    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
-        temporary = directory + "." + name + "." + uniqueLetters(attempt) + ".tmp";
-        if (std::FILE* stream = calls.open(temporary.c_str(), "wbx")) return stream;
-        if (errno != EEXIST) break;
+struct NewFile {
+    int fd = -1;
+    std::string hidden;  // "" while it has no name
+    int error = 0;
+};
+
+// A new file in the directory of `target`, its owner's alone: without a name where the file
+// system makes such files (a kill then leaves nothing), else under a hidden name made for
+// it alone (an existing file of that name is never opened).
+NewFile makeBeside(const FileSystemCalls& calls, const std::string& target) {
+    const int fd = calls.open(directoryOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, PRIVATE_MODE);
+    if (fd >= 0) return {fd, "", 0};
+    // A file system or kernel without unnamed files says so in one of these ways.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {-1, "", errno};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string hidden = hiddenNameBeside(target);
+        const int named = calls.open(hidden.c_str(),
+                                     O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, PRIVATE_MODE);
+        if (named >= 0) return {named, std::move(hidden), 0};
+        if (errno != EEXIST) return {-1, "", errno};
     }
-    temporary.clear();
-    return nullptr;
+    return {-1, "", EEXIST};
 }
 
-// The open the report's name had before it was written beside: the file is created or
-// emptied where it stands.
-OpenedReport openInPlace(const FileSystemCalls& calls, const std::string& name) {
-    std::FILE* stream = calls.open(name.c_str(), "wb");
-    if (!stream) return {{}, errno, std::nullopt};
+void closeNew(NewFile& made) {
+    ::close(made.fd);
+    if (!made.hidden.empty()) ::unlink(made.hidden.c_str());
+}
+
+// Gives the new file the owner and group of the file it replaces: 0, or the error number.
+int keepOwner(const FileSystemCalls& calls, int fd, const struct stat& earlier) {
+    struct stat made{};
+    if (::fstat(fd, &made) != 0) return errno;
+    if (made.st_uid == earlier.st_uid && made.st_gid == earlier.st_gid) return 0;
+    const uid_t owner = made.st_uid == earlier.st_uid ? static_cast<uid_t>(-1) : earlier.st_uid;
+    const gid_t group = made.st_gid == earlier.st_gid ? static_cast<gid_t>(-1) : earlier.st_gid;
+    return calls.changeOwner(fd, owner, group) == 0 ? 0 : errno;
+}
+
+// The name opened where it stands, as the plain open would (made when missing; emptied only
+// at the close, for a regular file).
+OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& name) {
+    const int fd = calls.open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, NEW_FILE_MODE);
+    if (fd < 0) return {{}, errno, std::nullopt};
     struct stat st{};
-    const bool regular = ::fstat(::fileno(stream), &st) == 0 && S_ISREG(st.st_mode);
-    return {OwnedFile::inPlace(stream, regular, calls), 0, std::nullopt};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return {OwnedFile::heldInPlace(fd, name, calls), 0, std::nullopt};
+    return {OwnedFile::streamed(fd, calls), 0, std::nullopt};
 }
 
 }  // namespace
@@ -101,7 +119,7 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
     // A device, a directory, a socket: what the plain open makes of them. A name the
     // system cannot look at: the plain open's own error.
     if ((exists && !S_ISREG(st.st_mode)) || (!exists && errno != ENOENT))
-        return openInPlace(calls, name);
+        return openWhereItStands(calls, name);
     const std::optional<std::string> target = followLinks(name);
     struct stat found{};
     const bool targetExists = target && ::lstat(target->c_str(), &found) == 0;
@@ -109,21 +127,38 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
     // /proc), or a file that changed under our eyes: only the plain open knows the file.
     if (!target || targetExists != exists ||
         (exists && (found.st_dev != st.st_dev || found.st_ino != st.st_ino)))
-        return openInPlace(calls, name);
+        return openWhereItStands(calls, name);
+    int earlier = -1;
     if (exists) {
         // An existing file the plain open could not write is refused as it would be.
-        const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (probe < 0) return {{}, errno, std::nullopt};
-        ::close(probe);
+        earlier = calls.open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
+        if (earlier < 0) return {{}, errno, std::nullopt};
+        // Another name of the file must show the new report too: only the file itself can.
+        if (st.st_nlink > 1) return {OwnedFile::heldInPlace(earlier, *target, calls), 0, std::nullopt};
     }
-    std::string temporary;
-    std::FILE* stream = createTemporary(calls, *target, temporary);
-    // A directory that takes no new file may still hold a file that can be written: the
-    // report goes there as it always did, only not beside.
-    if (!stream) return openInPlace(calls, name);
-    // The report replaces a file with the permissions that file had.
-    if (exists) ::fchmod(::fileno(stream), st.st_mode & 0777);
-    return {OwnedFile::beside(stream, std::move(temporary), *target, calls), 0, std::nullopt};
+    NewFile made = makeBeside(calls, *target);
+    if (made.fd < 0) {
+        // A directory that takes no new file may still hold a file that can be written.
+        if (exists && (made.error == EACCES || made.error == EPERM))
+            return {OwnedFile::heldInPlace(earlier, *target, calls), 0, std::nullopt};
+        if (earlier >= 0) ::close(earlier);
+        return {{}, made.error, std::nullopt};
+    }
+    if (exists) {
+        if (const int failure = keepOwner(calls, made.fd, st)) {
+            closeNew(made);
+            // Only root may give a file away: the earlier file keeps its owner by being
+            // written where it stands.
+            if (failure == EPERM)
+                return {OwnedFile::heldInPlace(earlier, *target, calls), 0, std::nullopt};
+            ::close(earlier);
+            return {{}, failure, std::nullopt};
+        }
+        ::close(earlier);
+    }
+    const mode_t mode = exists ? (st.st_mode & 0777) : (NEW_FILE_MODE & ~currentUmask());
+    return {OwnedFile::beside(made.fd, std::move(made.hidden), *target, mode, calls), 0,
+            std::nullopt};
 }
 
 }  // namespace zel

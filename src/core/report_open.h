@@ -1,9 +1,16 @@
 #pragma once
-// Where a report is written: beside its name, into a new temporary file of the directory
-// the name leads to (after its links), where the name is a regular file or nothing yet;
-// where the name stands otherwise (a device, a directory, a socket), and also where no new
-// file can be made beside a name that can itself be written. The open fails exactly where,
-// and as, the plain open of the name (created or emptied) would have failed.
+// Where a report is written. Where the name is a regular file or nothing yet: beside it, in
+// a new file of the directory the name leads to (after its links), given the earlier
+// file's owner and group; where only the earlier file itself can keep what it is (it has
+// other hard links, or its owner cannot be given to a new file) or the directory takes no
+// new file, over the earlier file at the close (OwnedFile). Where the name stands
+// otherwise (a device, a directory, a socket), as the bytes come.
+//
+// The open is refused where the plain open of the name (created or emptied) would have
+// been, with that open's error; and also where the new file cannot be made beside the
+// name for any reason but the directory's permissions (no free inode, a quota, too many
+// open files), with that error: the report never goes where a failure could cut the
+// earlier file.
 #include <optional>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <thread>
 
 #include "core/console/signals.h"
@@ -20,10 +21,22 @@ int HandoffPlatform::ask(const std::string& caption, const std::string& text,
     return handoff_.awaitAnswer().value_or(-1);
 }
 
+void HandoffPlatform::endIfWindowFailed() {
+    if (handoff_.failed()) throw std::bad_alloc();
+}
+
+bool HandoffPlatform::closed() {
+    endIfWindowFailed();
+    return handoff_.closed();
+}
+
 bool HandoffPlatform::askYesNo(const std::string& caption, const std::string& text) {
     const int answer = ask(caption, text, {"Yes", "No"});
     // A closed window ends the run here and now, as at any other step.
-    if (answer == -1) throw EndRun{0};
+    if (answer == -1) {
+        endIfWindowFailed();
+        throw EndRun{0};
+    }
     // With nobody to ask, going on is what the program would do after a Yes.
     if (answer == -2) return true;
     return answer == 0;

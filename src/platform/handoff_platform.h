@@ -16,13 +16,16 @@ public:
     void present(const ScreenImage& screen) override { handoff_.present(screen); }
     std::optional<Key> nextKey(int timeoutMs) override { return handoff_.nextKey(timeoutMs); }
     void discardKeys() override { handoff_.discardKeys(); }
-    bool closed() override { return handoff_.closed(); }
+    bool closed() override;
     bool askYesNo(const std::string& caption, const std::string& text) override;
     void showFatal(const std::string& caption, const std::string& text) override;
     double secondsSinceMidnight() override;
     void pause(int milliseconds) override;
 
 private:
+    // A window that ran out of memory ends the run as memory running out on this thread
+    // does: with the out-of-memory dialog's text and the status 1.
+    void endIfWindowFailed();
     // The index of the button, -1 when the window closed before an answer came, -2 when
     // no window serves the hand-off.
     int ask(const std::string& caption, const std::string& text, std::vector<std::string> buttons);

@@ -34,13 +34,34 @@ namespace {
 // freeglut's callbacks are plain functions; they reach the one running window here.
 Window* running = nullptr;
 
-void displayCallback() { running->onDisplay(); }
-void reshapeCallback(int w, int h) { running->onReshape(w, h); }
-void keyboardCallback(unsigned char key, int, int) { running->onKeyboard(key); }
-void specialCallback(int key, int, int) { running->onSpecial(key); }
-void mouseCallback(int button, int state, int x, int y) { running->onMouse(button, state, x, y); }
+// No exception may unwind through freeglut's C code: whatever a callback throws (memory
+// running out while it copies a frame or a dialog) ends the window's side here.
+template <class Callback>
+void guarded(Callback callback) {
+    try {
+        if (running) callback(*running);
+    } catch (...) {
+        if (running) running->fail();
+    }
+}
+
+void displayCallback() {
+    guarded([](Window& w) { w.onDisplay(); });
+}
+void reshapeCallback(int width, int height) {
+    guarded([=](Window& w) { w.onReshape(width, height); });
+}
+void keyboardCallback(unsigned char key, int, int) {
+    guarded([=](Window& w) { w.onKeyboard(key); });
+}
+void specialCallback(int key, int, int) {
+    guarded([=](Window& w) { w.onSpecial(key); });
+}
+void mouseCallback(int button, int state, int x, int y) {
+    guarded([=](Window& w) { w.onMouse(button, state, x, y); });
+}
 void closeCallback() {
-    if (running) running->onClose();
+    guarded([](Window& w) { w.onClose(); });
 }
 
 }  // namespace
@@ -98,7 +119,11 @@ int Window::run(const std::function<int()>& logic) {
         handoff_.finish(status);
     });
 
-    eventLoop();
+    try {
+        eventLoop();
+    } catch (...) {
+        fail();
+    }
     // Whatever ended the loop, the logic ends at its next step.
     handoff_.close();
     const int status = handoff_.awaitFinish();
@@ -144,5 +169,7 @@ void Window::onMouse(int button, int state, int x, int y) {
 }
 
 void Window::onClose() { handoff_.close(); }
+
+void Window::fail() noexcept { handoff_.fail(); }
 
 }  // namespace zel

@@ -37,6 +37,9 @@ public:
     void onSpecial(int key);
     void onMouse(int button, int state, int x, int y);
     void onClose();
+    // Something on the window's thread failed (memory ran out): the logic ends its run as
+    // a run that ran out of memory, and the loop ends.
+    void fail() noexcept;
     // An X error about a resource; true when it only tells that the window is gone.
     bool onXError(unsigned long resource, int errorCode);
     void (*previousXErrors() const)() { return previousXErrorHandler_; }

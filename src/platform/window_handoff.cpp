@@ -104,6 +104,12 @@ void WindowHandoff::close() {
     wake_.notify_all();
 }
 
+void WindowHandoff::fail() {
+    // Set before the close, so that a logic woken by the close sees why.
+    failed_.store(true, std::memory_order_release);
+    close();
+}
+
 std::optional<ScreenImage> WindowHandoff::frame(unsigned& serial) const {
     std::lock_guard lock(mutex_);
     if (serial == frameSerial_) return std::nullopt;

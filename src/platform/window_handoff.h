@@ -58,6 +58,10 @@ public:
     // A key for the logic; false when the ring is full and the key is lost.
     bool press(Key key);
     void close();
+    // The window's thread ran out of memory: closes the hand-off, and the logic ends its run
+    // as a run that ran out of memory itself.
+    void fail();
+    bool failed() const { return failed_.load(std::memory_order_acquire); }
     // The frame presented last, when it is not the one of that serial; the serial then
     // becomes the frame's.
     std::optional<ScreenImage> frame(unsigned& serial) const;
@@ -80,6 +84,7 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> closed_{false};
     std::atomic<bool> served_{false};
+    std::atomic<bool> failed_{false};
     ScreenImage frame_;
     unsigned frameSerial_ = 0;
     std::optional<Question> question_;

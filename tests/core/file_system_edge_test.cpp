@@ -425,17 +425,18 @@ TEST_F(HeldReport, TwoRunsWritingOneNameLeaveTheSheetOfTheLastClose) {
 // A signal that asks the run to end while its report is open ends it as a closed window
 // does: the report is dropped (the earlier sheet of its name stays byte for byte, nothing
 // is left beside it), no dialog, and the program ends by that same signal, so that whoever
-// started it learns how it ended.
+// started it learns how it ended. A kill, which the program never sees, leaves nothing
+// either: the report had no name yet.
 TEST_F(HeldReport, StopSignalDropsTheReportAndEndsTheRun) {
     const std::string earlier = "An earlier sheet of this name.\r\n";
     for (const Sheet& sheet : SHEETS) {
         const Reference ref = writeReference(sheet);
-        for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const int s : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
             SCOPED_TRACE(std::string(sheet.what) + ", " + strsignal(s));
             dir.write(ref.name, earlier);
             HeldDriver run(sheet.keys, 3600);
             ASSERT_TRUE(run.awaitHeld());
-            EXPECT_EQ(hiddenFiles(dir.path()).size(), 1u) << "no report open beside the name";
+            EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
             run.signal(s);
             const std::optional<int> end = run.awaitEnd();
             ASSERT_TRUE(end) << "the signal did not end the run";
@@ -445,6 +446,31 @@ TEST_F(HeldReport, StopSignalDropsTheReportAndEndsTheRun) {
             EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
         }
         fs::remove(dir.path() / ref.name);
+    }
+}
+
+// A stop signal that whoever started the program ignored (nohup, a shell's background job)
+// stays ignored: the run goes on through it and writes its sheet whole.
+TEST_F(HeldReport, StopSignalIgnoredAtTheStartStaysIgnored) {
+    const Sheet& sheet = SHEETS[0];
+    const Reference ref = writeReference(sheet);
+    for (const int s : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(s));
+        fs::remove(dir.path() / ref.name);
+        // Ignored here, and so in the driver, which inherits it across its start.
+        struct sigaction ignore{}, previous{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(s, &ignore, &previous);
+        HeldDriver run(sheet.keys, 3600);
+        ::sigaction(s, &previous, nullptr);
+        ASSERT_TRUE(run.awaitHeld());
+        // Ignored, the signal is gone the moment it is sent.
+        run.signal(s);
+        run.release();
+        const std::optional<int> end = run.awaitEnd();
+        ASSERT_TRUE(end);
+        EXPECT_TRUE(WIFEXITED(*end) && WEXITSTATUS(*end) == 0) << *end;
+        EXPECT_EQ(dir.read(ref.name), ref.bytes);
     }
 }
 

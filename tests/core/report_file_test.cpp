@@ -1,13 +1,22 @@
 // The report file: written beside its name and made the report only by a whole close; an
-// earlier file of the name untouched until then; the first failure (of a write, the sync or
-// the rename) asked about once and the report dropped. The file system's failures come
-// through the program's seam for its calls, each as the real call would give it.
+// earlier file of the name untouched until then and keeping what it was (mode, owner and
+// group, other hard links); where only the earlier file itself can keep that, or the
+// directory takes no new file, the report held and written over it at the close; the first
+// failure (of the create, a write, the sync, the naming or the rename) asked about once and
+// the report dropped. The file system's failures come through the program's seam for its
+// calls, each as the real call would give it.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,25 +38,28 @@ std::vector<std::string> othersIn(const fs::path& dir, const std::vector<std::st
     return out;
 }
 
-// The error the failing call of a case gives: one case at a time.
-int injectedError = 0;
+struct stat statOf(const fs::path& path) {
+    struct stat st{};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
 
-ssize_t failingWrite(int, const void*, std::size_t) {
-    errno = injectedError;
-    return -1;
+// Whether an open asks for a new file beside a report (unnamed, or under a hidden name).
+bool makesNewFile(int flags) {
+    return (flags & O_TMPFILE) == O_TMPFILE || ((flags & O_CREAT) && (flags & O_EXCL));
 }
-int failingSync(int) {
-    errno = injectedError;
-    return -1;
-}
-int failingRename(const char*, const char*) {
-    errno = injectedError;
-    return -1;
-}
-std::FILE* noNewFile(const char* name, const char* mode) {
-    if (std::string(mode).find('x') == std::string::npos) return std::fopen(name, mode);
-    errno = EACCES;
-    return nullptr;
+
+// An open that refuses, with `error`, the calls that `refused` picks; every other open is
+// the real one.
+std::function<int(const char*, int, mode_t)> refusingOpen(std::function<bool(int)> refused,
+                                                          int error) {
+    return [refused, error](const char* name, int flags, mode_t mode) {
+        if (refused(flags)) {
+            errno = error;
+            return -1;
+        }
+        return systemOpen(name, flags, mode);
+    };
 }
 
 // A platform that also notes, at every question, which files the directory holds then: a
@@ -65,172 +77,445 @@ struct WatchingPlatform : HeadlessPlatform {
     std::vector<std::vector<std::string>> seenAtQuestion;
 };
 
+std::string captionOf(const std::string& dialog) { return dialog.substr(0, dialog.find('|')); }
+
 struct ReportBeside : ::testing::Test {
     testing::TempWorkDir dir;
     WatchingPlatform platform;
     Program p{platform};
     const std::string block = std::string(OwnedFile::BLOCK_SIZE, 'x');
+    const std::string earlier = "earlier sheet, longer than the new one and than a line";
 
     void SetUp() override { dir.write("VERSION.TXT", "options"); }
     std::vector<std::string> others() { return othersIn(dir.path(), {"VERSION.TXT", "r.doc"}); }
+    // A report of more than one block (so that some of it has gone to the system), not yet
+    // closed.
+    void writeReport(Program& program) {
+        openFile(program, "r.doc", FileMode::Output);
+        writeToFile(program, 1, block, true);
+        writeToFile(program, 1, "last line", false);
+    }
+    std::string reportBytes() const { return block + "\r\nlast line"; }
 };
 
 TEST_F(ReportBeside, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
-    dir.write("r.doc", "earlier sheet");
+    dir.write("r.doc", earlier);
     ::chmod((dir.path() / "r.doc").c_str(), 0640);
-    openFile(p, "r.doc", FileMode::Output);
-    writeToFile(p, 1, block, true);
-    writeToFile(p, 1, "last line", false);
-    // Written and handed over, but not closed: the name still holds the earlier file, the
-    // report waits beside it under a hidden name no report can have.
-    EXPECT_EQ(dir.read("r.doc"), "earlier sheet");
-    const std::vector<std::string> beside = others();
-    ASSERT_EQ(beside.size(), 1u);
-    EXPECT_EQ(beside[0].rfind(".r.doc.", 0), 0u) << beside[0];
-    EXPECT_EQ(beside[0].size(), std::string(".r.doc.XXXXXX.tmp").size()) << beside[0];
-    EXPECT_EQ(beside[0].substr(beside[0].size() - 4), ".tmp") << beside[0];
+    const ino_t before = statOf(dir.path() / "r.doc").st_ino;
+    writeReport(p);
+    // Written and handed over, but not closed: the name still holds the earlier file, and
+    // the report has no name yet, so a kill now would leave nothing.
+    EXPECT_EQ(dir.read("r.doc"), earlier);
+    EXPECT_TRUE(others().empty()) << others().front();
     closeFile(p);
-    EXPECT_EQ(dir.read("r.doc"), block + "\r\nlast line");
+    EXPECT_EQ(dir.read("r.doc"), reportBytes());
     EXPECT_TRUE(others().empty());
     EXPECT_TRUE(platform.dialogs().empty());
+    const struct stat after = statOf(dir.path() / "r.doc");
+    EXPECT_NE(after.st_ino, before) << "written over the earlier file, not beside it";
     // A report that replaces a file keeps that file's permissions.
-    EXPECT_EQ(fs::status(dir.path() / "r.doc").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
 }
 
-TEST_F(ReportBeside, NewReportHasThePermissionsOfAnyNewFile) {
-    const mode_t previous = ::umask(027);
-    openFile(p, "r.doc", FileMode::Output);
-    writeToFile(p, 1, "x", true);
-    closeFile(p);
-    ::umask(previous);
-    struct stat st{};
-    ASSERT_EQ(::stat((dir.path() / "r.doc").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666u & ~027u);
+// Where the file system makes no file without a name, the report waits under a hidden name
+// no report can have. Either way the new file is its owner's alone while it is written and
+// gets its final mode only at the close: the earlier file's, or a new file's.
+TEST_F(ReportBeside, NewFileIsPrivateWhileWrittenAndGetsItsModeAtTheClose) {
+    for (const bool unnamedFiles : {true, false}) {
+        for (const bool replaces : {true, false}) {
+            SCOPED_TRACE(std::string(unnamedFiles ? "unnamed" : "hidden name") +
+                         (replaces ? ", replaces a file" : ", a new file"));
+            fs::remove(dir.path() / "r.doc");
+            if (replaces) {
+                dir.write("r.doc", earlier);
+                ::chmod((dir.path() / "r.doc").c_str(), 0604);
+            }
+            WatchingPlatform watching;
+            Program program(watching);
+            std::vector<mode_t> created;
+            program.fileCalls.open = [&created, unnamedFiles](const char* name, int flags, mode_t mode) {
+                if (makesNewFile(flags)) created.push_back(mode);
+                if (!unnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+                    errno = EOPNOTSUPP;
+                    return -1;
+                }
+                return systemOpen(name, flags, mode);
+            };
+            const mode_t previous = ::umask(027);
+            writeReport(program);
+            std::vector<std::string> beside = others();
+            if (unnamedFiles) {
+                EXPECT_TRUE(beside.empty());
+            } else {
+                ASSERT_EQ(beside.size(), 1u);
+                EXPECT_EQ(beside[0].rfind(".r.doc.", 0), 0u) << beside[0];
+                EXPECT_EQ(beside[0].size(), std::string(".r.doc.XXXXXX.tmp").size()) << beside[0];
+                EXPECT_EQ(beside[0].substr(beside[0].size() - 4), ".tmp") << beside[0];
+                EXPECT_EQ(statOf(dir.path() / beside[0]).st_mode & 0777, 0600u);
+            }
+            ASSERT_FALSE(created.empty());
+            for (const mode_t mode : created) EXPECT_EQ(mode, 0600u);
+            closeFile(program);
+            ::umask(previous);
+            EXPECT_EQ(dir.read("r.doc"), reportBytes());
+            EXPECT_TRUE(others().empty());
+            EXPECT_TRUE(watching.dialogs().empty());
+            EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 0777, replaces ? 0604u : 0640u);
+        }
+    }
 }
 
 // A name that is a link: the file it leads to is replaced (beside it, in its directory),
-// and the link stays a link; a link to nothing yet makes the file it names.
+// and the link stays a link; a relative link leads on from its own folder, also along a
+// chain of them inside a subfolder; a link to nothing yet makes the file it names.
 TEST_F(ReportBeside, LinkedNameReplacesTheFileItLeadsTo) {
-    fs::create_directory(dir.path() / "sub");
-    dir.write("sub/real.doc", "earlier sheet");
-    fs::create_symlink("sub/real.doc", dir.path() / "r.doc");
+    fs::create_directories(dir.path() / "sub" / "deeper");
+    dir.write("sub/deeper/real.doc", earlier);
+    fs::create_symlink("sub/first.doc", dir.path() / "r.doc");
+    fs::create_symlink("deeper/second.doc", dir.path() / "sub" / "first.doc");
+    fs::create_symlink("real.doc", dir.path() / "sub" / "deeper" / "second.doc");
     fs::create_symlink("sub/new.doc", dir.path() / "n.doc");
+    const ino_t before = statOf(dir.path() / "sub/deeper/real.doc").st_ino;
     for (const char* name : {"r.doc", "n.doc"}) {
         SCOPED_TRACE(name);
         openFile(p, name, FileMode::Output);
         writeToFile(p, 1, "new sheet", true);
-        EXPECT_TRUE(othersIn(dir.path() / "sub", {"real.doc", "new.doc"}).size() == 1u);
+        EXPECT_EQ(dir.read(name), std::string(name) == "r.doc" ? earlier : "");
         closeFile(p);
         EXPECT_TRUE(fs::is_symlink(dir.path() / name));
         EXPECT_EQ(dir.read(name), "new sheet\r\n");
-        EXPECT_TRUE(othersIn(dir.path() / "sub", {"real.doc", "new.doc"}).empty());
     }
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "sub" / "first.doc"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "sub" / "deeper" / "second.doc"));
+    EXPECT_NE(statOf(dir.path() / "sub/deeper/real.doc").st_ino, before)
+        << "the file at the end of the links was written over, not replaced beside it";
+    EXPECT_TRUE(othersIn(dir.path() / "sub" / "deeper", {"real.doc", "second.doc"}).empty());
     EXPECT_TRUE(platform.dialogs().empty());
 }
 
 // Every failure on the way to the disk is asked about once, the earlier file of the name
-// stays as it was and no temporary file is left; the report's later writes and its close
+// stays as it was and nothing is left beside it; the report's later writes and its close
 // go nowhere without a word. Only a failed sync of the directory comes after the rename:
 // the report is under its name then, but not surely on the disk, and that is said.
 TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
+    auto failWith = [](int error) {
+        return [error](auto&&...) {
+            errno = error;
+            return -1;
+        };
+    };
     struct Case {
         const char* what;
-        void (*inject)(FileSystemCalls&);
-        int error;
+        std::function<void(FileSystemCalls&)> inject;
         const char* caption;
         bool atTheClose;
         bool replaced;
     } cases[] = {
-        {"write, input/output", [](FileSystemCalls& c) { c.write = failingWrite; }, EIO,
+        {"write, input/output", [&](FileSystemCalls& c) { c.write = failWith(EIO); },
          "Unhandled Error #75", false, false},
-        {"write, disk full", [](FileSystemCalls& c) { c.write = failingWrite; }, ENOSPC,
+        {"write, disk full", [&](FileSystemCalls& c) { c.write = failWith(ENOSPC); },
          "Unhandled Error #75", false, false},
-        {"write, forbidden", [](FileSystemCalls& c) { c.write = failingWrite; }, EPERM,
+        {"write, forbidden", [&](FileSystemCalls& c) { c.write = failWith(EPERM); },
          "Unhandled Error #70", false, false},
-        {"sync, input/output", [](FileSystemCalls& c) { c.sync = failingSync; }, EIO,
+        {"sync, input/output", [&](FileSystemCalls& c) { c.sync = failWith(EIO); },
          "Unhandled Error #75", true, false},
-        {"sync, read-only", [](FileSystemCalls& c) { c.sync = failingSync; }, EROFS,
+        {"sync, read-only", [&](FileSystemCalls& c) { c.sync = failWith(EROFS); },
          "Unhandled Error #70", true, false},
-        {"rename, other device", [](FileSystemCalls& c) { c.rename = failingRename; }, EXDEV,
+        {"final mode, input/output", [&](FileSystemCalls& c) { c.changeMode = failWith(EIO); },
          "Unhandled Error #75", true, false},
-        {"rename, forbidden", [](FileSystemCalls& c) { c.rename = failingRename; }, EACCES,
-         "Unhandled Error #70", true, false},
-        {"directory sync, input/output",
-         [](FileSystemCalls& c) { c.syncDirectory = failingSync; }, EIO, "Unhandled Error #75",
-         true, true},
+        {"naming, no free inode", [&](FileSystemCalls& c) { c.linkDescriptor = failWith(ENOSPC); },
+         "Unhandled Error #75", true, false},
+        {"rename, other device", [&](FileSystemCalls& c) { c.rename = failWith(EXDEV); },
+         "Unhandled Error #75", true, false},
+        {"rename, busy", [&](FileSystemCalls& c) { c.rename = failWith(EBUSY); },
+         "Unhandled Error #75", true, false},
+        {"directory sync, input/output", [&](FileSystemCalls& c) { c.syncDirectory = failWith(EIO); },
+         "Unhandled Error #75", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dir.write("r.doc", "earlier sheet");
+        dir.write("r.doc", earlier);
         WatchingPlatform watching;
         Program program(watching);
         c.inject(program.fileCalls);
-        injectedError = c.error;
         openFile(program, "r.doc", FileMode::Output);
         writeToFile(program, 1, block, true);
         ASSERT_EQ(watching.dialogs().size(), c.atTheClose ? 0u : 1u);
         for (int i = 0; i < 3; ++i) writeToFile(program, 1, block, true);
         closeFile(program);
         ASSERT_EQ(watching.dialogs().size(), 1u) << "asked again after the report was dropped";
-        EXPECT_EQ(watching.dialogs()[0].substr(0, watching.dialogs()[0].find('|')), c.caption);
+        EXPECT_EQ(captionOf(watching.dialogs()[0]), c.caption);
         EXPECT_FALSE(program.file.open);
         std::string written;
         for (int i = 0; i < 4; ++i) written += block + "\r\n";
-        EXPECT_EQ(dir.read("r.doc"), c.replaced ? written : "earlier sheet")
-            << "the earlier file changed";
+        EXPECT_EQ(dir.read("r.doc"), c.replaced ? written : earlier) << "the earlier file changed";
         EXPECT_TRUE(others().empty()) << others().front();
         // Gone before the question came.
         ASSERT_EQ(watching.seenAtQuestion.size(), 1u);
-        EXPECT_EQ(watching.seenAtQuestion[0].size(), 2u) << "a temporary file at the question";
+        EXPECT_EQ(watching.seenAtQuestion[0].size(), 2u) << "a file beside at the question";
+    }
+}
+
+// A new file that cannot be made beside the name for any reason but the directory's
+// permissions (no free inode, a quota, too many open files, a read-only file system, the
+// disk failing) is the report's failure at its open, with the error the plain open would
+// have given: nothing is written where a failure could cut the earlier file.
+TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
+    struct Case {
+        const char* what;
+        int error;
+        const char* caption;
+    } cases[] = {
+        {"no free inode", ENOSPC, "Unhandled Error #75"},
+        {"quota", EDQUOT, "Unhandled Error #75"},
+        {"too many open files", EMFILE, "Unhandled Error #75"},
+        {"input/output", EIO, "Unhandled Error #75"},
+        {"read-only file system", EROFS, "Unhandled Error #70"},
+    };
+    for (const bool unnamedFiles : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (unnamedFiles ? ", unnamed" : ", hidden name"));
+            dir.write("r.doc", earlier);
+            WatchingPlatform watching;
+            Program program(watching);
+            program.fileCalls.open = [&c, unnamedFiles](const char* name, int flags, mode_t mode) {
+                if ((flags & O_TMPFILE) == O_TMPFILE) {
+                    errno = unnamedFiles ? c.error : EOPNOTSUPP;
+                    return -1;
+                }
+                if (makesNewFile(flags)) {
+                    errno = c.error;
+                    return -1;
+                }
+                return systemOpen(name, flags, mode);
+            };
+            openFile(program, "r.doc", FileMode::Output);
+            EXPECT_FALSE(program.file.open);
+            ASSERT_EQ(watching.dialogs().size(), 1u);
+            EXPECT_EQ(captionOf(watching.dialogs()[0]), c.caption);
+            EXPECT_EQ(dir.read("r.doc"), earlier);
+            EXPECT_TRUE(others().empty());
+        }
     }
 }
 
 // A No to that question ends the run, and the report is gone all the same.
 TEST_F(ReportBeside, NoAnswerToTheFailureLeavesTheEarlierFile) {
-    dir.write("r.doc", "earlier sheet");
+    dir.write("r.doc", earlier);
     testing::Run ending{"", 0, false};
-    ending.program.fileCalls.sync = failingSync;
-    injectedError = EIO;
+    ending.program.fileCalls.sync = [](int) {
+        errno = EIO;
+        return -1;
+    };
     openFile(ending.program, "r.doc", FileMode::Output);
     writeToFile(ending.program, 1, "new sheet", true);
     EXPECT_THROW(closeFile(ending.program), EndRun);
     EXPECT_EQ(ending.platform.dialogs().size(), 1u);
-    EXPECT_EQ(dir.read("r.doc"), "earlier sheet");
+    EXPECT_EQ(dir.read("r.doc"), earlier);
     EXPECT_TRUE(others().empty());
 }
 
-// Where no new file can be made beside the name but the name itself can be written, the
-// report is written where it stands, as it always was.
-TEST_F(ReportBeside, NoRoomBesideWritesInPlace) {
-    dir.write("r.doc", "earlier sheet, longer than the new one");
-    p.fileCalls.open = noNewFile;
-    openFile(p, "r.doc", FileMode::Output);
-    writeToFile(p, 1, "new sheet", true);
-    closeFile(p);
-    EXPECT_EQ(dir.read("r.doc"), "new sheet\r\n");
-    EXPECT_TRUE(others().empty());
+// Where the report must go where the earlier file stands (the directory takes no new file,
+// the file has another name, its owner cannot be given to a new file, the directory
+// refuses the rename), it is written there whole at the close, the same file then; until
+// the close the earlier file is untouched, and a report left without its close leaves it
+// as it was.
+TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTheClose) {
+    struct Case {
+        const char* what;
+        std::function<void(Program&, const fs::path&)> arrange;
+    } cases[] = {
+        {"directory takes no new file",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+         }},
+        {"another hard link",
+         [](Program&, const fs::path& d) { fs::create_hard_link(d / "r.doc", d / "other.doc"); }},
+        {"owner not to be kept",
+         [](Program& program, const fs::path& d) {
+             // The earlier file another user's (only root can make one here), and giving
+             // a file away refused as it is to anyone but root.
+             ::chown((d / "r.doc").c_str(), 1234, ::getegid());
+             program.fileCalls.changeOwner = [](int, uid_t, gid_t) {
+                 errno = EPERM;
+                 return -1;
+             };
+         }},
+        {"rename refused",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.rename = [](const char*, const char*) {
+                 errno = EPERM;
+                 return -1;
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) == "owner not to be kept" && ::geteuid() != 0) continue;
+        for (const bool closed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (closed ? ", closed" : ", left without its close"));
+            for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
+            dir.write("r.doc", earlier);
+            ::chmod((dir.path() / "r.doc").c_str(), 0604);
+            WatchingPlatform watching;
+            Program program(watching);
+            c.arrange(program, dir.path());
+            const struct stat before = statOf(dir.path() / "r.doc");
+            writeReport(program);
+            writeToFile(program, 1, block, false);
+            EXPECT_EQ(dir.read("r.doc"), earlier);
+            if (closed)
+                closeFile(program);
+            else
+                abandonFile(program);
+            const struct stat after = statOf(dir.path() / "r.doc");
+            EXPECT_EQ(dir.read("r.doc"), closed ? reportBytes() + block : earlier);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_mode & 07777, 0604u);
+            EXPECT_EQ(after.st_nlink, before.st_nlink);
+            if (before.st_nlink > 1) {
+                EXPECT_EQ(dir.read("other.doc"), dir.read("r.doc"));
+            }
+            EXPECT_TRUE(othersIn(dir.path(), {"VERSION.TXT", "r.doc", "other.doc"}).empty());
+            EXPECT_TRUE(watching.dialogs().empty());
+        }
+    }
+}
+
+// A report held for the earlier file that fails at its close: the room for its bytes is
+// asked for first, and a write refused at once leaves the earlier file as it was. Once
+// asked, and nothing left beside.
+TEST_F(ReportBeside, HeldReportFailingAtItsCloseLeavesTheEarlierFile) {
+    dir.write("r.doc", earlier);
+    p.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+    p.fileCalls.write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    writeReport(p);
     EXPECT_TRUE(platform.dialogs().empty());
+    closeFile(p);
+    ASSERT_EQ(platform.dialogs().size(), 1u);
+    EXPECT_EQ(captionOf(platform.dialogs()[0]), "Unhandled Error #75");
+    EXPECT_EQ(dir.read("r.doc"), earlier);
+    EXPECT_TRUE(others().empty());
+}
+
+// The same under a real file-size limit, in a child process of its own (the limit is the
+// process's): the earlier file is untouched, the failure said once.
+TEST_F(ReportBeside, HeldReportBeyondTheFileSizeLimitLeavesTheEarlierFile) {
+    dir.write("r.doc", earlier);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{OwnedFile::BLOCK_SIZE, OwnedFile::BLOCK_SIZE};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+        WatchingPlatform watching;
+        Program program(watching);
+        program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+        writeReport(program);
+        closeFile(program);
+        const bool once = watching.dialogs().size() == 1 &&
+                          captionOf(watching.dialogs()[0]) == "Unhandled Error #75";
+        ::_exit(once ? 0 : 11);
+    }
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << "not one 75 dialog";
+    EXPECT_EQ(dir.read("r.doc"), earlier);
+    EXPECT_TRUE(others().empty());
+}
+
+// Root replacing another user's sheet gives the new one that user and group, and the
+// earlier mode: its owner can still read it.
+TEST_F(ReportBeside, ReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user's";
+    struct Case {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } cases[] = {{65534, 65534, 0600}, {1234, 4321, 0640}, {0, 4321, 0660}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.owner) + ":" + std::to_string(c.group));
+        dir.write("r.doc", earlier);
+        ASSERT_EQ(::chown((dir.path() / "r.doc").c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod((dir.path() / "r.doc").c_str(), c.mode), 0);
+        const ino_t before = statOf(dir.path() / "r.doc").st_ino;
+        writeReport(p);
+        closeFile(p);
+        const struct stat after = statOf(dir.path() / "r.doc");
+        EXPECT_NE(after.st_ino, before) << "replaced beside, not written over";
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(dir.read("r.doc"), reportBytes());
+    }
+    EXPECT_TRUE(platform.dialogs().empty());
+}
+
+// A user replacing a sheet in a shared directory with the sticky bit (like /tmp), where the
+// earlier sheet is another user's and writable to all: the plain write wrote it, and so
+// does the report, whole, the owner kept. Run as nobody in a child process of its own.
+TEST_F(ReportBeside, SheetOfAnotherUserInAStickyDirectoryIsWritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    dir.write("r.doc", earlier);
+    ASSERT_EQ(::chmod((dir.path() / "r.doc").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+        WatchingPlatform watching;
+        Program program(watching);
+        writeReport(program);
+        closeFile(program);
+        ::_exit(watching.dialogs().empty() ? 0 : 11);
+    }
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << "a dialog where the plain write worked";
+    EXPECT_EQ(dir.read("r.doc"), reportBytes());
+    EXPECT_EQ(statOf(dir.path() / "r.doc").st_uid, 0u);
+    EXPECT_TRUE(others().empty());
+}
+
+// A directory the program may write but not read cannot be synced after the rename: the
+// report stands under its name as durable as the system makes it, and that is no failure.
+TEST_F(ReportBeside, DirectoryThatCannotBeOpenedIsNotSynced) {
+    bool synced = false;
+    p.fileCalls.open = refusingOpen(
+        [](int flags) { return (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE; }, EACCES);
+    p.fileCalls.syncDirectory = [&synced](int fd) {
+        synced = true;
+        return ::fsync(fd);
+    };
+    writeReport(p);
+    closeFile(p);
+    EXPECT_TRUE(platform.dialogs().empty());
+    EXPECT_FALSE(synced);
+    EXPECT_EQ(dir.read("r.doc"), reportBytes());
 }
 
 // A run that leaves its report without the close (a No answer elsewhere, a closed window,
 // a signal, memory run out: abandonFile; an exception or the program simply going away:
-// the file's own end) leaves the earlier file and no temporary one.
+// the file's own end) leaves the earlier file and nothing beside it.
 TEST_F(ReportBeside, ReportLeftWithoutItsCloseLeavesNothing) {
-    dir.write("r.doc", "earlier sheet");
-    openFile(p, "r.doc", FileMode::Output);
-    writeToFile(p, 1, block, true);
+    dir.write("r.doc", earlier);
+    writeReport(p);
     abandonFile(p);
     EXPECT_FALSE(p.file.open);
-    EXPECT_EQ(dir.read("r.doc"), "earlier sheet");
+    EXPECT_EQ(dir.read("r.doc"), earlier);
     EXPECT_TRUE(others().empty());
     {
         testing::Run gone{""};
-        openFile(gone.program, "r.doc", FileMode::Output);
-        writeToFile(gone.program, 1, block, true);
-        EXPECT_EQ(others().size(), 1u);
+        gone.program.fileCalls.open = refusingOpen(
+            [](int flags) { return (flags & O_TMPFILE) == O_TMPFILE; }, EOPNOTSUPP);
+        writeReport(gone.program);
+        EXPECT_EQ(others().size(), 1u) << "no hidden file while written";
     }
-    EXPECT_EQ(dir.read("r.doc"), "earlier sheet");
+    EXPECT_EQ(dir.read("r.doc"), earlier);
     EXPECT_TRUE(others().empty());
 }
 

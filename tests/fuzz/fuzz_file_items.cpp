@@ -31,6 +31,7 @@ public:
 std::vector<std::string> readAll(unsigned plan, std::size_t fileSize, std::size_t blockSize) {
     CaptionPlatform platform;
     zel::Program p(platform);
+    p.fileCalls = zel::fuzz::watchedFileCalls();
     p.inputLimits.blockSize = blockSize;
     zel::openFile(p, "ITEMS.DAT", zel::FileMode::Input);
     if (!p.file.open) zel::fuzz::finding("an existing file did not open");

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const zel::fuzz::InputDir dir({{"VERSION.TXT", bytes}});
     zel::fuzz::QuietPlatform platform({});
     zel::Program program(platform);
+    program.fileCalls = zel::fuzz::watchedFileCalls();
     zel::runProgram(program);  // start-up, the main menu, and the end when no key comes
 
     const zel::RuleOptions& o = program.state.options;

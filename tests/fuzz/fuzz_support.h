@@ -64,6 +64,10 @@ inline bool isReportTemporary(const std::string& name) {
            name[name.size() - tail.size() - 7] == '.';
 }
 
+// The file system's calls of a fuzzed program: the real ones, with every name written to
+// checked to stay inside the working directory (write_watch.cpp).
+FileSystemCalls watchedFileCalls();
+
 // The files of data/workdir/: the rule options, the 34 templates and the own record.
 inline const std::map<std::string, std::string>& workdirFiles() {
     static const std::map<std::string, std::string> files =
@@ -346,6 +350,7 @@ inline int runScript(const std::string& keys, double timer = 0, bool answerYes =
                      InputLimits limits = {}) {
     QuietPlatform platform(scriptOf(keys), timer, answerYes);
     Program program(platform);
+    program.fileCalls = watchedFileCalls();
     program.inputLimits = limits;
     program.startTables = &keptStartTables();
     program.state.catalogue = std::move(carriedCatalogue());

@@ -1,27 +1,43 @@
-// The program opens its files with fopen and makes a report whole by renaming it over its
-// name; the fuzz targets are linked with --wrap=fopen and --wrap=rename so that every name
-// opened for writing, and every name a report is renamed to, passes this check while the
-// program logic runs.
-#include <cstdio>
-#include <cstring>
+// Every name the program opens for writing, links a report's file under or renames a report
+// to passes this check while the program logic runs: the fuzz targets give their programs
+// these calls through the program's own seam for the file system.
+#include <fcntl.h>
+
 #include <string>
 
 #include "fuzz_support.h"
 
-extern "C" std::FILE* __real_fopen(const char* name, const char* mode);
+namespace zel::fuzz {
 
-extern "C" std::FILE* __wrap_fopen(const char* name, const char* mode) {
-    if (zel::fuzz::watchingWrites() && std::strpbrk(mode, "wa+") && !zel::fuzz::staysInside(name))
-        zel::fuzz::finding(std::string("a file was opened for writing outside the working directory: ") +
-                           name);
-    return __real_fopen(name, mode);
+namespace {
+
+int watchedOpen(const char* name, int flags, mode_t mode) {
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC));
+    if (watchingWrites() && writes && !staysInside(name))
+        finding(std::string("a file was opened for writing outside the working directory: ") + name);
+    return systemOpen(name, flags, mode);
 }
 
-extern "C" int __real_rename(const char* from, const char* to);
-
-extern "C" int __wrap_rename(const char* from, const char* to) {
-    if (zel::fuzz::watchingWrites() && !zel::fuzz::staysInside(to))
-        zel::fuzz::finding(std::string("a report was renamed to a name outside the working directory: ") +
-                           to);
-    return __real_rename(from, to);
+int watchedLink(int fd, const char* name) {
+    if (watchingWrites() && !staysInside(name))
+        finding(std::string("a report was named outside the working directory: ") + name);
+    return systemLinkDescriptor(fd, name);
 }
+
+int watchedRename(const char* from, const char* to) {
+    if (watchingWrites() && !staysInside(to))
+        finding(std::string("a report was renamed to a name outside the working directory: ") + to);
+    return std::rename(from, to);
+}
+
+}  // namespace
+
+FileSystemCalls watchedFileCalls() {
+    FileSystemCalls calls;
+    calls.open = watchedOpen;
+    calls.linkDescriptor = watchedLink;
+    calls.rename = watchedRename;
+    return calls;
+}
+
+}  // namespace zel::fuzz

@@ -176,6 +176,26 @@ TEST(ConsoleThreads, CloseWhileAQuestionWaitsEndsTheRun) {
     EXPECT_FALSE(run.handoff.post({"late", "", {"OK"}}));
 }
 
+// Memory running out on the window's thread closes the hand-off as failed: the logic ends
+// its run as a run that ran out of memory itself, with the status 1, wherever it stood (at
+// a key wait, or waiting for the answer to a question).
+TEST(ConsoleThreads, WindowThatRunsOutOfMemoryEndsTheRunWithStatusOne) {
+    for (const bool withOptions : {true, false}) {
+        SCOPED_TRACE(withOptions ? "at the main menu" : "at a question");
+        ThreadedRun run(withOptions);
+        run.start();
+        ASSERT_TRUE(waitWithinStepLimit([&] {
+            unsigned serial = 0;
+            return withOptions ? run.menuShown() : run.handoff.question(serial).has_value();
+        })) << run.logicState();
+        run.handoff.fail();
+        ASSERT_TRUE(waitWithinStepLimit([&] { return run.handoff.finished().has_value(); }))
+            << run.logicState();
+        EXPECT_EQ(run.handoff.finished(), 1);
+        run.logic.join();
+    }
+}
+
 // The window only ever sees whole presented screens: the logic rewrites every cell between
 // two presents, and every frame the other thread takes is one letter throughout.
 TEST(ConsoleThreads, FramesAreNeverHalfPrinted) {

@@ -1,5 +1,6 @@
 #include "stop_signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,9 @@ std::atomic<int> wakeDescriptor{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+// The stop signals that whoever started the program ignored (nohup, a shell's background
+// job): they stay ignored. Written before the handlers are installed, read after the run.
+bool ignoredAtStart[3] = {false, false, false};
 
 extern "C" void noteStopSignal(int signal) {
     const int savedErrno = errno;
@@ -42,16 +46,40 @@ void installStopSignals(int wakeFd) {
     // Interrupted system calls go on: the note is looked at where the run looks for a
     // closed window, not wherever a call happened to be cut short.
     action.sa_flags = SA_RESTART;
-    for (const int s : STOP_SIGNALS) ::sigaction(s, &action, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        struct sigaction previous{};
+        ::sigaction(STOP_SIGNALS[i], nullptr, &previous);
+        ignoredAtStart[i] = previous.sa_handler == SIG_IGN;
+        if (!ignoredAtStart[i]) ::sigaction(STOP_SIGNALS[i], &action, nullptr);
+    }
 }
 
 int stopSignal() { return noted.load(); }
 
 void endByStopSignal() {
-    const int s = noted.load();
-    if (s == 0) return;
-    std::signal(s, SIG_DFL);
-    std::raise(s);
+    // Blocked on this thread while the handlers give way to the default action, so that
+    // none comes between the look at the note and the change; a signal taken by another
+    // thread meanwhile is noted, and the second look sees it.
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    for (const int s : STOP_SIGNALS) sigaddset(&stops, s);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    int first = noted.load();
+    if (first == 0) {
+        // From here until the process exits, a stop signal ends it by itself.
+        for (int i = 0; i < 3; ++i)
+            if (!ignoredAtStart[i]) std::signal(STOP_SIGNALS[i], SIG_DFL);
+        first = noted.load();
+    }
+    if (first != 0) {
+        // The first signal decides, also over one that came after it and still waits.
+        for (int i = 0; i < 3; ++i)
+            if (STOP_SIGNALS[i] != first) std::signal(STOP_SIGNALS[i], SIG_IGN);
+        std::signal(first, SIG_DFL);
+        std::raise(first);
+    }
+    // A signal waiting now ends the process, by its default action.
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace zel

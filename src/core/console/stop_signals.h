@@ -9,7 +9,8 @@
 
 namespace zel {
 
-// Installs the handlers; a write of eight bytes to wakeFd (an eventfd; -1 for none) wakes
+// Installs the handlers, for each stop signal that is not ignored already (whoever ignored
+// it, as nohup does for SIGHUP, meant the program to go on through it); a write of eight bytes to wakeFd (an eventfd; -1 for none) wakes
 // a thread that sleeps on it. Also ignores SIGXFSZ: a write beyond the file-size limit then
 // fails like a write to a full disk, with its runtime error, instead of killing the program.
 void installStopSignals(int wakeFd = -1);
@@ -18,8 +19,10 @@ void installStopSignals(int wakeFd = -1);
 int stopSignal();
 
 // Once the run has ended and its report was dealt with: ends the process by the signal
-// that asked for the end, so that whoever started it learns how it ended (a shell sees
-// 128 plus the signal's number). Returns only when no such signal came.
+// that asked for the end (the first, when several came), so that whoever started it
+// learns how it ended (a shell sees 128 plus the signal's number). Returns only when no
+// such signal came; from then on a stop signal that is not ignored ends the process by
+// itself, up to its very exit.
 void endByStopSignal();
 
 }  // namespace zel
