@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/run.h"
-#include "core/console/stop_signals.h"
+#include "signals/stop_signals.h"
 #include "core/memory_reserve.h"
 #include "core/program.h"
 #include "platform/headless_platform.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/run.h"
-#include "core/console/stop_signals.h"
+#include "signals/stop_signals.h"
 #include "core/program.h"
 #include "platform/handoff_platform.h"
 #include "platform/window.h"

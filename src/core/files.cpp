@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "errors.h"
-#include "report_open.h"
+#include "files/report_open.h"
 
 namespace zel {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/signals.h"
-#include "input_file.h"
-#include "owned_file.h"
+#include "console/run_control.h"
+#include "files/input_file.h"
+#include "files/owned_file.h"
 #include "state.h"
 
 namespace zel {

@@ -6,7 +6,7 @@
 #include <new>
 #include <thread>
 
-#include "core/console/signals.h"
+#include "core/console/run_control.h"
 
 namespace zel {
 

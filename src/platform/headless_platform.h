@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/console/platform.h"
-#include "core/console/stop_signals.h"
+#include "signals/stop_signals.h"
 #include "key_ring.h"
 
 namespace zel {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "core/console/signals.h"
+#include "core/console/run_control.h"
 #include "key_map.h"
 
 namespace zel {

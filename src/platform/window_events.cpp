@@ -7,7 +7,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
-#include "core/console/stop_signals.h"
+#include "signals/stop_signals.h"
 #include "window.h"
 #include "x_errors.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/run.h"
 #include "platform/headless_platform.h"
-#include "core/console/signals.h"
+#include "core/console/run_control.h"
 #include "core/files.h"
 #include "scenario.h"
 

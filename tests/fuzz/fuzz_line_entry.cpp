@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/console/console.h"
-#include "core/console/signals.h"
+#include "core/console/run_control.h"
 #include "fuzz_support.h"
 
 namespace {

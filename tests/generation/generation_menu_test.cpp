@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/run.h"
-#include "core/console/signals.h"
+#include "core/console/run_control.h"
 #include "scenario.h"
 
 namespace zel {

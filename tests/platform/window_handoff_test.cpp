@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "core/console/signals.h"
+#include "core/console/run_control.h"
 #include "platform/handoff_platform.h"
 #include "platform/window_handoff.h"
 

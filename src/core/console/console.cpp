@@ -2,7 +2,7 @@
 // screen, and the end of the run when the window is gone.
 #include "console.h"
 
-#include "signals.h"
+#include "run_control.h"
 
 namespace zel {
 

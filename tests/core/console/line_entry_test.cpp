@@ -5,7 +5,7 @@
 
 #include "core/console/console.h"
 #include "platform/headless_platform.h"
-#include "core/console/signals.h"
+#include "core/console/run_control.h"
 
 namespace zel {
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "core/console/stop_signals.h"
+#include "signals/stop_signals.h"
 
 namespace zel {
 namespace {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "console/error_code.h"
+#include "core/console/error_code.h"
 #include "file_system_calls.h"
 #include "owned_file.h"
 
