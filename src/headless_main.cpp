@@ -13,7 +13,7 @@
 #include "core/console/stop_signals.h"
 #include "core/memory_reserve.h"
 #include "core/program.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/run.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "core/console/signals.h"
 #include "core/files.h"
 #include "scenario.h"

@@ -8,8 +8,8 @@
 #include <poll.h>
 
 #include "core/console/stop_signals.h"
+#include "platform/parts/x_errors.h"
 #include "window.h"
-#include "x_errors.h"
 
 namespace zel {
 
