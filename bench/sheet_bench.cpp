@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/run.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "core/files.h"
 #include "core/program.h"
 #include "description/description.h"

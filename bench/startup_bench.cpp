@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/run.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "core/program.h"
 #include "core/race_table.h"
 #include "core/skill_catalogue.h"

@@ -13,7 +13,7 @@
 #include "signals/stop_signals.h"
 #include "core/memory_reserve.h"
 #include "core/program.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 

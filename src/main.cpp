@@ -7,8 +7,8 @@
 #include "app/run.h"
 #include "signals/stop_signals.h"
 #include "core/program.h"
-#include "platform/handoff_platform.h"
-#include "platform/window.h"
+#include "platform/parts/handoff_platform.h"
+#include "platform/window/window.h"
 
 namespace {
 

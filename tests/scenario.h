@@ -10,7 +10,7 @@
 
 #include "app/run.h"
 #include "files_in.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "core/program.h"
 
 namespace zel::testing {

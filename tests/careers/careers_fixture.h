@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/run.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "core/console/run_control.h"
 #include "core/files.h"
 #include "scenario.h"

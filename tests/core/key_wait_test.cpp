@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/key_wait.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 
 namespace zel {
 namespace {

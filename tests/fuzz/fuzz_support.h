@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/run.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "core/program.h"
 #include "core/start_tables.h"
 #include "files_in.h"

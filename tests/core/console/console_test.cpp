@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/console/console.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 
 namespace zel {
 namespace {

@@ -4,8 +4,8 @@
 #include <poll.h>
 
 #include "core/console/run_control.h"
-#include "platform/handoff_platform.h"
-#include "platform/window_handoff.h"
+#include "platform/parts/handoff_platform.h"
+#include "platform/parts/window_handoff.h"
 
 namespace zel {
 namespace {

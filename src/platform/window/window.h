@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "canvas.h"
-#include "dialog.h"
-#include "glyphs.h"
-#include "window_handoff.h"
+#include "platform/parts/canvas.h"
+#include "platform/parts/dialog.h"
+#include "platform/parts/glyphs.h"
+#include "platform/parts/window_handoff.h"
 
 // Xlib's display, declared here so that the header does not pull in Xlib's macros.
 struct _XDisplay;

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/canvas.h"
-#include "platform/dialog.h"
-#include "platform/glyphs.h"
-#include "platform/key_map.h"
-#include "platform/x_errors.h"
+#include "platform/parts/canvas.h"
+#include "platform/parts/dialog.h"
+#include "platform/parts/glyphs.h"
+#include "platform/parts/key_map.h"
+#include "platform/parts/x_errors.h"
 
 namespace zel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 
 namespace zel {
 namespace {

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "app/run.h"
-#include "platform/handoff_platform.h"
-#include "platform/window_handoff.h"
+#include "platform/parts/handoff_platform.h"
+#include "platform/parts/window_handoff.h"
 #include "scenario.h"
 
 namespace zel {

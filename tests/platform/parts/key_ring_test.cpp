@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/key_ring.h"
+#include "platform/parts/key_ring.h"
 
 namespace zel {
 namespace {

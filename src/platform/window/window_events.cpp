@@ -8,8 +8,8 @@
 #include <poll.h>
 
 #include "signals/stop_signals.h"
+#include "platform/parts/x_errors.h"
 #include "window.h"
-#include "x_errors.h"
 
 namespace zel {
 

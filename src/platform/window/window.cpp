@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/console/run_control.h"
-#include "key_map.h"
+#include "platform/parts/key_map.h"
 
 namespace zel {
 

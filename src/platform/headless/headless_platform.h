@@ -8,7 +8,7 @@
 
 #include "core/console/platform.h"
 #include "signals/stop_signals.h"
-#include "key_ring.h"
+#include "platform/parts/key_ring.h"
 
 namespace zel {
 
