@@ -23,8 +23,9 @@ no_display_reason() {
   grep -qs " @/tmp/.X11-unix/X$n\$" /proc/net/unix && return
   # /proc/net/tcp{,6}: the local address ends in ":PORT" in hex; state 0A is listening.
   printf -v port '%04X' $((6000 + n))
-  awk -v p=":$port" 'substr($2, length($2) - 4) == p && $4 == "0A" { found = 1 }
-                     END { exit !found }' /proc/net/tcp /proc/net/tcp6 2>/dev/null && return
+  { cat /proc/net/tcp /proc/net/tcp6 2>/dev/null || true; } |
+    awk -v p=":$port" 'substr($2, length($2) - 4) == p && $4 == "0A" { found = 1 }
+                       END { exit !found }' && return
   echo "DISPLAY is $display, but no X server listens there (no socket /tmp/.X11-unix/X$n)"
 }
 reason=$(no_display_reason)

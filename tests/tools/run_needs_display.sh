@@ -36,8 +36,8 @@ served() {
   local port
   printf -v port '%04X' $((6000 + $1))
   [[ -e /tmp/.X11-unix/X$1 ]] || grep -qs "@/tmp/.X11-unix/X$1\$" /proc/net/unix ||
-    awk -v p=":$port" 'substr($2, length($2) - 4) == p && $4 == "0A" { f = 1 } END { exit !f }' \
-      /proc/net/tcp /proc/net/tcp6 2>/dev/null
+    { cat /proc/net/tcp /proc/net/tcp6 2>/dev/null || true; } |
+    awk -v p=":$port" 'substr($2, length($2) - 4) == p && $4 == "0A" { f = 1 } END { exit !f }'
 }
 free_display() {
   local n=$1
@@ -88,10 +88,11 @@ done
 # A display on another host is the window library's to try (ssh -X forwards one so).
 expect_go_on "zel-no-such-host.invalid:10.0"
 
-# Starts an Xvfb on a display it picks itself and sets live to its number, within half the
-# test's limit.
+# Starts an Xvfb with the given options on a display it picks itself and sets live to its
+# number, within half the test's limit.
 start_xvfb() {
-  Xvfb -displayfd 5 -nolisten tcp 5>"$tmp/display" >/dev/null 2>&1 &
+  rm -f "$tmp/display"
+  Xvfb -displayfd 5 "$@" 5>"$tmp/display" >/dev/null 2>&1 &
   servers+=($!)
   local waited=0
   # Xvfb writes the display's number once it accepts clients.
@@ -102,12 +103,23 @@ start_xvfb() {
   done
   live=$(head -n 1 "$tmp/display")
 }
+stop_xvfb() {
+  kill "${servers[-1]}" 2>/dev/null || true
+  wait "${servers[-1]}" 2>/dev/null || true
+}
 if command -v Xvfb >/dev/null; then
-  if start_xvfb; then
+  if start_xvfb -nolisten tcp; then
     for display in ":$live" ":$live.0" "unix:$live"; do expect_go_on "$display"; done
     # Without its socket file the server still answers in the abstract socket namespace.
     rm -f "/tmp/.X11-unix/X$live"
     if grep -qs "@/tmp/.X11-unix/X$live\$" /proc/net/unix; then
+      expect_go_on ":$live"
+    fi
+  fi
+  stop_xvfb
+  # A server that listens on TCP alone, which the window library tries for ":N" too.
+  if start_xvfb -listen tcp -nolisten unix -nolisten local; then
+    if [[ ! -e /tmp/.X11-unix/X$live ]] && ! grep -qs "@/tmp/.X11-unix/X$live\$" /proc/net/unix; then
       expect_go_on ":$live"
     fi
   fi
