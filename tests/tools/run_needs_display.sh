@@ -132,7 +132,10 @@ if command -v xvfb-run >/dev/null && command -v xauth >/dev/null; then
   run_with -
   suggested=$(sed -n 's/.*:  \(xvfb-run -a .*\)$/\1/p' <<<"$err")
   rm -f "$tmp/installed"
-  [[ -n $suggested ]] && (unset DISPLAY && eval "$suggested") >/dev/null 2>&1 || true
+  # The stand-in install step fails, so the command's own status says nothing here.
+  if [[ -n $suggested ]]; then
+    (unset DISPLAY && eval "$suggested") >/dev/null 2>&1 || true
+  fi
   [[ -f $tmp/installed ]] || fail "the suggested command did not go on: ${suggested:-none in: $err}"
 else
   echo "no xvfb-run or xauth: the suggested command is not tried" >&2
