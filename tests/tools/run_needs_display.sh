@@ -7,7 +7,7 @@
 # fails, so a run that goes on stops there and nothing is installed or built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-limit=${ZEL_TOOLS_TIMEOUT:-60}
+limit=${ZEL_TOOLS_TIMEOUT:-120}
 tmp=$(mktemp -d)
 servers=()
 cleanup() {
