@@ -11,6 +11,20 @@ fi
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-16 libclang-rt-16-dev)
 fi
+# Says on standard error that the install waits, and for what, from apt-get's complaint
+# "E: Could not get lock FILE. It is held by process PID (NAME)" (an older apt names no
+# holder: "E: Could not get lock FILE - open (11: ...)").
+say_waiting() {
+  local line lock holder=
+  line=$(grep -m 1 '^E: Could not get lock ' <<<"$1") || true
+  lock=${line#E: Could not get lock }
+  lock=${lock%% *}
+  lock=${lock%.}
+  [[ $line =~ held\ by\ (process\ [0-9]+\ \([^\)]*\)) ]] && holder=" by ${BASH_REMATCH[1]}"
+  printf 'install-deps.sh: waiting, up to ten minutes, for another package manager%s\n' \
+    "${lock:+: $lock is held$holder}" >&2
+}
+
 declare -A installed=()
 while read -r status name; do
   [[ $status == ii ]] && installed[$name]=1
@@ -23,18 +37,30 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
   # Another installer (for instance the system's automatic updates on a fresh machine) may
-  # hold the package manager's locks: wait for them, up to ten minutes, instead of failing.
+  # hold the package manager's locks: wait for them, up to ten minutes, instead of failing,
+  # and say once, at the start of the wait, what is waited for.
   # apt-get install waits when told to; apt-get update has no such wait and is tried again
   # while the lock of the package lists is held.
   deadline=$((SECONDS + 600))
+  said=
   until out=$("${sudo_cmd[@]}" apt-get update -qq 2>&1); do
     if [[ $out != *"Could not get lock"* ]] || ((SECONDS >= deadline)); then
       printf '%s\n' "$out" >&2
       exit 1
     fi
+    [[ -n $said ]] || say_waiting "$out"
+    said=1
     sleep 5
   done
   [[ -z $out ]] || printf '%s\n' "$out" >&2
+  # apt-get install waits in silence. Its locks are fcntl record locks, which flock(1) does
+  # not see, so apt-get itself is asked first, without a wait: "check" takes the package
+  # database's locks as an install does, installs nothing, and fails at once while another
+  # process holds them.
+  if ! out=$("${sudo_cmd[@]}" apt-get -qq -o DPkg::Lock::Timeout=0 check 2>&1) &&
+    [[ $out == *"Could not get lock"* ]]; then
+    say_waiting "$out"
+  fi
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
     --no-install-recommends "${missing[@]}"
 fi

@@ -3,6 +3,45 @@
 # starts its window in a working directory (default: ./workdir) prepared from
 # data/workdir/. Files already in that directory are never overwritten.
 set -euo pipefail
+
+# The window needs an X display. Without one the window library fails only at the very
+# end, after minutes of installing and building, so look first, with nothing that is not
+# on every Debian machine: an unset DISPLAY is certain; a display on this machine (":N",
+# ":N.S", "unix:N") is there only while its server listens, on the socket
+# /tmp/.X11-unix/XN, on the same name in Linux's abstract socket namespace, or on TCP port
+# 6000+N. A display on another host (ssh -X forwards one such as "localhost:10.0") is left
+# to the window library.
+no_display_reason() {
+  local display=${DISPLAY:-} n port
+  if [[ -z $display ]]; then
+    echo "DISPLAY is not set"
+    return
+  fi
+  [[ $display =~ ^(unix)?:([0-9]+)(\.[0-9]+)?$ ]] || return 0
+  n=${BASH_REMATCH[2]}
+  [[ -S /tmp/.X11-unix/X$n ]] && return
+  grep -qs " @/tmp/.X11-unix/X$n\$" /proc/net/unix && return
+  # /proc/net/tcp{,6}: the local address ends in ":PORT" in hex; state 0A is listening.
+  printf -v port '%04X' $((6000 + n))
+  { cat /proc/net/tcp /proc/net/tcp6 2>/dev/null || true; } |
+    awk -v p=":$port" 'substr($2, length($2) - 4) == p && $4 == "0A" { found = 1 }
+                       END { exit !found }' && return
+  echo "DISPLAY is $display, but no X server listens there (no socket /tmp/.X11-unix/X$n)"
+}
+reason=$(no_display_reason)
+if [[ -n $reason ]]; then
+  printf -v again '%q ' bash "$0" "$@"
+  cat >&2 <<MSG
+run.sh: the program opens a window and needs a graphical session (an X display); $reason.
+Nothing was installed or built. Give it a display, for instance:
+  - run this command in a terminal of a desktop session;
+  - log in to this machine with "ssh -X" from one that has a desktop, and run it there;
+  - or run it in a virtual display of its own, seen on no screen (Debian's packages
+    xvfb and xauth):  xvfb-run -a ${again% }
+MSG
+  exit 1
+fi
+
 root=$(cd "$(dirname "$0")/.." && pwd)
 workdir=$(realpath -m "${1:-$root/workdir}")
 build="$root/build-release"
