@@ -1,6 +1,7 @@
 // The line editor: a typed line for a number or a text, echoed on the screen, refused
 // key by key where the entry would stop being acceptable.
 #include "console.h"
+#include "control_bytes.h"
 
 namespace zel {
 
@@ -50,15 +51,15 @@ InputResult Console::inputValue(InputKind kind, bool withBreak) {
         cursorOn = true;
         if (key.size() != 1) continue;
         const unsigned char b = static_cast<unsigned char>(key[0]);
-        if (b == 13) break;
-        if (b == 8) {
+        if (b == control::CARRIAGE_RETURN) break;
+        if (b == control::BACKSPACE) {
             if (!entry.empty()) {
                 entry.pop_back();
                 backspace();
             }
             continue;
         }
-        if (b == 9) {
+        if (b == control::TAB) {
             do {
                 const size_t before = entry.size();
                 add(' ');
@@ -66,8 +67,10 @@ InputResult Console::inputValue(InputKind kind, bool withBreak) {
             } while (entry.size() % 8 != 0);
             continue;
         }
-        if (b == 10 || b == 11 || b == 12 || (b >= 28 && b <= 31)) continue;
-        if (b == 7) {
+        if (b == control::LINE_FEED || b == control::HOME || b == control::FORM_FEED ||
+            (b >= control::CURSOR_RIGHT && b <= control::CURSOR_DOWN))
+            continue;
+        if (b == control::BELL) {
             printText(key, false);
             continue;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console.h"
+#include "control_bytes.h"
 
 namespace zel {
 
@@ -128,16 +129,16 @@ namespace {
 // Whether a byte does something other than show its character.
 bool isControlByte(unsigned char b) {
     switch (b) {
-        case 7:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 28:
-        case 29:
-        case 30:
-        case 31:
+        case control::BELL:
+        case control::TAB:
+        case control::LINE_FEED:
+        case control::HOME:
+        case control::FORM_FEED:
+        case control::CARRIAGE_RETURN:
+        case control::CURSOR_RIGHT:
+        case control::CURSOR_LEFT:
+        case control::CURSOR_UP:
+        case control::CURSOR_DOWN:
             return true;
         default:
             return false;
@@ -156,38 +157,38 @@ void Console::printText(const std::string& text, bool withBreak) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         const bool more = i + 1 < text.size();
         switch (b) {
-            case 7:
+            case control::BELL:
                 // The pause shows what was printed before it.
                 present();
                 platform_.pause(250);
                 continue;
-            case 10:
-            case 13:
+            case control::LINE_FEED:
+            case control::CARRIAGE_RETURN:
                 lineBreak();
                 continue;
-            case 11:
+            case control::HOME:
                 row_ = column_ = 1;
                 held_ = false;
                 continue;
-            case 12:
+            case control::FORM_FEED:
                 clearScreen();
                 continue;
-            case 28:
+            case control::CURSOR_RIGHT:
                 if (column_ < SCREEN_COLUMNS) ++column_;
                 continue;
-            case 29:
+            case control::CURSOR_LEFT:
                 if (column_ > 1) --column_;
                 continue;
-            case 30:
+            case control::CURSOR_UP:
                 if (row_ > 1) --row_;
                 continue;
-            case 31:
+            case control::CURSOR_DOWN:
                 if (row_ < LAST_SCROLLING_ROW) ++row_;
                 continue;
             default:
                 break;
         }
-        if (b == 9) {
+        if (b == control::TAB) {
             do {
                 if (held_) lineBreak();
                 putByte(' ');
