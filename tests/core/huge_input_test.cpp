@@ -100,5 +100,33 @@ TEST_F(HugeInputs, AGigabyteOfZeroBytesIsOneRefusedReadAndTheRunGoesOn) {
     }
 }
 
+// The bytes read, counted through the program's seam for the file system: for every input a
+// gigabyte long, zeros throughout or the shipped file with a gigabyte's tail, the run asks
+// the system for a few megabytes at most; reading the whole file, as the program once did,
+// would ask for all of it. The run itself is that of the child runs above.
+TEST_F(HugeInputs, AGigabyteInputIsReadOnlyAsFarAsTheProgramReads) {
+    constexpr std::size_t READ_BOUND = 4u << 20;
+    for (const bool zerosOnly : {false, true}) {
+        for (const HugeInput& input : INPUTS) {
+            SCOPED_TRACE(std::string(input.file) + (zerosOnly ? ", zeros only" : ", a huge tail"));
+            dir.writeWorkdirFiles();
+            if (zerosOnly) {
+                ASSERT_EQ(::truncate((dir.path() / input.file).c_str(), 0), 0);
+            }
+            ASSERT_EQ(::truncate((dir.path() / input.file).c_str(), ONE_GIGABYTE), 0);
+            testing::Run run(input.keys);
+            std::size_t read = 0;
+            run.program.fileCalls.read = [&read](int fd, void* bytes, std::size_t count) {
+                const ssize_t n = ::read(fd, bytes, count);
+                if (n > 0) read += static_cast<std::size_t>(n);
+                return n;
+            };
+            EXPECT_EQ(run.go(), 0);
+            EXPECT_GT(read, 0u);
+            EXPECT_LT(read, READ_BOUND);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zel

@@ -180,7 +180,7 @@ int OwnedFile::write(std::string_view bytes) {
     if (fd_ < 0) return 0;
     pending_.append(bytes);
     // A report held for the earlier file goes there only at its close.
-    if (kind_ == Kind::HeldInPlace || pending_.size() < BLOCK_SIZE) return 0;
+    if (kind_ == Kind::HeldInPlace || pending_.size() < BLOCK_BYTES) return 0;
     return flush();
 }
 

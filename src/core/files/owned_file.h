@@ -31,7 +31,7 @@ class OwnedFile {
 public:
     // Bytes gathered before they are handed to the system: a sheet goes out in a few
     // system calls rather than one per print item.
-    static constexpr std::size_t BLOCK_SIZE = 4096;
+    static constexpr std::size_t BLOCK_BYTES = 4096;
 
     OwnedFile() = default;
     // A report written into `fd`, a new file beside `target` (under the hidden name

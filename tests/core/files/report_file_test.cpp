@@ -6,6 +6,8 @@
 // the report dropped. The file system's failures come through the program's seam for its
 // calls, each as the real call would give it.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -83,7 +87,7 @@ struct ReportBeside : ::testing::Test {
     testing::TempWorkDir dir;
     WatchingPlatform platform;
     Program p{platform};
-    const std::string block = std::string(OwnedFile::BLOCK_SIZE, 'x');
+    const std::string block = std::string(OwnedFile::BLOCK_BYTES, 'x');
     const std::string earlier = "earlier sheet, longer than the new one and than a line";
 
     void SetUp() override { dir.write("VERSION.TXT", "options"); }
@@ -299,6 +303,67 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
     }
 }
 
+// The same on a real file system without a free inode or block (a small one of its own, in a
+// child process with a mount namespace of its own, so nothing outlives the test): the
+// earlier sheet stays byte for byte, the failure is said once at the open.
+TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemLeavesTheEarlierFile) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        auto say = [&](const std::string& what, int code) {
+            [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], what.data(), what.size());
+            ::_exit(code);
+        };
+        const fs::path volume = dir.path() / "volume";
+        fs::create_directory(volume);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") != 0)
+            say(std::string("cannot mount a small file system here: ") + std::strerror(errno), 2);
+        if (::chdir(volume.c_str()) != 0) say("cannot enter the volume", 1);
+        const std::string sheet(8000, 's');
+        {
+            std::FILE* f = std::fopen("r.doc", "wb");
+            if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() || std::fclose(f) != 0)
+                say("cannot write the earlier sheet", 1);
+        }
+        // Every inode and every block taken.
+        for (int i = 0; ::open(("filler" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600) >= 0; ++i) {
+        }
+        const int filler = ::open("filler0", O_WRONLY | O_APPEND);
+        const std::string chunk(1024, 'f');
+        while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
+        }
+        WatchingPlatform watching;
+        Program program(watching);
+        openFile(program, "r.doc", FileMode::Output);
+        writeToFile(program, 1, std::string(9000, 'n'), true);
+        closeFile(program);
+        std::FILE* f = std::fopen("r.doc", "rb");
+        std::string after(9000, '\0');
+        after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
+        if (after != sheet) say("the earlier sheet changed: " + std::to_string(after.size()) + " bytes", 1);
+        if (watching.dialogs().empty() || captionOf(watching.dialogs()[0]) != "Unhandled Error #75")
+            say("no 75 dialog", 1);
+        for (const auto& entry : fs::directory_iterator("."))
+            if (entry.path().filename().string().front() == '.') say("a file left beside", 1);
+        say("", 0);
+    }
+    ::close(pipeFds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    if (WEXITSTATUS(raw) == 2) GTEST_SKIP() << said;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << said;
+}
+
 // A No to that question ends the run, and the report is gone all the same.
 TEST_F(ReportBeside, NoAnswerToTheFailureLeavesTheEarlierFile) {
     dir.write("r.doc", earlier);
@@ -408,7 +473,7 @@ TEST_F(ReportBeside, HeldReportBeyondTheFileSizeLimitLeavesTheEarlierFile) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{OwnedFile::BLOCK_SIZE, OwnedFile::BLOCK_SIZE};
+        const rlimit limit{OwnedFile::BLOCK_BYTES, OwnedFile::BLOCK_BYTES};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
         WatchingPlatform watching;
         Program program(watching);
