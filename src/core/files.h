@@ -11,14 +11,18 @@ namespace zel {
 // Opening for input fetches the file's first block and the reads fetch the rest as they
 // reach it (InputFile), so a tail the program never reads costs nothing. Only a regular
 // file (after its links) is read: a device is runtime error 68, a FIFO, socket or directory
-// 75, and none of them is opened for reading.
+// 75, and none of them is opened for reading. Opening for output starts the report where
+// it will be written (files/report_open.h): a refusal there is the open's runtime error.
 void openFile(Program& p, const std::string& name, FileMode mode, int number = 1,
               std::source_location where = std::source_location::current());
 // Closes that file; number 0 closes every open file. Closing a closed file does nothing.
 // An output file's close makes the report whole under its name (its last bytes handed to
-// the system, synced, renamed over the name); when any of that fails, the runtime error is
-// raised here (70 for permission, 75 otherwise) and an earlier file of the name stays. A
-// report dropped by an earlier failure closes without a word.
+// the system, synced, renamed over the name, or written over the earlier file where that
+// file must stay itself); when any of that fails, the runtime error is raised here (70 for
+// permission, 75 otherwise) and an earlier file of the name stays as it was. Only a failed
+// sync of the directory comes after the report has replaced the earlier file: the report
+// stands under its name then, not surely on the disk, and that is said. A report dropped
+// by an earlier failure closes without a word.
 void closeFile(Program& p, int number = 0,
                std::source_location where = std::source_location::current());
 // Closes the open file on a way out that leaves the report unfinished (a No answer, a
@@ -26,9 +30,10 @@ void closeFile(Program& p, int number = 0,
 // file of its name stays as it was, and nothing is raised, since the run is ending and its
 // status already says how.
 void abandonFile(Program& p);
-// The bytes are gathered and handed to the system a block at a time; the write that finds
-// the system refusing them raises the runtime error (70 for permission, 75 otherwise) and
-// drops the report: its later writes go nowhere without another question.
+// The bytes are gathered and handed to the system a block at a time (a report held for the
+// earlier file keeps them all until its close); the write that finds the system refusing
+// them raises the runtime error (70 for permission, 75 otherwise) and drops the report: its
+// later writes go nowhere without another question.
 void writeToFile(Program& p, int number, const std::string& text, bool lineBreak,
                  std::source_location where = std::source_location::current());
 // The next item of an input file, or nothing when the read failed (its runtime error

@@ -73,7 +73,8 @@ public:
     virtual std::optional<Key> nextKey(int timeoutMs) = 0;
     // Drops every key typed and not yet taken.
     virtual void discardKeys() = 0;
-    // True once the window was closed or destroyed (or a headless script ran out).
+    // True once the window was closed or destroyed (or a headless script ran out). Memory
+    // that ran out on the window's own side reaches the logic here, as std::bad_alloc.
     virtual bool closed() = 0;
     // The modal runtime-error dialog over the screen last presented: true for Yes, false
     // for No.
