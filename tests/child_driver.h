@@ -225,8 +225,12 @@ public:
 
     // Whether the driver said, within its time limit, that it holds its report.
     bool awaitHeld() {
-        while (result_.errors.find("zel-headless: report held\n") == std::string::npos)
-            if (!readSome()) return false;
+        while (result_.errors.find("zel-headless: report held\n") == std::string::npos) {
+            if (readSome()) continue;
+            if (!result_.startFailure.empty() || !told_.empty())
+                ADD_FAILURE() << "the driver did not run: " << result_.startFailure << told_;
+            return false;
+        }
         return true;
     }
     // A line on the driver's standard input: the held report goes on.
