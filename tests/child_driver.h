@@ -1,9 +1,10 @@
 #pragma once
 // The headless driver run as a child process in the current directory, for faults that live
 // outside the process: a limit on its address space or its files' size, the file system's
-// permissions, its peak memory, a report held open while the test acts. This is the one
-// place where tests start the driver. Every wait on the child is bounded by its time limit,
-// so a program that waits for ever fails the test instead of holding it.
+// permissions, its peak memory, a report held open while the test acts: one runner for
+// them all (only the driver's own command line is tried through the shell, in
+// headless_driver_test.cpp). Every wait on the child is bounded by its time limit, so a
+// program that waits for ever fails the test instead of holding it.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -170,7 +171,8 @@ public:
         }
         pid_ = ::fork();
         if (pid_ == 0) {
-            // Only what a child of a forked process may do: the words were made before.
+            // The words were made before the fork; the child only writes them, and the
+            // system's reason after them.
             auto fail = [&](const std::string& words, int status) {
                 const char* system = std::strerror(errno);
                 [[maybe_unused]] ssize_t n = ::write(told[1], words.data(), words.size());
