@@ -1,20 +1,28 @@
 #pragma once
 // The headless driver run as a child process in the current directory, for faults that live
 // outside the process: a limit on its address space or its files' size, the file system's
-// permissions, its peak memory. The child runs under
-// a time limit, so a program that waits for ever fails the test instead of holding it.
+// permissions, its peak memory, a report held open while the test acts: one runner for
+// them all (only the driver's own command line is tried through the shell, in
+// headless_driver_test.cpp). Every wait on the child is bounded by its time limit, so a
+// program that waits for ever fails the test instead of holding it.
 #include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zel::testing {
@@ -34,7 +42,14 @@ inline constexpr bool SANITIZED = false;
 inline constexpr bool SANITIZED = false;
 #endif
 
+// The time CTest gives each test (CMakeLists.txt). A test's own limits stay well inside it,
+// so that a run that hangs is reported by the test, in its words, before CTest stops it.
+inline constexpr std::chrono::seconds TEST_TIME_LIMIT{ZEL_TEST_TIMEOUT};
+
 struct ChildRun {
+    // Why the driver never ran (the child could not become nobody, reach the driver or
+    // its working directory, or exec it), in words; empty when it ran.
+    std::string startFailure;
     bool finished = false;  // ended by itself within the time limit
     int status = -1;        // its exit status when it exited
     int signal = 0;         // the signal that ended it, if one did
@@ -44,94 +59,283 @@ struct ChildRun {
     std::chrono::steady_clock::duration took{};
 };
 
-// How the child runs; the clock reads 3600 seconds after midnight.
+// How the child runs.
 struct ChildOptions {
     std::string answer = "yes";  // to every dialog
+    double timer = 3600;         // the clock, in seconds after midnight
     // Its screens taken through a pipe into ChildRun::screens (a file-size limit must not
     // cut them short); else discarded.
     bool keepScreens = false;
+    // --hold-report: the run's first report waits before its first block until
+    // ChildDriver::release() or a signal; the driver says so on standard error.
+    bool holdReport = false;
     std::optional<rlim_t> addressSpace;
     // The limit's signal is left as a shell leaves it: the program itself must ignore it,
     // so that a write past the limit fails the way a full disk does.
     std::optional<rlim_t> fileSize;
     // A test run by root runs the driver as nobody, whom the file system's permissions bind.
     bool unprivileged = false;
-    std::chrono::seconds timeLimit{60};
+    // From the start to the end of the child; a third of the test's own, so that a test
+    // may wait out more than one child.
+    std::chrono::seconds timeLimit = TEST_TIME_LIMIT / 3;
 };
 
 // The user and group ids of nobody.
 inline constexpr uid_t NOBODY = 65534;
 
-// Runs zel-headless with the keys in the current directory. A child still running after
-// the time limit is killed.
-inline ChildRun runHeadlessChild(const std::string& keys, const ChildOptions& options = {}) {
-    ChildRun result;
-    std::vector<const char*> argv = {ZEL_HEADLESS, "--keys", keys.c_str(), "--timer", "3600", "--answer",
-                                     options.answer.c_str()};
-    if (options.keepScreens) argv.insert(argv.end(), {"--screens", "/dev/stdout"});
-    argv.push_back(nullptr);
-    int out[2] = {-1, -1}, err[2] = {-1, -1};
-    if (::pipe2(err, O_CLOEXEC) != 0 || (options.keepScreens && ::pipe2(out, O_CLOEXEC) != 0)) return result;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(err[1], 2);
-        ::dup2(options.keepScreens ? out[1] : ::open("/dev/null", O_WRONLY), 1);
-        std::signal(SIGXFSZ, SIG_DFL);
-        if (options.unprivileged && ::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
-            ::_exit(122);
-        if (options.addressSpace) {
-            const rlimit limit{*options.addressSpace, *options.addressSpace};
-            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(120);
+// A copy of the driver in a directory of its own under the system's temporary directory,
+// open to every user, removed again afterwards. The build may lie where only its owner may
+// enter (a home directory, a private temporary directory): nobody runs this copy instead.
+class DriverCopy {
+public:
+    DriverCopy() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        for (int n = 0; !ec && n < 1000; ++n) {
+            const fs::path dir = base / ("zel-driver-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+            if (fs::create_directory(dir, ec)) {
+                dir_ = dir;
+                break;
+            }
         }
-        if (options.fileSize) {
-            const rlimit limit{*options.fileSize, *options.fileSize};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(120);
+        if (dir_.empty()) {
+            failure_ = "no directory for a copy of the driver under " + base.string() + ": " + ec.message();
+            return;
         }
-        ::execv(ZEL_HEADLESS, const_cast<char* const*>(argv.data()));
-        ::_exit(121);
+        // Whatever the umask: every user may enter the directory and run the copy.
+        fs::permissions(dir_, fs::perms(0755), ec);
+        const fs::path copy = dir_ / fs::path(ZEL_HEADLESS).filename();
+        if (!ec) fs::copy_file(ZEL_HEADLESS, copy, ec);
+        if (!ec) fs::permissions(copy, fs::perms(0755), ec);
+        if (ec)
+            failure_ = "the driver could not be copied to " + copy.string() + ": " + ec.message();
+        else
+            path_ = copy.string();
     }
-    ::close(err[1]);
-    if (out[1] >= 0) ::close(out[1]);
-    const auto deadline = start + options.timeLimit;
-    pollfd fds[2] = {{err[0], POLLIN, 0}, {out[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.errors, &result.screens};
-    int open = out[0] >= 0 ? 2 : 1;
-    bool overdue = false;
-    char buffer[65536];
-    while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            overdue = true;
-            break;
+    ~DriverCopy() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    DriverCopy(const DriverCopy&) = delete;
+    DriverCopy& operator=(const DriverCopy&) = delete;
+
+    const std::string& path() const { return path_; }          // empty when it failed
+    const std::string& failure() const { return failure_; }    // why, in words
+
+private:
+    std::filesystem::path dir_;
+    std::string path_, failure_;
+};
+
+// zel-headless with the keys, started in the current directory. Its standard error (and
+// its screens, when kept) are read while the test waits on it; a child still running when
+// the object goes is killed.
+class ChildDriver {
+public:
+    explicit ChildDriver(const std::string& keys, const ChildOptions& options = {})
+        : start_(std::chrono::steady_clock::now()), deadline_(start_ + options.timeLimit) {
+        const bool asNobody = options.unprivileged && ::geteuid() == 0;
+        std::string driver = ZEL_HEADLESS;
+        if (asNobody) {
+            copy_.emplace();
+            if (copy_->path().empty()) {
+                failStart(copy_->failure());
+                return;
+            }
+            driver = copy_->path();
         }
-        if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
+        const std::string clock = std::to_string(options.timer);
+        std::vector<const char*> argv = {driver.c_str(), "--keys", keys.c_str(), "--timer", clock.c_str(),
+                                         "--answer", options.answer.c_str()};
+        if (options.keepScreens) argv.insert(argv.end(), {"--screens", "/dev/stdout"});
+        if (options.holdReport) argv.push_back("--hold-report");
+        argv.push_back(nullptr);
+        // What the child says, before it would exec, when it cannot: these words, then the
+        // system's.
+        const std::string asWhom = asNobody ? " as nobody" : "";
+        const std::string cannotBecome = "cannot become nobody: ";
+        const std::string cannotEnter = "nobody cannot search its working directory " +
+                                        std::filesystem::current_path().string() + ": ";
+        const std::string cannotLimit = "cannot set the resource limit: ";
+        const std::string cannotExec = "cannot run " + driver + asWhom + ": ";
+
+        int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, told[2] = {-1, -1};
+        if (::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(told, O_CLOEXEC) != 0 ||
+            (options.keepScreens && ::pipe2(out, O_CLOEXEC) != 0) ||
+            (options.holdReport && ::pipe2(in, O_CLOEXEC) != 0)) {
+            failStart(std::string("pipe: ") + std::strerror(errno));
+            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], told[0], told[1]})
+                if (fd >= 0) ::close(fd);
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // The words were made before the fork; the child only writes them, and the
+            // system's reason after them.
+            auto fail = [&](const std::string& words, int status) {
+                const char* system = std::strerror(errno);
+                [[maybe_unused]] ssize_t n = ::write(told[1], words.data(), words.size());
+                n = ::write(told[1], system, std::strlen(system));
+                ::_exit(status);
+            };
+            if (options.holdReport) ::dup2(in[0], 0);
+            ::dup2(err[1], 2);
+            ::dup2(options.keepScreens ? out[1] : ::open("/dev/null", O_WRONLY), 1);
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (asNobody) {
+                // Root's supplementary groups would otherwise stay with the child and open
+                // what is closed to nobody.
+                if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
+                    fail(cannotBecome, 122);
+                if (::access(".", X_OK) != 0) fail(cannotEnter, 123);
+            }
+            if (options.addressSpace) {
+                const rlimit limit{*options.addressSpace, *options.addressSpace};
+                if (::setrlimit(RLIMIT_AS, &limit) != 0) fail(cannotLimit, 120);
+            }
+            if (options.fileSize) {
+                const rlimit limit{*options.fileSize, *options.fileSize};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) fail(cannotLimit, 120);
+            }
+            ::execv(driver.c_str(), const_cast<char* const*>(argv.data()));
+            fail(cannotExec, 121);
+        }
+        const int forkError = errno;
+        for (int fd : {in[0], out[1], err[1], told[1]})
+            if (fd >= 0) ::close(fd);
+        if (pid_ < 0) {
+            for (int fd : {in[1], out[0], err[0], told[0]})
+                if (fd >= 0) ::close(fd);
+            failStart(std::string("fork: ") + std::strerror(forkError));
+            return;
+        }
+        input_ = in[1];
+        pipes_ = {err[0], out[0], told[0]};
+    }
+
+    ~ChildDriver() {
+        closeAll();
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
             }
         }
     }
-    for (const pollfd& f : fds)
-        if (f.fd >= 0) ::close(f.fd);
-    if (overdue) ::kill(child, SIGKILL);
-    int raw = 0;
-    rusage usage{};
-    while (::wait4(child, &raw, 0, &usage) < 0 && errno == EINTR) {
+    ChildDriver(const ChildDriver&) = delete;
+    ChildDriver& operator=(const ChildDriver&) = delete;
+
+    // Whether the driver said, within its time limit, that it holds its report.
+    bool awaitHeld() {
+        while (result_.errors.find("zel-headless: report held\n") == std::string::npos) {
+            if (readSome()) continue;
+            if (!result_.startFailure.empty() || !told_.empty())
+                ADD_FAILURE() << "the driver did not run: " << result_.startFailure << told_;
+            return false;
+        }
+        return true;
     }
-    result.took = std::chrono::steady_clock::now() - start;
-    result.finished = !overdue;
-    if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw)) result.signal = WTERMSIG(raw);
-    result.peakKilobytes = usage.ru_maxrss;
-    return result;
+    // A line on the driver's standard input: the held report goes on.
+    void release() {
+        if (input_ < 0 || ::write(input_, "\n", 1) != 1) ADD_FAILURE() << "the driver took no line";
+    }
+    void signal(int s) {
+        if (pid_ > 0 && !reaped_) ::kill(pid_, s);
+    }
+    // What the driver said on standard error so far.
+    const std::string& errors() const { return result_.errors; }
+
+    // The run once the driver ended, everything it said read; a driver still running at
+    // its time limit is killed, and the run is not `finished`. A driver that never ran adds
+    // a failure that says why.
+    ChildRun awaitEnd() {
+        while (readSome()) {
+        }
+        if (pid_ > 0 && !reaped_) {
+            int raw = 0;
+            rusage usage{};
+            bool overdue = false;
+            for (;;) {
+                const pid_t done = ::wait4(pid_, &raw, WNOHANG, &usage);
+                if (done == pid_ || (done < 0 && errno != EINTR)) break;
+                if (std::chrono::steady_clock::now() >= deadline_) {
+                    overdue = true;
+                    ::kill(pid_, SIGKILL);
+                    while (::wait4(pid_, &raw, 0, &usage) < 0 && errno == EINTR) {
+                    }
+                    break;
+                }
+                ::poll(nullptr, 0, 10);
+            }
+            reaped_ = true;
+            result_.took = std::chrono::steady_clock::now() - start_;
+            result_.finished = !overdue;
+            if (WIFEXITED(raw)) result_.status = WEXITSTATUS(raw);
+            if (WIFSIGNALED(raw)) result_.signal = WTERMSIG(raw);
+            result_.peakKilobytes = usage.ru_maxrss;
+            // The child's words stand where it could not start the driver, not its status.
+            if (!told_.empty()) result_.startFailure = told_;
+            closeAll();
+        }
+        if (!result_.startFailure.empty())
+            ADD_FAILURE() << "the driver did not run: " << result_.startFailure;
+        return result_;
+    }
+
+private:
+    void failStart(const std::string& why) { result_.startFailure = why; }
+
+    // Reads what comes on the open pipes, waiting until the deadline; false once every
+    // pipe has ended or the deadline passed.
+    bool readSome() {
+        std::string* sinks[3] = {&result_.errors, &result_.screens, &told_};
+        pollfd fds[3];
+        int open = 0;
+        for (int i = 0; i < 3; ++i) {
+            fds[i] = {pipes_[i], POLLIN, 0};
+            if (pipes_[i] >= 0) ++open;
+        }
+        if (open == 0) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline_ - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const int ready = ::poll(fds, 3, static_cast<int>(left.count()));
+        if (ready < 0) return errno == EINTR;
+        if (ready == 0) return false;
+        char buffer[65536];
+        for (int i = 0; i < 3; ++i) {
+            if (pipes_[i] < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = ::read(pipes_[i], buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(pipes_[i]);
+                pipes_[i] = -1;
+            }
+        }
+        return true;
+    }
+
+    void closeAll() {
+        for (int& fd : pipes_)
+            if (fd >= 0) ::close(std::exchange(fd, -1));
+        if (input_ >= 0) ::close(std::exchange(input_, -1));
+    }
+
+    std::chrono::steady_clock::time_point start_, deadline_;
+    std::optional<DriverCopy> copy_;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int input_ = -1;
+    // The child's standard error, its screens, and the words it says when it cannot start.
+    std::array<int, 3> pipes_{-1, -1, -1};
+    std::string told_;
+    ChildRun result_;
+};
+
+// Runs zel-headless with the keys in the current directory, to its end or its time limit.
+inline ChildRun runHeadlessChild(const std::string& keys, const ChildOptions& options = {}) {
+    return ChildDriver(keys, options).awaitEnd();
 }
 
 }  // namespace zel::testing

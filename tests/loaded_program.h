@@ -57,6 +57,20 @@ struct AtMainMenu : ::testing::Test {
     const std::vector<std::string>& dialogs() { return run.platform.dialogs(); }
 };
 
+// The program at the main menu, for tests of its file routines and the dialogs they raise.
+struct Files : AtMainMenu {
+    // The caption of the last dialog; a missing dialog fails the test instead of reading
+    // past the end of the list.
+    std::string lastCaption() {
+        if (dialogs().empty()) {
+            ADD_FAILURE() << "no dialog was shown";
+            return "";
+        }
+        const std::string& d = dialogs().back();
+        return d.substr(0, d.find('|'));
+    }
+};
+
 struct LoadedProgram : ::testing::Test {
     TempWorkDir dir;
     HeadlessPlatform platform{{}};

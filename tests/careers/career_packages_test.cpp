@@ -18,7 +18,7 @@ namespace zel {
 namespace {
 
 using testing::CareerBench;
-using testing::CareerRoad;
+using testing::Road;
 
 std::string indented(int blanks, const std::string& text) {
     return std::string(blanks, ' ') + text;
@@ -804,8 +804,8 @@ const std::string TO_THE_HOMEWORLD = "14777777{Enter}1MA";
 TEST(PackagesRoad, ABelterScoutEndsInHisRecordSheet) {
     testing::TempWorkDir dir;
     dir.writeDefaultOptions();
-    CareerRoad road(TO_THE_HOMEWORLD + "1{Enter}14{Enter}3{Enter}1{Enter}1{Enter}");
-    ASSERT_EQ(road.go(), CareerRoad::End::Restarted);
+    Road road(TO_THE_HOMEWORLD + "1{Enter}14{Enter}3{Enter}1{Enter}1{Enter}");
+    ASSERT_EQ(road.go(), Road::End::Restarted);
     const Character& c = road.character();
     EXPECT_EQ(c.title, "Human - Scout from an Asteroid Belt");
     EXPECT_EQ(
@@ -829,8 +829,8 @@ TEST(PackagesRoad, AnEmptyHomeworldBenefitAddsNoComma) {
     testing::TempWorkDir dir;
     dir.writeDefaultOptions();
     // Option 1 on the first listed skill, pair 1, benefit 2.
-    CareerRoad road(TO_THE_HOMEWORLD + "8{Enter}17{Enter}1{Enter}1{Enter}a1{Enter}2{Enter}");
-    ASSERT_EQ(road.go(), CareerRoad::End::Restarted);
+    Road road(TO_THE_HOMEWORLD + "8{Enter}17{Enter}1{Enter}1{Enter}a1{Enter}2{Enter}");
+    ASSERT_EQ(road.go(), Road::End::Restarted);
     EXPECT_EQ(road.character().title, "Human - Wanderer from a Water World");
     EXPECT_EQ(road.character().benefits, "3 Contacts and 1 Ally, CR 107500");
 }
@@ -838,8 +838,8 @@ TEST(PackagesRoad, AnEmptyHomeworldBenefitAddsNoComma) {
 TEST(PackagesRoad, ThePerformerEndsAtTheFirstSkill) {
     testing::TempWorkDir dir;
     dir.writeDefaultOptions();
-    CareerRoad road(TO_THE_HOMEWORLD + "1{Enter}11{Enter}x");
-    ASSERT_EQ(road.go(), CareerRoad::End::Ended);
+    Road road(TO_THE_HOMEWORLD + "1{Enter}11{Enter}x");
+    ASSERT_EQ(road.go(), Road::End::Ended);
     const std::size_t atEnd = road.screens() - 2;  // the screen the last key was read on
     EXPECT_EQ(road.text(atEnd, 25), "Press any key to continue");
     EXPECT_EQ(road.text(atEnd, 22), "ART  not found!");
@@ -849,8 +849,8 @@ TEST(PackagesRoad, ThePerformerEndsAtTheFirstSkill) {
 TEST(PackagesRoad, TheGunnerPairEndsBeforeTheBenefits) {
     testing::TempWorkDir dir;
     dir.writeDefaultOptions();
-    CareerRoad road(TO_THE_HOMEWORLD + "2{Enter}6{Enter}3{Enter}2{Enter}x");
-    ASSERT_EQ(road.go(), CareerRoad::End::Ended);
+    Road road(TO_THE_HOMEWORLD + "2{Enter}6{Enter}3{Enter}2{Enter}x");
+    ASSERT_EQ(road.go(), Road::End::Ended);
     const std::size_t atEnd = road.screens() - 2;
     EXPECT_EQ(road.text(atEnd, 17), "Gunner not found!");
     EXPECT_EQ(road.text(atEnd, 25), "Press any key to continue");

@@ -1,6 +1,7 @@
 #pragma once
 // A started program (tables loaded, rule options read) on which the career generators'
 // routines run one by one, with scripted keys, in a fresh working directory.
+// Roads through the whole program are road.h's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/headless/headless_platform.h"
 #include "core/console/run_control.h"
 #include "core/files.h"
+#include "road.h"
 #include "scenario.h"
 
 namespace zel::testing {
@@ -96,41 +98,6 @@ struct CareerBench : ::testing::Test {
         program = std::move(nextProgram);
         platform = std::move(next);
     }
-};
-
-// One road through the program from start-up with scripted keys and a fixed clock. It stops
-// where the program would start over or end, and keeps the state as it was then.
-struct CareerRoad {
-    enum class End { Restarted, Ended };
-
-    explicit CareerRoad(const std::string& keys, double timer = 0) : run(keys, timer) {}
-    End go() {
-        try {
-            runRound(run.program);
-            // The tool has finished: the run loop would start over here.
-            end = End::Restarted;
-        } catch (const RestartRun&) {
-            end = End::Restarted;
-        } catch (const EndRun&) {
-            end = End::Ended;
-        }
-        closeFile(run.program);
-        run.program.console.present();
-        run.platform.finish();
-        return end;
-    }
-    std::size_t screens() const { return run.platform.screens().size(); }
-    // Row r of screen n without its trailing blanks.
-    std::string text(std::size_t screen, int r) const {
-        std::string t = run.row(screen, r);
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        return t;
-    }
-    std::string lastText(int r) const { return text(screens() - 1, r); }
-    const Character& character() const { return run.program.state.character; }
-
-    Run run;
-    End end = End::Ended;
 };
 
 }  // namespace zel::testing

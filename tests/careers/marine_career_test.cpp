@@ -765,7 +765,7 @@ TEST_F(Marine, CoursesWithRollsGainOnlyTheirOwnSkills) {
 // --- Whole careers from the main menu
 // ---------------------------------------------------------------
 
-using Road = testing::CareerRoad;
+using testing::Road;
 
 const char* const TO_THE_CAREER = "12777777{Enter}1M";
 

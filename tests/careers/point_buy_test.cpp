@@ -14,7 +14,7 @@ namespace zel {
 namespace {
 
 using testing::CareerBench;
-using testing::CareerRoad;
+using testing::Road;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -297,7 +297,7 @@ TEST(PointBuyRoad, FromTheSubmenuToTheRecordSheet) {
     std::string keys = "13";
     for (int i = 0; i < 6; ++i) keys += "7{Enter}";
     // GUN COMBAT at level 2, SPACE, no commission, rank 3, a key at the closing line.
-    CareerRoad probe("");
+    Road probe("");
     probe.go();
     std::size_t gunCombat = 0;
     const auto& rows = probe.run.program.state.catalogue.rows;
@@ -306,8 +306,8 @@ TEST(PointBuyRoad, FromTheSubmenuToTheRecordSheet) {
     ASSERT_NE(gunCombat, 0u);
     keys += "gun{Enter}" + std::to_string(gunCombat) + "{Enter}2{Enter} N3{Enter}a";
 
-    CareerRoad road(keys);
-    ASSERT_EQ(road.go(), CareerRoad::End::Restarted);
+    Road road(keys);
+    ASSERT_EQ(road.go(), Road::End::Restarted);
     const Character& c = road.character();
     EXPECT_EQ(c.title, " 133 Points left, ");
     EXPECT_EQ(c.rank, 3);

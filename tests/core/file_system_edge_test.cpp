@@ -4,7 +4,6 @@
 // a time limit, so a program that waits for ever fails the test instead of holding it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -31,7 +30,7 @@ namespace fs = std::filesystem;
 // nobody when `unprivileged` (see runHeadlessChild).
 testing::ChildRun runDriver(const std::string& keys, const std::string& answer,
                             std::optional<rlim_t> fileSizeLimit = std::nullopt,
-                            std::chrono::seconds timeLimit = std::chrono::seconds(60),
+                            std::chrono::seconds timeLimit = testing::ChildOptions().timeLimit,
                             bool unprivileged = false) {
     testing::ChildOptions options;
     options.answer = answer;
@@ -260,9 +259,9 @@ TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
             }
             fs::permissions(dir.path(), c.directory);
             const testing::ChildRun run =
-                runDriver(sheet.keys, answer, std::nullopt, std::chrono::seconds(60), true);
+                runDriver(sheet.keys, answer, std::nullopt, testing::ChildOptions().timeLimit, true);
             fs::permissions(dir.path(), open);
-            ASSERT_TRUE(run.finished);
+            ASSERT_TRUE(run.startFailure.empty() && run.finished);
             EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
             if (c.written) {
                 EXPECT_EQ(run.status, 0);
@@ -294,93 +293,15 @@ TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
 // --- Runs that hold their report open -------------------------------------------------
 
 // zel-headless with --hold-report, run in the current directory: its first report waits
-// before its first block until the test releases it (a line on the driver's standard input)
-// or a signal ends the run, and the driver says on standard error when it waits, so the test
-// acts while the report is open for sure. Every wait is bounded; a driver still running at
-// the end is killed.
-class HeldDriver {
-public:
-    HeldDriver(const std::string& keys, double timer) {
-        int in[2], err[2];
-        if (::pipe(in) != 0 || ::pipe(err) != 0) {
-            ADD_FAILURE() << "pipe: " << std::strerror(errno);
-            return;
-        }
-        const std::string clock = std::to_string(timer);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(err[1], 2);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            for (int fd : {in[0], in[1], err[0], err[1], null}) ::close(fd);
-            ::execl(ZEL_HEADLESS, ZEL_HEADLESS, "--keys", keys.c_str(), "--timer", clock.c_str(),
-                    "--answer", "yes", "--hold-report", static_cast<char*>(nullptr));
-            ::_exit(121);
-        }
-        ::close(in[0]);
-        ::close(err[1]);
-        input_ = in[1];
-        errors_ = err[0];
-    }
-    ~HeldDriver() {
-        if (input_ >= 0) ::close(input_);
-        if (errors_ >= 0) ::close(errors_);
-        if (pid_ > 0 && !status_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    HeldDriver(const HeldDriver&) = delete;
-    HeldDriver& operator=(const HeldDriver&) = delete;
-
-    // Whether the driver said it holds its report within the time limit.
-    bool awaitHeld(std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (errors.find("zel-headless: report held\n") == std::string::npos)
-            if (!readSome(deadline)) return false;
-        return true;
-    }
-    void release() {
-        if (::write(input_, "\n", 1) != 1) ADD_FAILURE() << "the driver took no line";
-    }
-    void signal(int s) { ::kill(pid_, s); }
-    // The driver's wait status once it ended within the time limit (everything it said on
-    // standard error read by then); nothing when it did not.
-    std::optional<int> awaitEnd(std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (readSome(deadline)) {
-        }
-        for (int raw = 0;;) {
-            const pid_t done = ::waitpid(pid_, &raw, WNOHANG);
-            if (done == pid_) return status_ = raw;
-            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-            ::poll(nullptr, 0, 10);
-        }
-    }
-
-    std::string errors;  // what the driver said on standard error so far
-
-private:
-    // Reads what comes on standard error until the deadline; false at its end or the
-    // deadline.
-    bool readSome(std::chrono::steady_clock::time_point deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || errors_ < 0) return false;
-        pollfd fd{errors_, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
-        char buf[4096];
-        const ssize_t n = ::read(errors_, buf, sizeof buf);
-        if (n <= 0) return false;
-        errors.append(buf, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int input_ = -1, errors_ = -1;
-    std::optional<int> status_;
-};
+// before its first block until the test releases it or a signal ends the run, and the
+// driver says on standard error when it waits, so the test acts while the report is open
+// for sure.
+testing::ChildOptions holding(double timer) {
+    testing::ChildOptions options;
+    options.timer = timer;
+    options.holdReport = true;
+    return options;
+}
 
 struct HeldReport : RefusedReport {};
 
@@ -395,30 +316,30 @@ TEST_F(HeldReport, TwoRunsWritingOneNameLeaveTheSheetOfTheLastClose) {
     {
         testing::TempWorkDir scratch;
         scratch.writeWorkdirFiles();
-        HeldDriver alone(sheet.keys, 7200);
+        testing::ChildDriver alone(sheet.keys, holding(7200));
         alone.release();
-        ASSERT_TRUE(alone.awaitEnd());
+        ASSERT_TRUE(alone.awaitEnd().finished);
         second.bytes = scratch.read(first.name);
     }
     ASSERT_NE(first.bytes, second.bytes) << "the two clocks gave the same sheet";
     for (const bool firstClosesLast : {true, false}) {
         SCOPED_TRACE(firstClosesLast ? "first closes last" : "second closes last");
         fs::remove(dir.path() / first.name);
-        HeldDriver a(sheet.keys, 3600), b(sheet.keys, 7200);
+        testing::ChildDriver a(sheet.keys, holding(3600)), b(sheet.keys, holding(7200));
         ASSERT_TRUE(a.awaitHeld());
         ASSERT_TRUE(b.awaitHeld());
-        HeldDriver& early = firstClosesLast ? b : a;
-        HeldDriver& late = firstClosesLast ? a : b;
+        testing::ChildDriver& early = firstClosesLast ? b : a;
+        testing::ChildDriver& late = firstClosesLast ? a : b;
         early.release();
-        const std::optional<int> earlyEnd = early.awaitEnd();
-        ASSERT_TRUE(earlyEnd && WIFEXITED(*earlyEnd) && WEXITSTATUS(*earlyEnd) == 0);
+        const testing::ChildRun earlyEnd = early.awaitEnd();
+        ASSERT_TRUE(earlyEnd.finished && earlyEnd.status == 0);
         EXPECT_EQ(dir.read(first.name), firstClosesLast ? second.bytes : first.bytes);
         late.release();
-        const std::optional<int> lateEnd = late.awaitEnd();
-        ASSERT_TRUE(lateEnd && WIFEXITED(*lateEnd) && WEXITSTATUS(*lateEnd) == 0);
+        const testing::ChildRun lateEnd = late.awaitEnd();
+        ASSERT_TRUE(lateEnd.finished && lateEnd.status == 0);
         EXPECT_EQ(dir.read(first.name), firstClosesLast ? first.bytes : second.bytes);
         EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
-        EXPECT_EQ(a.errors + b.errors, "zel-headless: report held\nzel-headless: report held\n");
+        EXPECT_EQ(a.errors() + b.errors(), "zel-headless: report held\nzel-headless: report held\n");
     }
 }
 
@@ -434,14 +355,14 @@ TEST_F(HeldReport, StopSignalDropsTheReportAndEndsTheRun) {
         for (const int s : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
             SCOPED_TRACE(std::string(sheet.what) + ", " + strsignal(s));
             dir.write(ref.name, earlier);
-            HeldDriver run(sheet.keys, 3600);
+            testing::ChildDriver run(sheet.keys, holding(3600));
             ASSERT_TRUE(run.awaitHeld());
             EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
             run.signal(s);
-            const std::optional<int> end = run.awaitEnd();
-            ASSERT_TRUE(end) << "the signal did not end the run";
-            EXPECT_TRUE(WIFSIGNALED(*end) && WTERMSIG(*end) == s) << *end;
-            EXPECT_EQ(run.errors, "zel-headless: report held\n");
+            const testing::ChildRun end = run.awaitEnd();
+            ASSERT_TRUE(end.finished) << "the signal did not end the run";
+            EXPECT_EQ(end.signal, s) << "status " << end.status;
+            EXPECT_EQ(end.errors, "zel-headless: report held\n");
             EXPECT_EQ(dir.read(ref.name), earlier);
             EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
         }
@@ -461,15 +382,16 @@ TEST_F(HeldReport, StopSignalIgnoredAtTheStartStaysIgnored) {
         struct sigaction ignore{}, previous{};
         ignore.sa_handler = SIG_IGN;
         ::sigaction(s, &ignore, &previous);
-        HeldDriver run(sheet.keys, 3600);
+        testing::ChildDriver run(sheet.keys, holding(3600));
         ::sigaction(s, &previous, nullptr);
         ASSERT_TRUE(run.awaitHeld());
         // Ignored, the signal is gone the moment it is sent.
         run.signal(s);
         run.release();
-        const std::optional<int> end = run.awaitEnd();
-        ASSERT_TRUE(end);
-        EXPECT_TRUE(WIFEXITED(*end) && WEXITSTATUS(*end) == 0) << *end;
+        const testing::ChildRun end = run.awaitEnd();
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.status, 0);
         EXPECT_EQ(dir.read(ref.name), ref.bytes);
     }
 }

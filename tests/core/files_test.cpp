@@ -13,18 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-struct Files : testing::AtMainMenu {
-    // The caption of the last dialog; a missing dialog fails the test instead of reading
-    // past the end of the list.
-    std::string lastCaption() {
-        if (dialogs().empty()) {
-            ADD_FAILURE() << "no dialog was shown";
-            return "";
-        }
-        const std::string& d = dialogs().back();
-        return d.substr(0, d.find('|'));
-    }
-};
+using testing::Files;
 
 TEST_F(Files, NumberItems) {
     struct Case {

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/run.h"
-#include "core/console/run_control.h"
+#include "road.h"
 #include "scenario.h"
 
 namespace zel {
 namespace {
 
-using testing::Run;
 using testing::TempWorkDir;
 
 // A screen row with `text` starting at `column`, blanks elsewhere.
@@ -40,71 +38,29 @@ const char* const SECOND_EDITION_OPTIONS =
     "\"Combat card adjustments (1 = on)\",0\r\n"
     "\"Task targets from characteristic values (1 = on)\",0\r\n";
 
-// One road through the program from start-up. It stops where the program would start over
-// or where the keys run out, and keeps the state as it was at that moment, so that a test
-// can look at what the road left behind.
-class Road {
-  public:
-    enum class End { Restarted, KeysRanOut };
-
-    explicit Road(const std::string& keys, const char* options = nullptr)
-        : optionsWritten(writeOptions(dir, options)), run(keys) {}
-
-    End go() {
-        try {
-            runRound(run.program);
-            // The tool has finished: the run loop would start over here.
-            end = End::Restarted;
-        } catch (const RestartRun&) {
-            end = End::Restarted;
-        } catch (const EndRun&) {
-            end = End::KeysRanOut;
-        }
-        run.program.console.present();
-        run.platform.finish();
-        return end;
-    }
-
-    // The last screen, or the one `fromEnd` screens before it.
-    const std::vector<std::string>& screen(std::size_t fromEnd = 0) const {
-        const auto& screens = run.platform.screens();
-        return screens.at(screens.size() - 1 - fromEnd);
-    }
-    const Character& character() const { return run.program.state.character; }
-    const State& state() const { return run.program.state; }
-    std::vector<float> values() const {
-        std::vector<float> v;
-        for (const Characteristic& c : character().characteristics) v.push_back(c.value);
-        return v;
-    }
-    float levelOf(const std::string& skill) const {
-        const auto& rows = run.program.state.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == skill) return character().skillLevels.at(i);
-        ADD_FAILURE() << "no catalogue row " << skill;
-        return -1;
-    }
-
-    TempWorkDir dir;
-    bool optionsWritten;
-    Run run;
-    End end = End::KeysRanOut;
-
-  private:
-    static bool writeOptions(const TempWorkDir& dir, const char* options) {
+// A working directory of its own with the given rule options (else the shipped ones),
+// made before the road starts in it.
+struct OwnDirectory {
+    explicit OwnDirectory(const char* options) {
         if (options)
             dir.write("VERSION.TXT", options);
         else
             dir.writeDefaultOptions();
-        return true;
     }
+    TempWorkDir dir;
+};
+
+// A road through the program from start-up (road.h), in a working directory of its own.
+struct Road : OwnDirectory, testing::Road {
+    explicit Road(const std::string& keys, const char* options = nullptr)
+        : OwnDirectory(options), testing::Road(keys) {}
 };
 
 // --- The submenu --------------------------------------------------------------------
 
 TEST(GenerationMenu, ShowsItsItemsBelowTheTitleAtTheLoweredIndent) {
     Road road("1");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     const auto& screen = road.screen();
     const std::vector<std::string> expected = {
         at(23, "Z E L  R P G  Character Generation"),
@@ -137,7 +93,7 @@ TEST(GenerationMenu, KeysSetTheGeneratorModeAndOpenTheProfileScreen) {
     } cases[] = {{"1", 6}, {"2", 8}, {"4", 10}, {"5", 5}, {"6", 6}, {"7", 7}, {"8", 8}, {"9", 9}};
     for (const auto& c : cases) {
         Road road(std::string("1") + c.key);
-        ASSERT_EQ(road.go(), Road::End::KeysRanOut) << c.key;
+        ASSERT_EQ(road.go(), Road::End::Ended) << c.key;
         EXPECT_EQ(road.state().menu.menuChoice, c.mode) << c.key;
         EXPECT_EQ(road.screen()[2], at(24, "  Either insert values for SDEIES")) << c.key;
     }
@@ -153,7 +109,7 @@ TEST(GenerationMenu, ZeroOrANonDigitKeyStartsOver) {
 
 TEST(GenerationMenu, PointBuyLeavesAtOnceWithoutTheProfileScreen) {
     Road road("13");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     EXPECT_EQ(road.state().menu.menuChoice, 9);
     // The first screen of the point buy, with no profile screen before it.
     EXPECT_EQ(road.screen()[0], at(16, "  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15"));
@@ -170,7 +126,7 @@ TEST(ProfileScreen, PrintsItsLinesAndTakesTheProfileBelowTheLetters) {
                  {"5", "   Perry Rhodan    C h a r G e n"}};
     for (const auto& c : cases) {
         Road road(std::string(c.menuKey) + "17A");
-        ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+        ASSERT_EQ(road.go(), Road::End::Ended);
         const auto& screen = road.screen();
         EXPECT_EQ(screen[0], at(24, c.title));
         EXPECT_EQ(screen[1], at(1, ""));
@@ -197,7 +153,7 @@ TEST(ProfileScreen, TypedCharactersAreDecodedOneByOne) {
     };
     for (const auto& c : cases) {
         Road road(std::string("11") + c.typed + "{Enter}");
-        ASSERT_EQ(road.go(), Road::End::KeysRanOut) << c.typed;
+        ASSERT_EQ(road.go(), Road::End::Ended) << c.typed;
         EXPECT_EQ(road.values(), c.values) << c.typed;
         EXPECT_EQ(road.screen()[5].substr(48, 6), c.humanProfile) << c.typed;
         EXPECT_EQ(road.character().profile, c.lastListedProfile) << c.typed;
@@ -208,7 +164,7 @@ TEST(ProfileScreen, TypedCharactersAreDecodedOneByOne) {
 
 TEST(StandardRaceScreen, ListsTheNineRacesWithTheirProfiles) {
     Road road("11777777{Enter}");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     const auto& screen = road.screen();
     const std::vector<std::string> expected = {
         at(25, " 1. Human               777777"), at(1, ""),
@@ -237,14 +193,14 @@ TEST(StandardRaceScreen, StrengthAndEnduranceNeverFallBelowOneTheOthersCanReachZ
     };
     for (const auto& c : cases) {
         Road road(std::string("11") + c.typed + "{Enter}");
-        ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+        ASSERT_EQ(road.go(), Road::End::Ended);
         EXPECT_EQ(road.screen()[c.row - 1].substr(48, 6), c.profile) << c.typed << " row " << c.row;
     }
 }
 
 TEST(StandardRaceScreen, ChoosingVirushiGivesTheListedProfile) {
     Road road("11777777{Enter}9M");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     const Character& c = road.character();
     EXPECT_EQ(c.raceName, "Virushi");
     EXPECT_EQ(c.raceIndex, 9);
@@ -262,12 +218,12 @@ TEST(StandardRaceScreen, ChoosingVirushiGivesTheListedProfile) {
 TEST(StandardRaceScreen, ZeroOrALetterShowsATypedProfileAgainAndRollsAnEmptyOneAnew) {
     for (const char* again : {"0", "x"}) {
         Road typed(std::string("11777777{Enter}") + again);
-        ASSERT_EQ(typed.go(), Road::End::KeysRanOut);
+        ASSERT_EQ(typed.go(), Road::End::Ended);
         EXPECT_EQ(typed.character().profile, "F9F775") << again;
         for (int r = 5; r < 15; ++r) EXPECT_EQ(typed.screen()[r], typed.screen(1)[r]) << again;
 
         Road rolled(std::string("11{Enter}") + again);
-        ASSERT_EQ(rolled.go(), Road::End::KeysRanOut);
+        ASSERT_EQ(rolled.go(), Road::End::Ended);
         bool changed = false;
         for (int r = 5; r < 15; ++r) changed = changed || rolled.screen()[r] != rolled.screen(1)[r];
         EXPECT_TRUE(changed) << again;
@@ -278,7 +234,7 @@ TEST(StandardRaceScreen, ZeroOrALetterShowsATypedProfileAgainAndRollsAnEmptyOneA
 
 TEST(StandardRaceScreen, ARolledProfileIsListedAsRolled) {
     Road road("11{Enter}");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     std::string human;
     for (float v : road.values()) {
         ASSERT_GE(v, 2);
@@ -324,7 +280,7 @@ TEST(PerryRhodanRaceScreen, ListsHumanAndEveryRaceRowTwoToALine) {
     };
     for (const auto& c : cases) {
         Road road(std::string("51") + c.typed + "{Enter}", c.options);
-        ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+        ASSERT_EQ(road.go(), Road::End::Ended);
         EXPECT_EQ(road.screen()[c.row - 1], c.text) << c.typed << " row " << c.row;
     }
 }
@@ -343,7 +299,7 @@ TEST(PerryRhodanRaceScreen, TheChosenRowGivesItsValues) {
     };
     for (const auto& c : cases) {
         Road road(std::string("51777777{Enter}") + c.number + "{Enter}M");
-        ASSERT_EQ(road.go(), Road::End::KeysRanOut) << c.race;
+        ASSERT_EQ(road.go(), Road::End::Ended) << c.race;
         const Character& ch = road.character();
         EXPECT_EQ(ch.raceName, c.race);
         EXPECT_EQ(ch.profile, c.profile) << c.race;
@@ -367,7 +323,7 @@ TEST(PerryRhodanRaceScreen, RowsPastTheLastRaceAreEmpty) {
     } cases[] = {{"24", "XXX"}, {"25", ""}, {"28", ""}};
     for (const auto& c : cases) {
         Road road(std::string("51777777{Enter}") + c.number + "{Enter}M");
-        ASSERT_EQ(road.go(), Road::End::KeysRanOut) << c.number;
+        ASSERT_EQ(road.go(), Road::End::Ended) << c.number;
         const Character& ch = road.character();
         EXPECT_EQ(ch.raceName, c.name);
         EXPECT_EQ(ch.profile, "777777");
@@ -380,7 +336,7 @@ TEST(PerryRhodanRaceScreen, RowsPastTheLastRaceAreEmpty) {
 TEST(PerryRhodanRaceScreen, ANumberThatNamesNoRowIsAskedForAgainAndTheRollStays) {
     for (const char* wrong : {"29", "-1", "2.5", "1000"}) {
         Road road(std::string("51{Enter}") + wrong + "{Enter}");
-        ASSERT_EQ(road.go(), Road::End::KeysRanOut) << wrong;
+        ASSERT_EQ(road.go(), Road::End::Ended) << wrong;
         const auto& first = road.run.platform.screens().at(3);  // before the wrong number
         const auto& screen = road.screen();
         for (int r = 5; r < 19; ++r) EXPECT_EQ(screen[r], first[r]) << wrong << " row " << r + 1;
@@ -389,7 +345,7 @@ TEST(PerryRhodanRaceScreen, ANumberThatNamesNoRowIsAskedForAgainAndTheRollStays)
     }
     // The race then chosen has the profile that was listed for it.
     Road road("51{Enter}29{Enter}1{Enter}M");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     const std::string listed = road.run.platform.screens().at(3)[7].substr(19, 6);
     EXPECT_EQ(road.character().raceName, "Siganese");
     EXPECT_EQ(road.character().profile, listed);
@@ -397,7 +353,7 @@ TEST(PerryRhodanRaceScreen, ANumberThatNamesNoRowIsAskedForAgainAndTheRollStays)
 
 TEST(PerryRhodanRaceScreen, ZeroListsATypedProfileAgain) {
     Road road("51777777{Enter}0{Enter}");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     const auto& first = road.screen(2);  // before the 0
     for (int r = 5; r < 19; ++r) EXPECT_EQ(road.screen()[r], first[r]) << "row " << r + 1;
     EXPECT_EQ(road.character().raceIndex, 0);
@@ -411,20 +367,20 @@ const std::string EXPERIENCE_PROMPT = " (G)reen, (A)verage, E(X)pierienced, (E)l
 
 TEST(FastNpc, EveryKeyCountsAtTheSexPrompt) {
     Road road("11777777{Enter}1z");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     EXPECT_EQ(road.character().sex, "Z");
     EXPECT_EQ(road.screen()[21], at(22, RELATION_PROMPT));
 }
 
 TEST(FastNpc, TheRelationPromptRepeatsUntilAKnownKey) {
     Road waiting("11777777{Enter}1M1x");
-    ASSERT_EQ(waiting.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(waiting.go(), Road::End::Ended);
     EXPECT_EQ(waiting.character().relation, "");
     EXPECT_EQ(waiting.screen(1)[21], at(22, RELATION_PROMPT));
     EXPECT_EQ(waiting.screen()[21], at(22, RELATION_PROMPT));
 
     Road chosen("11777777{Enter}1M1xa");
-    ASSERT_EQ(chosen.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(chosen.go(), Road::End::Ended);
     EXPECT_EQ(chosen.character().relation, "Ally");
     EXPECT_EQ(chosen.character().enmity, 0);
     // The kind prompt covers the relation prompt.
@@ -433,7 +389,7 @@ TEST(FastNpc, TheRelationPromptRepeatsUntilAKnownKey) {
 
 TEST(FastNpc, TheExperiencePromptRepeatsUntilAKnownKey) {
     Road road("11777777{Enter}1MAC1z");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     EXPECT_EQ(road.screen(1)[21], at(18, EXPERIENCE_PROMPT));
     EXPECT_EQ(road.screen()[21], at(18, EXPERIENCE_PROMPT));
     EXPECT_EQ(road.character().title, "");
@@ -484,7 +440,7 @@ TEST(FastNpc, FinishAtTheKindPromptSkipsPackageAndFinishingStep) {
 
 TEST(FastNpc, TheMarineCareerTakesOverAfterTheSexStep) {
     Road road("12777777{Enter}1M");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     EXPECT_EQ(road.character().sex, "M");
     EXPECT_EQ(road.values(), (std::vector<float>{7, 7, 7, 7, 7, 7}));
     // The career has played its two training years and waits in the third.
@@ -494,7 +450,7 @@ TEST(FastNpc, TheMarineCareerTakesOverAfterTheSexStep) {
 
 TEST(FastNpc, ThePackagesTakeOverAfterTheRelationStep) {
     Road road("14777777{Enter}1ME");
-    ASSERT_EQ(road.go(), Road::End::KeysRanOut);
+    ASSERT_EQ(road.go(), Road::End::Ended);
     EXPECT_EQ(road.character().relation, "Enemy");
     EXPECT_EQ(road.character().affinity, 0);
     EXPECT_EQ(road.screen()[0], at(20, " H O M E W O R L D"));

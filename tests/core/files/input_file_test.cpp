@@ -21,8 +21,7 @@ using namespace std::string_literals;
 
 constexpr off_t ONE_GIGABYTE = off_t{1} << 30;
 
-struct InputBlocks : testing::AtMainMenu {
-
+struct InputBlocks : testing::Files {
     // Reads the file by the plan, one letter a read: T a text item, N a number item, L a
     // line. Each result is the item ("-" for a failed read), followed by the caption of
     // the dialog it raised, if any.
@@ -41,8 +40,7 @@ struct InputBlocks : testing::AtMainMenu {
             } else {
                 result = "'" + readFileLine(p()) + "'";
             }
-            if (dialogs().size() > before)
-                result += " " + dialogs().back().substr(0, dialogs().back().find('|'));
+            if (dialogs().size() > before) result += " " + lastCaption();
             results.push_back(result);
         }
         results.push_back(moreToRead(p()) ? "more" : "ended");
@@ -179,7 +177,7 @@ TEST_F(InputBlocks, AGigabyteWithoutSeparatorCostsOneLongestRead) {
     EXPECT_LE(p().file.in.fetched(), p().inputLimits.longestRead + p().inputLimits.blockSize);
     EXPECT_FALSE(moreToRead(p()));
     EXPECT_EQ(readFileNumber(p()), 0);
-    EXPECT_EQ(dialogs().back().substr(0, dialogs().back().find('|')), "Unhandled Error #62");
+    EXPECT_EQ(lastCaption(), "Unhandled Error #62");
     closeFile(p());
 }
 
