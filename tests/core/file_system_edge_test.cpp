@@ -290,6 +290,35 @@ TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
     fs::permissions(dir.path(), fs::perms(0755));
 }
 
+// A directory that takes no new file, where the earlier sheet may be written: the sheet is
+// kept until its close and written over the earlier one in one go, so a file-size limit
+// below the sheet (in its middle, or at its last byte) refuses it before the earlier sheet
+// changes: 75 once, the earlier sheet byte for byte, nothing beside it.
+TEST_F(RefusedReport, ClosedDirectoryUnderAFileSizeLimitKeepsTheEarlierSheet) {
+    const Sheet& sheet = SHEETS[0];
+    const Reference ref = writeReference(sheet);
+    const std::string earlier = "An earlier sheet of this name.\r\n";
+    const bool root = ::geteuid() == 0;
+    for (const rlim_t limit : {rlim_t{1000}, static_cast<rlim_t>(ref.bytes.size() - 1)}) {
+        for (const char* answer : {"no", "yes"}) {
+            SCOPED_TRACE(std::to_string(limit) + " bytes, " + answer);
+            fs::permissions(dir.path(), fs::perms(0777));
+            dir.write(ref.name, earlier);
+            fs::permissions(dir.path() / ref.name, fs::perms(0666));
+            fs::permissions(dir.path(), root ? fs::perms(0755) : fs::perms(0555));
+            const testing::ChildRun run =
+                runDriver(sheet.keys, answer, limit, testing::ChildOptions().timeLimit, true);
+            fs::permissions(dir.path(), fs::perms(0755));
+            ASSERT_TRUE(run.startFailure.empty()) << run.startFailure;
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{ACCESS_ERROR});
+            EXPECT_EQ(run.status, std::string(answer) == "no" ? 3 : 0);
+            EXPECT_EQ(dir.read(ref.name), earlier);
+            EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+        }
+    }
+}
+
 // --- Runs that hold their report open -------------------------------------------------
 
 // zel-headless with --hold-report, run in the current directory: its first report waits
@@ -368,6 +397,36 @@ TEST_F(HeldReport, StopSignalDropsTheReportAndEndsTheRun) {
         }
         fs::remove(dir.path() / ref.name);
     }
+}
+
+// In a directory that takes no new file the sheet reaches the disk only at its close, in one
+// write: a stop signal that comes while the run writes the sheet leaves the earlier sheet
+// (the run ends before the close), and one that comes during that last write lets it
+// finish: either way no cut sheet, and the program ends by the signal.
+TEST_F(HeldReport, StopSignalInAClosedDirectoryLeavesNoCutSheet) {
+    const Sheet& sheet = SHEETS[0];
+    const Reference ref = writeReference(sheet);
+    const std::string earlier = "An earlier sheet of this name.\r\n";
+    const bool root = ::geteuid() == 0;
+    fs::permissions(dir.path(), fs::perms(0777));
+    dir.write(ref.name, earlier);
+    fs::permissions(dir.path() / ref.name, fs::perms(0666));
+    fs::permissions(dir.path(), root ? fs::perms(0755) : fs::perms(0555));
+    testing::ChildOptions options = holding(3600);
+    options.unprivileged = true;
+    testing::ChildDriver run(sheet.keys, options);
+    // The hold comes at the close's one write: the whole sheet was made in memory by then,
+    // and the earlier sheet is still untouched.
+    const bool held = run.awaitHeld();
+    EXPECT_EQ(dir.read(ref.name), earlier);
+    run.signal(SIGTERM);
+    const testing::ChildRun end = run.awaitEnd();
+    fs::permissions(dir.path(), fs::perms(0755));
+    ASSERT_TRUE(held) << end.startFailure;
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.signal, SIGTERM);
+    EXPECT_EQ(dir.read(ref.name), ref.bytes);
+    EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
 }
 
 // A stop signal that whoever started the program ignored (nohup, a shell's background job)

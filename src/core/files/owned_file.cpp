@@ -1,7 +1,7 @@
 #include "owned_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -100,31 +100,21 @@ std::string hiddenNameBeside(const std::string& target) {
 }
 
 int writeOver(int fd, std::string_view bytes, const FileSystemCalls& calls) noexcept {
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) return errno;
     const auto size = static_cast<off_t>(bytes.size());
-    // Room first, where the report is the longer: a file system that cannot give it, or a
-    // file-size limit, fails here with the file's bytes unchanged (its length, grown for the
-    // room, is given back). Not every file system can be asked; there the write itself
-    // finds out.
-    const bool grown = size > st.st_size;
-    if (grown && ::fallocate(fd, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS &&
-        errno != EINVAL)
+    // A file-size limit the report would cross refuses it here, as the write would there,
+    // before the file's first byte changes.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur)
+        return EFBIG;
+    // Room first, without changing the file as anyone sees it: a file system that cannot
+    // give it fails here with the file as it was. Not every file system can be asked;
+    // there the write itself finds out.
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINVAL)
         return errno;
     if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
-    std::string_view left = bytes;
-    while (!left.empty()) {
-        const ssize_t n = calls.write(fd, left.data(), left.size());
-        if (n > 0) {
-            left.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        const int failure = n < 0 ? errno : EIO;
-        // Refused before its first byte: the earlier file is as it was, length and all.
-        if (left.size() == bytes.size() && grown) [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
-        return failure;
-    }
+    if (const int failure = writeAll(calls, fd, bytes)) return failure;
     if (::ftruncate(fd, size) != 0) return errno;
     return syncFile(calls, fd);
 }
