@@ -16,10 +16,11 @@ std::string errorMessage(ErrorCode code);
 void raiseError(Program& p, ErrorCode code, std::source_location where = std::source_location::current());
 
 // Checked table access: an index outside 0..size-1 is runtime error 9 and yields a
-// scratch element, so the caller carries on with an empty value.
+// scratch element, so the caller carries on with an empty value. A table that can only be
+// read (a skill's task row) yields its elements, and the scratch one, read-only.
 template <class Table>
-auto& tableAt(Program& p, Table& table, float index,
-              std::source_location where = std::source_location::current());
+auto tableAt(Program& p, Table& table, float index,
+             std::source_location where = std::source_location::current()) -> decltype(table[0]);
 
 }  // namespace zel
 

@@ -23,7 +23,6 @@ struct FileSlot {
 };
 
 struct RulesBlock;
-struct StartTables;
 
 struct Program {
     explicit Program(Platform& platform);
@@ -41,9 +40,6 @@ struct Program {
     const RulesBlock* rules = nullptr;
     // How input files are fetched; a test makes the blocks small to put items across them.
     InputLimits inputLimits;
-    // Tables that start-up takes as they are instead of building them (start_tables.h):
-    // none in the program, which builds its own at every start.
-    const StartTables* startTables = nullptr;
 };
 
 // The start-up sequence up to the main menu (the run loop above the tools shows the menu).

@@ -57,7 +57,7 @@ void loadSkillCatalogue(Program& p) {
         skill.taskCount = readDataNumber(p);
         // The count is compared as read, never converted: the task table holds 10 tasks.
         for (int t = 1; t <= MAX_SKILL_TASKS && static_cast<float>(t) <= skill.taskCount; ++t) {
-            SkillTask& task = c.tasks[i][t];
+            SkillTask& task = c.tasks[i].write(t);
             task.difficulty = readDataText(p);
             task.dice = readDataText(p);
             task.time = readDataText(p);

@@ -8,6 +8,7 @@
 // every tool's record at once. The core declares those records but calls no tool; the
 // code that fills them stays in the tool's own folder.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -165,6 +166,39 @@ struct SkillDefinition {
 // Tasks a skill can hold: the task table's rows are 1..MAX_SKILL_TASKS.
 constexpr int MAX_SKILL_TASKS = 10;
 
+// One skill's tasks, 0..MAX_SKILL_TASKS. The catalogue's 3311 task slots hold 286 tasks, and
+// 138 of its 301 rows none at all: a row holds only the tasks up to the last one written, so
+// the empty table every start makes and every restart releases is 301 empty rows, and
+// loading makes the few hundred tasks it fills, not 3311 tasks of seven texts each. A task
+// never written reads as an empty one.
+class SkillTaskRow {
+public:
+    static constexpr std::size_t size() { return MAX_SKILL_TASKS + 1; }
+    const SkillTask& operator[](std::size_t task) const {
+        return task < tasks_.size() ? tasks_[task] : noTask();
+    }
+    // The task to write; the tasks before it are made with it, empty.
+    SkillTask& write(std::size_t task) {
+        // Loading writes a row's tasks one after another: room for all of them at the first.
+        if (tasks_.empty()) tasks_.reserve(size());
+        if (task >= tasks_.size()) tasks_.resize(task + 1);
+        return tasks_[task];
+    }
+    // A task written empty equals one never written.
+    bool operator==(const SkillTaskRow& other) const {
+        for (std::size_t t = 0; t < size(); ++t)
+            if (!((*this)[t] == other[t])) return false;
+        return true;
+    }
+
+private:
+    static const SkillTask& noTask() {
+        static const SkillTask none;
+        return none;
+    }
+    std::vector<SkillTask> tasks_;  // 0 up to the last task written
+};
+
 // Skills the catalogue holds; its tables have a row 0 besides.
 constexpr int CATALOGUE_CAPACITY = 300;
 constexpr int CATALOGUE_TABLE_ROWS = CATALOGUE_CAPACITY + 1;
@@ -172,7 +206,7 @@ constexpr int CATALOGUE_TABLE_ROWS = CATALOGUE_CAPACITY + 1;
 struct SkillCatalogue {
     float capacity = 0, count = 0;
     std::vector<SkillDefinition> rows;                                // 0..capacity
-    std::vector<std::array<SkillTask, MAX_SKILL_TASKS + 1>> tasks;  // 0..capacity x 0..10
+    std::vector<SkillTaskRow> tasks;                                // 0..capacity
     bool operator==(const SkillCatalogue&) const = default;
 };
 

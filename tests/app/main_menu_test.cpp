@@ -68,10 +68,12 @@ TEST_F(MainMenu, RestartResetsTheState) {
 // Every text of the skill task table, row by row.
 std::vector<std::string> taskTexts(const State& s) {
     std::vector<std::string> texts;
-    for (const auto& row : s.catalogue.tasks)
-        for (const SkillTask& t : row)
+    for (const SkillTaskRow& row : s.catalogue.tasks)
+        for (std::size_t task = 0; task < row.size(); ++task) {
+            const SkillTask& t = row[task];
             texts.insert(texts.end(), {t.difficulty, t.dice, t.time, t.characteristic1,
                                        t.characteristic2, t.title, t.text});
+        }
     return texts;
 }
 
@@ -86,8 +88,8 @@ TEST_F(MainMenu, EveryStartFillsTheSkillTaskTableFromEmpty) {
         zel::testing::Run run("");
         Program& p = run.program;
         startProgram(p);
-        p.state.catalogue.tasks[1][1].text += " stale";
-        p.state.catalogue.tasks[300][10].title = "stale";
+        p.state.catalogue.tasks[1].write(1).text += " stale";
+        p.state.catalogue.tasks[300].write(10).title = "stale";
         if (restart) {
             resetProgram(p);
             EXPECT_TRUE(p.state.catalogue.tasks.empty());

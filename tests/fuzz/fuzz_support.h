@@ -23,7 +23,6 @@
 #include "app/run.h"
 #include "platform/headless/headless_platform.h"
 #include "core/program.h"
-#include "core/start_tables.h"
 #include "files_in.h"
 
 namespace zel::fuzz {
@@ -305,18 +304,6 @@ inline std::vector<ScriptStep> scriptOf(const std::string& keys) {
     return steps;
 }
 
-// The tables start-up reads from the built-in rules data, built once for the process:
-// every run takes them as they are, with the state and the screen their loading leaves,
-// instead of reading and printing them again at every start. They never change after.
-inline const StartTables& keptStartTables() {
-    static const StartTables tables = [] {
-        std::optional<StartTables> built = buildStartTables();
-        if (!built) finding("the built-in rules data raised an error while start-up read it");
-        return std::move(*built);
-    }();
-    return tables;
-}
-
 // AddressSanitizer's options for the whole-run targets, which define
 // __asan_default_options with them (the environment's ASAN_OPTIONS still override them).
 // A whole run restarts the program at every stray key of the main menu, so one input makes
@@ -334,16 +321,6 @@ inline const StartTables& keptStartTables() {
 constexpr const char* WHOLE_RUN_ASAN_OPTIONS =
     "detect_stack_use_after_return=0:malloc_context_size=2:quarantine_size_mb=16";
 
-// The skill catalogue the last run left, handed to the next run's program as a restart
-// hands it to the next start-up: with kept tables, start-up makes it equal to theirs in
-// place (every task emptied, the filled ones copied in), so a program starts from it
-// exactly as from an empty one. A fresh program would allocate, clear and free the
-// three-quarter-megabyte task table of 3311 tasks, twice per input in fuzz_record.
-inline SkillCatalogue& carriedCatalogue() {
-    static SkillCatalogue catalogue;
-    return catalogue;
-}
-
 // One whole run of the program from start-up; it ends when the keys run out. Its input
 // files are fetched in blocks of the size given.
 inline int runScript(const std::string& keys, double timer = 0, bool answerYes = true,
@@ -352,11 +329,7 @@ inline int runScript(const std::string& keys, double timer = 0, bool answerYes =
     Program program(platform);
     program.fileCalls = watchedFileCalls();
     program.inputLimits = limits;
-    program.startTables = &keptStartTables();
-    program.state.catalogue = std::move(carriedCatalogue());
-    const int status = runProgram(program);
-    carriedCatalogue() = std::move(program.state.catalogue);
-    return status;
+    return runProgram(program);
 }
 
 }  // namespace zel::fuzz

@@ -63,19 +63,6 @@ public:
     // Printing confined to row 25 (the end prompt).
     void confineToBottomRow();
 
-    // Everything printing reads and leaves: the screen, the cursor, the colours and the
-    // confinement to the bottom row. Start-up from kept tables puts back the page their
-    // loading left, instead of printing it again.
-    struct Page {
-        ScreenImage screen;
-        int row = 1, column = 1;
-        bool held = false, bottomRow = false;
-        int fg = 7, bg = 0;
-        bool operator==(const Page&) const = default;
-    };
-    Page page() const { return {screen_, row_, column_, held_, bottomRow_, fg_, bg_}; }
-    void setPage(const Page& page);
-
     int row() const { return row_; }
     int column() const { return column_; }
     bool held() const { return held_; }

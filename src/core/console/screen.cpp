@@ -48,16 +48,6 @@ void Console::reset() {
     bottomRow_ = false;
 }
 
-void Console::setPage(const Page& page) {
-    screen_ = page.screen;
-    row_ = page.row;
-    column_ = page.column;
-    held_ = page.held;
-    bottomRow_ = page.bottomRow;
-    fg_ = page.fg;
-    bg_ = page.bg;
-}
-
 void Console::setPaletteColor(int entry, int red, int green, int blue,
                               std::source_location where) {
     if (entry < 0 || entry > 15) {
