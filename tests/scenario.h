@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/run.h"
@@ -100,6 +101,15 @@ inline int dialogLine(const std::string& dialog) {
     const std::size_t at = dialog.find("|Line: ");
     if (at == std::string::npos) return 0;
     return std::stoi(dialog.substr(at + 7));
+}
+
+// Whether the file system of a directory makes files without a name (a report waits in
+// one until its close); where it does not, the report waits under a hidden name.
+inline bool unnamedFilesIn(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 // One scripted run: keys in the zel-headless notation, a fixed clock, fixed answers.

@@ -386,14 +386,18 @@ TEST_F(HeldReport, StopSignalDropsTheReportAndEndsTheRun) {
             dir.write(ref.name, earlier);
             testing::ChildDriver run(sheet.keys, holding(3600));
             ASSERT_TRUE(run.awaitHeld());
-            EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+            // Where the file system makes no file without a name, the report waits under a
+            // hidden one, which only a kill can leave behind.
+            const std::size_t waiting = testing::unnamedFilesIn(dir.path()) ? 0u : 1u;
+            EXPECT_EQ(hiddenFiles(dir.path()).size(), waiting);
             run.signal(s);
             const testing::ChildRun end = run.awaitEnd();
             ASSERT_TRUE(end.finished) << "the signal did not end the run";
             EXPECT_EQ(end.signal, s) << "status " << end.status;
             EXPECT_EQ(end.errors, "zel-headless: report held\n");
             EXPECT_EQ(dir.read(ref.name), earlier);
-            EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+            EXPECT_EQ(hiddenFiles(dir.path()).size(), s == SIGKILL ? waiting : 0u);
+            for (const std::string& left : hiddenFiles(dir.path())) fs::remove(dir.path() / left);
         }
         fs::remove(dir.path() / ref.name);
     }

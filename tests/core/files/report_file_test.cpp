@@ -108,9 +108,10 @@ TEST_F(ReportBeside, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
     const ino_t before = statOf(dir.path() / "r.doc").st_ino;
     writeReport(p);
     // Written and handed over, but not closed: the name still holds the earlier file, and
-    // the report has no name yet, so a kill now would leave nothing.
+    // the report has no name yet (where the file system makes such files), so a kill now
+    // would leave nothing.
     EXPECT_EQ(dir.read("r.doc"), earlier);
-    EXPECT_TRUE(others().empty()) << others().front();
+    EXPECT_EQ(others().size(), testing::unnamedFilesIn(dir.path()) ? 0u : 1u);
     closeFile(p);
     EXPECT_EQ(dir.read("r.doc"), reportBytes());
     EXPECT_TRUE(others().empty());
