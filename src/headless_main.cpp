@@ -23,9 +23,10 @@ int usage() {
     return 2;
 }
 
-// --hold-report, a hook for tests: the first block of the run's first report waits, before
-// it reaches the system, until a line (or the end) comes on standard input or a signal asks
-// the run to end, and says so on standard error first. A test can so act on a run that
+// --hold-report, a hook for tests: the run's first write of a report to the system (its
+// first block; for a report held for the earlier file, its one write at the close) waits
+// until a line (or the end) comes on standard input or a signal asks the run to end, and
+// says so on standard error first. A test can so act on a run that
 // holds its report open, at a moment it sees, instead of hoping to catch one.
 void holdFirstReport(zel::FileSystemCalls& calls) {
     calls.write = [held = false](int fd, const void* bytes, std::size_t count) mutable {

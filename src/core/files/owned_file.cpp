@@ -90,13 +90,23 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string hiddenNameBeside(const std::string& target) {
+int claimHiddenName(const std::string& target, const std::function<int(const char*)>& claim,
+                    std::string& hidden) {
     const std::size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     const std::string tail = ".XXXXXX.tmp";
     if (name.size() + 1 + tail.size() > NAME_LIMIT) name.resize(NAME_LIMIT - 1 - tail.size());
-    return directory + "." + name + "." + uniqueLetters() + ".tmp";
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        std::string candidate = directory + "." + name + "." + uniqueLetters() + ".tmp";
+        const int failure = claim(candidate.c_str());
+        if (failure == 0) {
+            hidden = std::move(candidate);
+            return 0;
+        }
+        if (failure != EEXIST) return failure;
+    }
+    return EEXIST;
 }
 
 int writeOver(int fd, std::string_view bytes, const FileSystemCalls& calls) noexcept {
@@ -180,7 +190,7 @@ int OwnedFile::flush() {
     return 0;
 }
 
-int OwnedFile::close() noexcept {
+int OwnedFile::close() {
     if (fd_ < 0) return 0;
     switch (kind_) {
         case Kind::Beside:
@@ -226,15 +236,10 @@ int OwnedFile::closeBeside() {
 }
 
 int OwnedFile::nameBeside() {
-    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        std::string name = hiddenNameBeside(target_);
-        if (calls_.linkDescriptor(fd_, name.c_str()) == 0) {
-            hidden_ = std::move(name);
-            return 0;
-        }
-        if (errno != EEXIST) return errno;
-    }
-    return EEXIST;
+    return claimHiddenName(
+        target_,
+        [this](const char* name) { return calls_.linkDescriptor(fd_, name) == 0 ? 0 : errno; },
+        hidden_);
 }
 
 int OwnedFile::replaceInPlace() {

@@ -20,6 +20,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,10 +56,11 @@ public:
     // did not take them all; the report is then dropped, and later writes return 0.
     int write(std::string_view bytes);
     // Makes the report whole under its name: 0, or the error number of the first failure,
-    // the report dropped then. Only a failed sync of the directory comes after the report
+    // the report dropped then. Memory running out here (a refused rename reads the report
+    // back) is thrown, and the report dropped as the program ends. Only a failed sync of the directory comes after the report
     // has replaced the earlier file: it is under its name then, but not surely on the
     // disk. A dropped report's close returns 0.
-    int close() noexcept;
+    int close();
     // Drops the report without a word: nothing of it is left.
     void discard() noexcept;
 
@@ -86,10 +88,14 @@ private:
     FileSystemCalls calls_;
 };
 
-// The name a report's new file has beside `target` until the rename: "." + the target's
-// name + "." + six letters or digits + ".tmp", in the target's directory; a name no report
-// (they end in ".doc") can have, hidden from a plain listing. Fresh letters at every call.
-std::string hiddenNameBeside(const std::string& target);
+// Gives a report's new file a hidden name beside `target`: "." + the target's name + "." +
+// six letters or digits + ".tmp", in the target's directory, a name no report (they end in
+// ".doc") can have, hidden from a plain listing. `claim` makes the file under the name it is
+// given, never over an existing one (an exclusive create, a link), and returns 0 or the
+// error number; fresh names are tried while a name is taken. 0 with the name in `hidden`,
+// or the error number.
+int claimHiddenName(const std::string& target, const std::function<int(const char*)>& claim,
+                    std::string& hidden);
 
 // The directory a path names its file in.
 std::string directoryOf(const std::string& path);

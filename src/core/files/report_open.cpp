@@ -71,14 +71,15 @@ NewFile makeBeside(const FileSystemCalls& calls, const std::string& target) {
     if (fd >= 0) return {fd, "", 0};
     // A file system or kernel without unnamed files says so in one of these ways.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {-1, "", errno};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string hidden = hiddenNameBeside(target);
-        const int named = calls.open(hidden.c_str(),
-                                     O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, PRIVATE_MODE);
-        if (named >= 0) return {named, std::move(hidden), 0};
-        if (errno != EEXIST) return {-1, "", errno};
-    }
-    return {-1, "", EEXIST};
+    NewFile made;
+    made.error = claimHiddenName(
+        target,
+        [&](const char* name) {
+            made.fd = calls.open(name, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, PRIVATE_MODE);
+            return made.fd >= 0 ? 0 : errno;
+        },
+        made.hidden);
+    return made;
 }
 
 void closeNew(NewFile& made) {
