@@ -81,7 +81,7 @@ void applyPackageModifiers(Program& p) {
     Character& c = p.state.character;
     const float n = readDataNumber(p);
     for (float k = 1; k <= n; ++k) {
-        const std::string text = readDataText(p);
+        const std::string text(readDataText(p));
         const std::string code = takeLeft(text, 3);
         const float value = parseNumber(takeRight(text, 2));
         for (int i = 0; i < 6; ++i)
@@ -101,7 +101,7 @@ void takePackageSkills(Program& p, bool withAthletics) {
     const float m = readDataNumber(p);
     for (float i = 1; i <= m; ++i) {
         SkillEntry& entry = tableAt(p, c.skillEntries, i);
-        const SplitSkill split = splitSkillLevel(upperCase(readDataText(p)));
+        const SplitSkill split = splitSkillLevel(upperCase(std::string(readDataText(p))));
         entry.name = split.name;
         entry.level = split.level;
         normaliseSkillEntry(p, entry, user);

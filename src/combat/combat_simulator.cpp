@@ -88,7 +88,7 @@ void setUpCombat(Program& p) {
     restoreData(p, "CombatActionTable");
     cs.actionCount = 0;
     for (int k = 1; k <= COMBAT_ACTION_LIMIT; ++k) {
-        const std::string name = readDataText(p);
+        const std::string name(readDataText(p));
         const float actionCost = readDataNumber(p);
         if (actionCost == 0) break;
         cs.actionNames[static_cast<std::size_t>(k)] = name;

@@ -150,7 +150,7 @@ void restoreData(Program& p, std::string_view startPoint) {
     throw std::logic_error("no start point " + std::string(startPoint));
 }
 
-std::string readDataText(Program& p, std::source_location where) {
+std::string_view readDataText(Program& p, std::source_location where) {
     const RulesBlock& block = blockOf(p);
     std::size_t& cursor = p.state.dataCursor;
     if (cursor >= block.items.size()) {
@@ -162,7 +162,7 @@ std::string readDataText(Program& p, std::source_location where) {
         raiseError(p, ErrorCode::OutOfData, where);
         return "";
     }
-    return block.bytes.substr(item.textStart, item.textLength);
+    return std::string_view(block.bytes).substr(item.textStart, item.textLength);
 }
 
 float readDataNumber(Program& p, std::source_location where) {

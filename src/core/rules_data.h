@@ -37,8 +37,9 @@ RulesBlock parseRulesBlock(std::string_view stored);
 const RulesBlock& rulesData();
 
 void restoreData(Program& p, std::string_view startPoint);
-// A failed read reports the caller's line.
-std::string readDataText(Program& p, std::source_location where = std::source_location::current());
+// The next item's text, in place in the program's rules data (which outlives the program);
+// a failed read reports the caller's line.
+std::string_view readDataText(Program& p, std::source_location where = std::source_location::current());
 float readDataNumber(Program& p, std::source_location where = std::source_location::current());
 
 }  // namespace zel

@@ -19,7 +19,7 @@ void loadSkillSynonyms(Program& p) {
         restoreData(p, startPoints[g]);
         auto& list = p.state.synonyms.lists[g];
         for (int i = 1; i <= 100; ++i) {
-            list[i] = upperCase(readDataText(p));
+            list[i] = upperCase(std::string(readDataText(p)));
             if (list[i] == "END") {
                 p.state.synonyms.counts[g] = static_cast<float>(i - 1);
                 break;
@@ -40,7 +40,7 @@ void loadSkillCatalogue(Program& p) {
     const int capacity = static_cast<int>(c.capacity);
     for (int i = 1; i <= capacity; ++i) {
         SkillDefinition& skill = c.rows[i];
-        skill.name = upperCase(readDataText(p));
+        skill.name = upperCase(std::string(readDataText(p)));
         if (skill.name == "END") {
             c.count = static_cast<float>(i - 1);
             return;

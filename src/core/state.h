@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/careers_state.h"
@@ -151,13 +152,16 @@ struct RaceTable {
     bool operator==(const RaceTable&) const = default;
 };
 
+// The catalogue's texts are read in place: they are the rules data's own bytes, which stay
+// unchanged for as long as the program runs, so loading the catalogue copies none of them.
 struct SkillTask {
-    std::string difficulty, dice, time, characteristic1, characteristic2, title, text;
+    std::string_view difficulty, dice, time, characteristic1, characteristic2, title, text;
     bool operator==(const SkillTask&) const = default;
 };
 
 struct SkillDefinition {
-    std::string name, description;
+    std::string name;              // upper case, without its RAN or MEL mark
+    std::string_view description;  // in place in the rules data
     float taskCount = 0;
     bool ranged = false, melee = false;
     bool operator==(const SkillDefinition&) const = default;

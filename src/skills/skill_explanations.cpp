@@ -20,13 +20,13 @@ const TaskDifficulty TaskDifficultyTable[7] = {
 const char* const TimeFrameColumns[9] = {" 1Sec  ", " 1CoRd ", "10Sec  ", " 1Min  ", "10Min  ",
                                          " 1Hour ", " 4Hour ", "10Hour ", " 1Day  "};
 
-const TaskDifficulty* findTaskDifficulty(const std::string& code) {
+const TaskDifficulty* findTaskDifficulty(std::string_view code) {
     for (const TaskDifficulty& row : TaskDifficultyTable)
         if (code == row.code) return &row;
     return nullptr;
 }
 
-int timeFrameColumn(const std::string& timeCode) {
+int timeFrameColumn(std::string_view timeCode) {
     static const struct {
         const char* code;
         int column;
@@ -46,7 +46,7 @@ float skillLevel(Program& p, int skill, std::source_location where = std::source
 }
 
 // The characteristic a task code names; nullptr for a code that names none.
-const Characteristic* characteristicFor(Program& p, const std::string& code) {
+const Characteristic* characteristicFor(Program& p, std::string_view code) {
     static const char* const codes[6] = {"STR", "DEX", "END", "INT", "EDU", "SOC"};
     for (int k = 0; k < 6; ++k)
         if (code == codes[k]) return &p.state.character.characteristics[k];
@@ -58,7 +58,7 @@ struct Controlling {
     float modifier = 0;
 };
 
-Controlling controllingCharacteristic(Program& p, const std::string& code) {
+Controlling controllingCharacteristic(Program& p, std::string_view code) {
     Controlling c;
     const Characteristic* ch = characteristicFor(p, code);
     if (ch) c.value = ch->value;
@@ -100,7 +100,7 @@ void printTaskBlock(Program& p, int skill, int taskIndex) {
 
     const TaskCheck check = computeTaskCheck(p, skill, taskIndex, baseTarget);
     if (!p.state.menu.creatureMode) {
-        std::string title = task.title;
+        std::string title(task.title);
         printJustified(p, title);
     }
     print(p, {});
@@ -126,7 +126,7 @@ void printTaskBlock(Program& p, int skill, int taskIndex) {
         if (column >= 3) {
             print(p, {});
             print(p, {Text("TIMEFRAMES")});
-            std::string header = task.dice + "  x  ";
+            std::string header = std::string(task.dice) + "  x  ";
             for (const char* label : TimeFrameColumns) header += label;
             print(p, {Text(header)});
             print(p, {Text("Target")}, false);
@@ -143,11 +143,12 @@ void printTaskBlock(Program& p, int skill, int taskIndex) {
 }  // namespace
 
 void printTaskLine(Program& p, const SkillTask& task, const TaskCheck& check) {
-    const float count = parseNumber(takeLeft(task.time, 2));
-    const std::string unit = timeUnitText(takeRight(task.time, 1));
-    print(p, {Using("##+", {check.target}), Text(" "), Text(task.difficulty),
+    const std::string time(task.time);
+    const float count = parseNumber(takeLeft(time, 2));
+    const std::string unit = timeUnitText(takeRight(time, 1));
+    print(p, {Using("##+", {check.target}), Text(" "), Text(std::string(task.difficulty)),
               Using(check.totalModifier > 9 ? "+##" : "+#", {check.totalModifier}), Text(", "),
-              Text(task.dice), Text("6 x"), Text(numberText(p, count)), Text(unit)});
+              Text(std::string(task.dice)), Text("6 x"), Text(numberText(p, count)), Text(unit)});
 }
 
 std::vector<int> scanListedSkills(Program& p) {
@@ -225,7 +226,7 @@ void printSkillExplanations(Program& p) {
         const SkillDefinition& skill = catalogue.rows[i];
         std::string heading = skill.name + numberText(p, -roundDown(skillLevel(p, i)));
         printJustified(p, heading);
-        std::string description = skill.description;
+        std::string description(skill.description);
         printJustified(p, description);
         print(p, {});
         // Limited before it becomes an integer (a NaN gives no tasks); the table holds 10.

@@ -1,6 +1,7 @@
 #pragma once
 // The skill section of the record sheet and the conversions into other rule systems.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/program.h"
@@ -24,7 +25,7 @@ struct TaskDifficulty {
 };
 extern const TaskDifficulty TaskDifficultyTable[7];
 // The row of a difficulty code, or nullptr for a code the table does not know.
-const TaskDifficulty* findTaskDifficulty(const std::string& code);
+const TaskDifficulty* findTaskDifficulty(std::string_view code);
 
 struct TaskCheck {
     float target = 0;
@@ -49,7 +50,7 @@ void printEffectCell(Program& p, float value, bool showChance);
 // Writes one cell of the TIMEFRAMES target row; no line break.
 void printTimeFrameCell(Program& p, float value);
 // The column of a time code in the TIMEFRAMES table (1 to 9).
-int timeFrameColumn(const std::string& timeCode);
+int timeFrameColumn(std::string_view timeCode);
 extern const char* const TimeFrameColumns[9];
 
 // --- Conversions ---

@@ -66,8 +66,8 @@ TEST_F(MainMenu, RestartResetsTheState) {
 }
 
 // Every text of the skill task table, row by row.
-std::vector<std::string> taskTexts(const State& s) {
-    std::vector<std::string> texts;
+std::vector<std::string_view> taskTexts(const State& s) {
+    std::vector<std::string_view> texts;
     for (const SkillTaskRow& row : s.catalogue.tasks)
         for (std::size_t task = 0; task < row.size(); ++task) {
             const SkillTask& t = row[task];
@@ -88,7 +88,7 @@ TEST_F(MainMenu, EveryStartFillsTheSkillTaskTableFromEmpty) {
         zel::testing::Run run("");
         Program& p = run.program;
         startProgram(p);
-        p.state.catalogue.tasks[1].write(1).text += " stale";
+        p.state.catalogue.tasks[1].write(1).text = "stale";
         p.state.catalogue.tasks[300].write(10).title = "stale";
         if (restart) {
             resetProgram(p);

@@ -30,7 +30,7 @@ void scribble(Program& p) {
     s.catalogue.rows.at(2).name = "STALE";
     s.catalogue.rows.at(299).description = "stale";
     s.catalogue.count = 3;
-    s.catalogue.tasks.at(1).write(1).text += " stale";
+    s.catalogue.tasks.at(1).write(1).text = "stale";
     s.catalogue.tasks.at(300).write(10).title = "a long stale title, longer than any short text";
     s.character.skillLevels.at(5) = 3;
     s.dataCursor += 17;
@@ -256,7 +256,7 @@ TEST(SkillTaskRow, ACopyKeepsItsTasksWhenTheOriginalChanges) {
     EXPECT_TRUE(copy[3] == SkillTask{});
     SkillTaskRow assigned;
     assigned = copy;
-    copy.write(2).text.clear();
+    copy.write(2).text = {};
     EXPECT_EQ(assigned[2].text, "Two");
 }
 

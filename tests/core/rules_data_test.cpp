@@ -211,8 +211,9 @@ TEST_F(Loaded, TaskCodesMatchTheTaskTable) {
         for (int t = 1; t <= s().catalogue.rows[i].taskCount; ++t) {
             const SkillTask& k = s().catalogue.tasks[i][t];
             if (t > 1) codes += ";";
-            codes += k.difficulty + " " + k.dice + " " + k.time + " " + k.characteristic1 + " " +
-                     k.characteristic2;
+            for (const std::string_view code : {k.difficulty, k.dice, k.time, k.characteristic1})
+                codes.append(code).append(" ");
+            codes += k.characteristic2;
             ++tasks;
         }
         EXPECT_EQ(codes, line.substr(b + 1)) << i;

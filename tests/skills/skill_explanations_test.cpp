@@ -30,9 +30,10 @@ struct Explanations : testing::LoadedProgram {
     const SkillTask& task(const std::string& name, int t) {
         return p.state.catalogue.tasks[static_cast<std::size_t>(skill(name))][t];
     }
-    const std::string& description(const std::string& name) {
-        return p.state.catalogue.rows[static_cast<std::size_t>(skill(name))].description;
+    std::string description(const std::string& name) {
+        return std::string(p.state.catalogue.rows[static_cast<std::size_t>(skill(name))].description);
     }
+    std::string taskTitle(const std::string& name, int t) { return std::string(task(name, t).title); }
 
     // Every line of the file; each must end with CR LF unless it is the unfinished last.
     template <class F>
@@ -56,7 +57,7 @@ TEST_F(Explanations, TwoTaskSkillIsWrittenLineForLine) {
         "AIRSHIP-2",
         description("AIRSHIP"),
         "",
-        task("AIRSHIP", 1).title,
+        taskTitle("AIRSHIP", 1),
         "",
         " 4+ ROU+2, 1D6 x 1 Minutes",
         "",
@@ -71,7 +72,7 @@ TEST_F(Explanations, TwoTaskSkillIsWrittenLineForLine) {
         "Target  10+     8+     6+     4+     +      +      +      +      +   ",
         "",
         "",
-        task("AIRSHIP", 2).title,
+        taskTitle("AIRSHIP", 2),
         "",
         " 6+ AVG+2, 1D6 x 10 Minutes",
         "",
@@ -129,7 +130,7 @@ TEST_F(Explanations, EffectGradesByTarget) {
         SCOPED_TRACE(c.heading);
         p.state.character.skillLevels.assign(p.state.character.skillLevels.size(), 0.0f);
         setLevel(c.skill, c.level);
-        Lines expected = {c.heading, description(c.skill), "", task(c.skill, 1).title,
+        Lines expected = {c.heading, description(c.skill), "", taskTitle(c.skill, 1),
                           "",        c.taskLine,           ""};
         expected.insert(expected.end(), c.grades.begin(), c.grades.end());
         expected.insert(expected.end(), {"", "", "", "", ""});
@@ -314,7 +315,7 @@ TEST_F(Explanations, CreatureGetsTheFirstTaskOnlyWithoutTitleOrMentalModifier) {
 
     const Lines person = explanations();
     ASSERT_GE(person.size(), 6u);
-    EXPECT_EQ(person[3], task("ADVOCATE", 1).title);
+    EXPECT_EQ(person[3], taskTitle("ADVOCATE", 1));
     EXPECT_EQ(person[5], " 5+ AVG+3, 1D6 x 10 Seconds");
 
     p.state.menu.creatureMode = true;
@@ -343,7 +344,7 @@ TEST_F(Explanations, CharacteristicTargetsReplaceGradesAndTimeFrames) {
     p.state.character.characteristics[DEX].value = 8;
     setLevel("DAGGER", 1);
     const Lines expected = {
-        "DAGGER-1", description("DAGGER"), "", task("DAGGER", 1).title, "", " 2D < 9 ", "", "", ""};
+        "DAGGER-1", description("DAGGER"), "", taskTitle("DAGGER", 1), "", " 2D < 9 ", "", "", ""};
     EXPECT_EQ(explanations(), expected);
 }
 
