@@ -26,8 +26,8 @@ int usage() {
 // --hold-report, a hook for tests: the run's first write of a report to the system (its
 // first block; for a report held for the earlier file, its one write at the close) waits
 // until a line (or the end) comes on standard input or a signal asks the run to end, and
-// says so on standard error first. A test can so act on a run that
-// holds its report open, at a moment it sees, instead of hoping to catch one.
+// says so on standard error first. A test can so act on a run that holds its report open,
+// at a moment it sees, instead of hoping to catch one.
 void holdFirstReport(zel::FileSystemCalls& calls) {
     calls.write = [held = false](int fd, const void* bytes, std::size_t count) mutable {
         if (!held) {

@@ -66,7 +66,7 @@ struct ChildOptions {
     // Its screens taken through a pipe into ChildRun::screens (a file-size limit must not
     // cut them short); else discarded.
     bool keepScreens = false;
-    // --hold-report: the run's first report waits before its first block until
+    // --hold-report: the run's first write of a report to the system waits until
     // ChildDriver::release() or a signal; the driver says so on standard error.
     bool holdReport = false;
     std::optional<rlim_t> addressSpace;

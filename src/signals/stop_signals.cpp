@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <iterator>
 
 namespace zel {
 
@@ -19,9 +20,10 @@ std::atomic<int> wakeDescriptor{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::size_t STOP_SIGNAL_COUNT = std::size(STOP_SIGNALS);
 // The stop signals that whoever started the program ignored (nohup, a shell's background
 // job): they stay ignored. Written before the handlers are installed, read after the run.
-bool ignoredAtStart[3] = {false, false, false};
+bool ignoredAtStart[STOP_SIGNAL_COUNT] = {};
 
 extern "C" void noteStopSignal(int signal) {
     const int savedErrno = errno;
@@ -46,7 +48,7 @@ void installStopSignals(int wakeFd) {
     // Interrupted system calls go on: the note is looked at where the run looks for a
     // closed window, not wherever a call happened to be cut short.
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < STOP_SIGNAL_COUNT; ++i) {
         struct sigaction previous{};
         ::sigaction(STOP_SIGNALS[i], nullptr, &previous);
         ignoredAtStart[i] = previous.sa_handler == SIG_IGN;
@@ -67,13 +69,13 @@ void endByStopSignal() {
     int first = noted.load();
     if (first == 0) {
         // From here until the process exits, a stop signal ends it by itself.
-        for (int i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < STOP_SIGNAL_COUNT; ++i)
             if (!ignoredAtStart[i]) std::signal(STOP_SIGNALS[i], SIG_DFL);
         first = noted.load();
     }
     if (first != 0) {
         // The first signal decides, also over one that came after it and still waits.
-        for (int i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < STOP_SIGNAL_COUNT; ++i)
             if (STOP_SIGNALS[i] != first) std::signal(STOP_SIGNALS[i], SIG_IGN);
         std::signal(first, SIG_DFL);
         std::raise(first);

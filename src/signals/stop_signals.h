@@ -10,9 +10,10 @@
 namespace zel {
 
 // Installs the handlers, for each stop signal that is not ignored already (whoever ignored
-// it, as nohup does for SIGHUP, meant the program to go on through it); a write of eight bytes to wakeFd (an eventfd; -1 for none) wakes
-// a thread that sleeps on it. Also ignores SIGXFSZ: a write beyond the file-size limit then
-// fails like a write to a full disk, with its runtime error, instead of killing the program.
+// it, as nohup does for SIGHUP, meant the program to go on through it); a write of eight
+// bytes to wakeFd (an eventfd; -1 for none) wakes a thread that sleeps on it. Also ignores
+// SIGXFSZ: a write beyond the file-size limit then fails like a write to a full disk, with
+// its runtime error, instead of killing the program.
 void installStopSignals(int wakeFd = -1);
 
 // The signal that asked the run to end, or 0.

@@ -57,9 +57,9 @@ public:
     int write(std::string_view bytes);
     // Makes the report whole under its name: 0, or the error number of the first failure,
     // the report dropped then. Memory running out here (a refused rename reads the report
-    // back) is thrown, and the report dropped as the program ends. Only a failed sync of the directory comes after the report
-    // has replaced the earlier file: it is under its name then, but not surely on the
-    // disk. A dropped report's close returns 0.
+    // back) is thrown, and the report dropped as the program ends. Only a failed sync of
+    // the directory comes after the report has replaced the earlier file: it is under its
+    // name then, but not surely on the disk. A dropped report's close returns 0.
     int close();
     // Drops the report without a word: nothing of it is left.
     void discard() noexcept;

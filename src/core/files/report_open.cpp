@@ -130,18 +130,21 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
         (exists && (found.st_dev != st.st_dev || found.st_ino != st.st_ino)))
         return openWhereItStands(calls, name);
     int earlier = -1;
+    // The report written over the earlier file, open on `earlier`, at the close.
+    const auto overEarlier = [&] {
+        return OpenedReport{OwnedFile::heldInPlace(earlier, *target, calls), 0, std::nullopt};
+    };
     if (exists) {
         // An existing file the plain open could not write is refused as it would be.
         earlier = calls.open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
         if (earlier < 0) return {{}, errno, std::nullopt};
         // Another name of the file must show the new report too: only the file itself can.
-        if (st.st_nlink > 1) return {OwnedFile::heldInPlace(earlier, *target, calls), 0, std::nullopt};
+        if (st.st_nlink > 1) return overEarlier();
     }
     NewFile made = makeBeside(calls, *target);
     if (made.fd < 0) {
         // A directory that takes no new file may still hold a file that can be written.
-        if (exists && (made.error == EACCES || made.error == EPERM))
-            return {OwnedFile::heldInPlace(earlier, *target, calls), 0, std::nullopt};
+        if (exists && (made.error == EACCES || made.error == EPERM)) return overEarlier();
         if (earlier >= 0) ::close(earlier);
         return {{}, made.error, std::nullopt};
     }
@@ -150,8 +153,7 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
             closeNew(made);
             // Only root may give a file away: the earlier file keeps its owner by being
             // written where it stands.
-            if (failure == EPERM)
-                return {OwnedFile::heldInPlace(earlier, *target, calls), 0, std::nullopt};
+            if (failure == EPERM) return overEarlier();
             ::close(earlier);
             return {{}, failure, std::nullopt};
         }
