@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(cmake g++ ninja-build libgtest-dev freeglut3-dev libglew-dev libgl-dev unifont)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick python3 ccache)
+  packages+=(libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick python3 ccache acl)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-16 libclang-rt-16-dev)
