@@ -1,12 +1,17 @@
 #pragma once
-// The file system's calls behind the program's files, one pointer each, all on descriptors,
-// so that a test can make one of them fail the way a real disk does (no free inode, an
-// input/output error at the sync, a refused rename, an owner that cannot be kept) without
-// a disk that fails, and the fuzz targets can look at every name a file is written under.
-// A program uses the real calls; a test or the headless driver's hold (--hold-report) may
-// wrap one in a function of its own, with whatever that function needs to know.
+// The file system's calls behind the program's files, one pointer each, so that a test can
+// make any one of them fail the way a real disk does (no free inode, an input/output error
+// at the sync, a refused rename, an owner that cannot be kept, a file system that cannot
+// reserve room) without a disk that fails, and the fuzz targets can look at every name a
+// file is written, named, renamed or removed under. The file layer makes no call to the
+// system but through these. A program uses the real calls; a test or the headless driver's
+// hold (--hold-report) may wrap one in a function of its own, with whatever that function
+// needs to know.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,18 +25,48 @@ namespace zel {
 int systemOpen(const char* name, int flags, mode_t mode);
 // Gives the file open on `fd` the name `name` (a file made without one, O_TMPFILE).
 int systemLinkDescriptor(int fd, const char* name);
+// The inode flags of what is open on `fd` (FS_APPEND_FL and the like) into `flags`.
+int systemFileFlags(int fd, int* flags);
 
 struct FileSystemCalls {
     std::function<int(const char* name, int flags, mode_t mode)> open = systemOpen;
+    std::function<int(int fd)> close = ::close;
     std::function<ssize_t(int fd, void* bytes, std::size_t count)> read = ::read;
     std::function<ssize_t(int fd, const void* bytes, std::size_t count)> write = ::write;
-    // Makes a file's bytes durable.
-    std::function<int(int fd)> sync = ::fdatasync;
+    std::function<off_t(int fd, off_t offset, int whence)> seek = ::lseek;
+    // Makes a file's bytes and its attributes (mode, owner) durable.
+    std::function<int(int fd)> sync = ::fsync;
+    // Asks for room for the bytes in [offset, offset + length) of the file, without
+    // changing its size as anyone sees it when `mode` says so (fallocate).
+    std::function<int(int fd, int mode, off_t offset, off_t length)> reserve = ::fallocate;
+    std::function<int(int fd, off_t length)> truncate = ::ftruncate;
+    // An exclusive or shared lock on the whole file, or its release (flock).
+    std::function<int(int fd, int operation)> lock = ::flock;
+
+    // What stands under a name, after its links (stat) or the name itself (lstat), and what
+    // is open on a descriptor.
+    std::function<int(const char* name, struct stat* st)> status = ::stat;
+    std::function<int(const char* name, struct stat* st)> linkStatus = ::lstat;
+    std::function<int(int fd, struct stat* st)> openStatus = ::fstat;
+    std::function<ssize_t(const char* name, char* text, std::size_t size)> readLink = ::readlink;
+    std::function<int(int fd, int* flags)> fileFlags = systemFileFlags;
+
     // Gives a file the owner and group of the file it replaces.
     std::function<int(int fd, uid_t owner, gid_t group)> changeOwner = ::fchown;
     std::function<int(int fd, mode_t mode)> changeMode = ::fchmod;
+    // A file's extended attributes, its access ACL among them ("system.posix_acl_access").
+    std::function<ssize_t(int fd, char* names, std::size_t size)> listAttributes = ::flistxattr;
+    std::function<ssize_t(int fd, const char* name, void* value, std::size_t size)> getAttribute =
+        ::fgetxattr;
+    std::function<int(int fd, const char* name, const void* value, std::size_t size)> setAttribute =
+        [](int fd, const char* name, const void* value, std::size_t size) {
+            return ::fsetxattr(fd, name, value, size, 0);
+        };
+    std::function<int(int fd, const char* name)> removeAttribute = ::fremovexattr;
+
     std::function<int(int fd, const char* name)> linkDescriptor = systemLinkDescriptor;
     std::function<int(const char* from, const char* to)> rename = std::rename;
+    std::function<int(const char* name)> unlink = ::unlink;
     // Makes a directory's entries durable.
     std::function<int(int fd)> syncDirectory = ::fsync;
 };

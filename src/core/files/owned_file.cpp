@@ -1,14 +1,18 @@
 #include "owned_file.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <linux/fs.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <utility>
+
+#include "file_attributes.h"
+#include "write_over.h"
 
 namespace zel {
 
@@ -18,6 +22,9 @@ namespace {
 constexpr std::size_t NAME_LIMIT = 255;
 // Hidden names tried before the report gives up on naming its file.
 constexpr int NAME_ATTEMPTS = 100;
+// Looks at the name tried at the close while other processes keep making a file under it
+// between the look and the naming.
+constexpr int CLOSE_ATTEMPTS = 10;
 
 // Six letters or digits: fresh ones at every call.
 std::string uniqueLetters() {
@@ -40,32 +47,15 @@ std::string uniqueLetters() {
     return letters;
 }
 
-// Every byte handed to the descriptor; 0 or the error number.
-int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            // A write that takes nothing without saying why is a failure all the same.
-            return n < 0 ? errno : EIO;
-        }
-    }
-    return 0;
-}
-
 int syncFile(const FileSystemCalls& calls, int fd) {
-    int synced = 0;
-    while ((synced = calls.sync(fd)) != 0 && errno == EINTR) {
-    }
-    return synced == 0 ? 0 : errno;
+    while (calls.sync(fd) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
 }
 
 // The whole content of the file open on `fd`, read from its start.
 int readBack(const FileSystemCalls& calls, int fd, std::string& bytes) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+    if (calls.seek(fd, 0, SEEK_SET) != 0) return errno;
     char buffer[65536];
     while (true) {
         const ssize_t n = calls.read(fd, buffer, sizeof buffer);
@@ -82,7 +72,27 @@ int readBack(const FileSystemCalls& calls, int fd, std::string& bytes) {
 // file in a directory with the sticky bit, say.
 bool renameRefused(int error) { return error == EPERM || error == EACCES; }
 
+// The earlier file open on a descriptor, closed when it goes.
+class OpenEarlier {
+public:
+    OpenEarlier(const FileSystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    OpenEarlier(const OpenEarlier&) = delete;
+    OpenEarlier& operator=(const OpenEarlier&) = delete;
+    ~OpenEarlier() {
+        if (fd_ >= 0) calls_.close(fd_);
+    }
+
+private:
+    const FileSystemCalls& calls_;
+    int fd_;
+};
+
 }  // namespace
+
+struct OwnedFile::Earlier {
+    int fd = -1;  // the file under the name, open for writing; -1 where nothing stands
+    struct stat status{};
+};
 
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -109,46 +119,40 @@ int claimHiddenName(const std::string& target, const std::function<int(const cha
     return EEXIST;
 }
 
-int writeOver(int fd, std::string_view bytes, const FileSystemCalls& calls) noexcept {
-    const auto size = static_cast<off_t>(bytes.size());
-    // A file-size limit the report would cross refuses it here, as the write would there,
-    // before the file's first byte changes.
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(size) > limit.rlim_cur)
-        return EFBIG;
-    // Room first, without changing the file as anyone sees it: a file system that cannot
-    // give it fails here with the file as it was. Not every file system can be asked;
-    // there the write itself finds out.
-    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS && errno != EINVAL)
-        return errno;
-    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
-    if (const int failure = writeAll(calls, fd, bytes)) return failure;
-    if (::ftruncate(fd, size) != 0) return errno;
-    return syncFile(calls, fd);
+bool directoryKeepsEntries(const FileSystemCalls& calls, const std::string& target) {
+    const int dir = calls.open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir < 0) return false;
+    int flags = 0;
+    const bool keeps =
+        calls.fileFlags(dir, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+    calls.close(dir);
+    return keeps;
 }
 
-OwnedFile::OwnedFile(Kind kind, int fd, std::string hidden, std::string target, mode_t mode,
+OwnedFile::OwnedFile(Kind kind, int fd, std::string hidden, std::string target, int found,
                      const FileSystemCalls& calls)
     : kind_(kind),
       fd_(fd),
       hidden_(std::move(hidden)),
       target_(std::move(target)),
-      mode_(mode),
+      found_(found),
       calls_(calls) {}
 
-OwnedFile OwnedFile::beside(int fd, std::string hidden, std::string target, mode_t mode,
+OwnedFile OwnedFile::beside(int fd, std::string hidden, std::string target,
                             const FileSystemCalls& calls) {
-    return OwnedFile(Kind::Beside, fd, std::move(hidden), std::move(target), mode, calls);
+    return OwnedFile(Kind::Beside, fd, std::move(hidden), std::move(target), -1, calls);
 }
 
-OwnedFile OwnedFile::heldInPlace(int fd, std::string target, const FileSystemCalls& calls) {
-    return OwnedFile(Kind::HeldInPlace, fd, "", std::move(target), 0, calls);
+OwnedFile OwnedFile::held(std::string target, const FileSystemCalls& calls) {
+    return OwnedFile(Kind::Held, -1, "", std::move(target), -1, calls);
+}
+
+OwnedFile OwnedFile::heldFor(int fd, const FileSystemCalls& calls) {
+    return OwnedFile(Kind::Held, -1, "", "", fd, calls);
 }
 
 OwnedFile OwnedFile::streamed(int fd, const FileSystemCalls& calls) {
-    return OwnedFile(Kind::Streamed, fd, "", "", 0, calls);
+    return OwnedFile(Kind::Streamed, fd, "", "", -1, calls);
 }
 
 OwnedFile::OwnedFile(OwnedFile&& other) noexcept
@@ -157,7 +161,7 @@ OwnedFile::OwnedFile(OwnedFile&& other) noexcept
       pending_(std::move(other.pending_)),
       hidden_(std::exchange(other.hidden_, {})),
       target_(std::move(other.target_)),
-      mode_(other.mode_),
+      found_(std::exchange(other.found_, -1)),
       calls_(other.calls_) {}
 
 OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
@@ -168,7 +172,7 @@ OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
         pending_ = std::move(other.pending_);
         hidden_ = std::exchange(other.hidden_, {});
         target_ = std::move(other.target_);
-        mode_ = other.mode_;
+        found_ = std::exchange(other.found_, -1);
         calls_ = other.calls_;
     }
     return *this;
@@ -177,10 +181,10 @@ OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
 OwnedFile::~OwnedFile() { discard(); }
 
 int OwnedFile::write(std::string_view bytes) {
-    if (fd_ < 0) return 0;
+    if (kind_ == Kind::None) return 0;
     pending_.append(bytes);
-    // A report held for the earlier file goes there only at its close.
-    if (kind_ == Kind::HeldInPlace || pending_.size() < BLOCK_BYTES) return 0;
+    // A held report goes to the disk only at its close.
+    if (kind_ == Kind::Held || pending_.size() < BLOCK_BYTES) return 0;
     return flush();
 }
 
@@ -191,48 +195,103 @@ int OwnedFile::flush() {
 }
 
 int OwnedFile::close() {
-    if (fd_ < 0) return 0;
-    switch (kind_) {
-        case Kind::Beside:
-            return closeBeside();
-        case Kind::HeldInPlace:
-            if (const int failure = writeOver(fd_, pending_, calls_)) return fail(failure);
-            break;
-        case Kind::Streamed:
-            if (const int failure = flush()) return failure;
-            break;
-        case Kind::None:
-            break;
-    }
-    discard();
-    return 0;
-}
-
-int OwnedFile::closeBeside() {
-    if (const int failure = flush()) return failure;
-    if (const int failure = syncFile(calls_, fd_)) return fail(failure);
-    // Private while it was written; from here on it is the report.
-    if (calls_.changeMode(fd_, mode_) != 0) return fail(errno);
-    if (hidden_.empty())
-        if (const int failure = nameBeside()) return fail(failure);
-    if (calls_.rename(hidden_.c_str(), target_.c_str()) != 0) {
-        if (!renameRefused(errno)) return fail(errno);
-        if (const int failure = replaceInPlace()) return fail(failure);
+    if (kind_ == Kind::None) return 0;
+    if (kind_ != Kind::Held)
+        if (const int failure = flush()) return failure;
+    if (kind_ == Kind::Streamed) {
         discard();
         return 0;
     }
-    hidden_.clear();
+    if (found_ >= 0) {
+        const int failure = writeOver(calls_, found_, pending_);
+        discard();
+        return failure;
+    }
+    int failure = EEXIST;
+    for (int attempt = 0; attempt < CLOSE_ATTEMPTS && failure == EEXIST; ++attempt)
+        failure = closeOnce();
+    if (failure != 0) return fail(failure);
     discard();
-    // The rename is durable only with the directory's entries: a crash now must find the
-    // report or the earlier file under the name, never neither. A directory this process
-    // may not read cannot be synced, and some file systems sync no directory (EINVAL):
-    // there the rename is as durable as the system makes it.
-    const int dir = calls_.open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dir < 0) return 0;
-    int failure = 0;
-    if (calls_.syncDirectory(dir) != 0 && errno != EINVAL) failure = errno;
-    ::close(dir);
+    return syncDirectory();
+}
+
+int OwnedFile::closeOnce() {
+    Earlier earlier;
+    const int failure = lookAtTarget(earlier);
+    const OpenEarlier closing(calls_, earlier.fd);
+    if (failure != 0) return failure;
+    if (earlier.fd < 0) return kind_ == Kind::Beside ? nameNew() : createHeld();
+    if (kind_ == Kind::Held) return writeOver(calls_, earlier.fd, pending_);
+    return replaceBeside(earlier);
+}
+
+int OwnedFile::lookAtTarget(Earlier& earlier) {
+    // Opened for writing, as the plain open of the name would be, so that a report that
+    // must go over the file can; not waiting, should the name have become a FIFO.
+    earlier.fd =
+        calls_.open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (earlier.fd < 0) return errno == ENOENT ? 0 : errno;
+    if (calls_.openStatus(earlier.fd, &earlier.status) != 0) return errno;
+    // Something else than a file came under the name while the report was written.
+    if (!S_ISREG(earlier.status.st_mode)) return EISDIR;
+    return 0;
+}
+
+int OwnedFile::nameNew() {
+    if (hidden_.empty()) {
+        // Made with the access a plain open gives a new file: it only needs its name, and
+        // takes the report's own at once (a directory that lets no entry go keeps nothing
+        // else). EEXIST: a file came under the name meanwhile, and the close looks again.
+        if (const int failure = syncFile(calls_, fd_)) return failure;
+        return calls_.linkDescriptor(fd_, target_.c_str()) == 0 ? 0 : errno;
+    }
+    // Private while it was written; from here on it is the report.
+    if (const int failure = giveAccess(calls_, fd_, newFileAccess(calls_, directoryOf(target_))))
+        return failure;
+    if (const int failure = syncFile(calls_, fd_)) return failure;
+    if (calls_.rename(hidden_.c_str(), target_.c_str()) != 0) return errno;
+    hidden_.clear();
+    return 0;
+}
+
+int OwnedFile::createHeld() {
+    // A plain open's new file: the directory gives it its access.
+    const int fd = calls_.open(target_.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                               NEW_FILE_MODE);
+    if (fd < 0) return errno;
+    const int failure = writeOver(calls_, fd, pending_);
+    calls_.close(fd);
+    // Not a cut report under the name: an empty file at most, where the directory lets no
+    // entry go.
+    if (failure != 0) calls_.unlink(target_.c_str());
     return failure;
+}
+
+int OwnedFile::replaceBeside(const Earlier& earlier) {
+    // Another name of the file must show the new report too, and a directory that lets no
+    // entry go would keep the new file's hidden name: only the file itself can take it.
+    bool over = earlier.status.st_nlink > 1 || directoryKeepsEntries(calls_, target_);
+    if (!over) {
+        const int failure = keepOwner(calls_, fd_, earlier.status);
+        // Only root may give a file away: the earlier file keeps its owner by being written
+        // where it stands.
+        if (failure == EPERM) over = true;
+        else if (failure != 0) return failure;
+    }
+    // An attribute the new file cannot be given stays with the earlier file the same way.
+    if (!over && copyAttributes(calls_, earlier.fd, fd_) != 0) over = true;
+    if (over) return writeOverEarlier(earlier.fd);
+    if (calls_.changeMode(fd_, earlier.status.st_mode & 07777) != 0) return errno;
+    if (const int failure = syncFile(calls_, fd_)) return failure;
+    if (hidden_.empty())
+        if (const int failure = nameBeside()) return failure;
+    if (calls_.rename(hidden_.c_str(), target_.c_str()) != 0) {
+        if (!renameRefused(errno)) return errno;
+        return writeOverEarlier(earlier.fd);
+    }
+    hidden_.clear();
+    return 0;
 }
 
 int OwnedFile::nameBeside() {
@@ -242,17 +301,32 @@ int OwnedFile::nameBeside() {
         hidden_);
 }
 
-int OwnedFile::replaceInPlace() {
+int OwnedFile::writeOverEarlier(int fd) {
     std::string bytes;
     if (const int failure = readBack(calls_, fd_, bytes)) return failure;
-    // The hidden file goes first: the report is in memory now.
-    ::unlink(hidden_.c_str());
-    hidden_.clear();
-    const int fd = calls_.open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
-    if (fd < 0) return errno;
-    const int failure = writeOver(fd, bytes, calls_);
-    ::close(fd);
+    // The new file goes first: the report is in memory now.
+    dropNew();
+    return writeOver(calls_, fd, bytes);
+}
+
+int OwnedFile::syncDirectory() {
+    // The naming is durable only with the directory's entries: a crash now must find the
+    // report or the earlier file under the name, never neither. A directory this process
+    // may not read cannot be synced, and some file systems sync no directory (EINVAL):
+    // there the naming is as durable as the system makes it.
+    const int dir = calls_.open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir < 0) return 0;
+    int failure = 0;
+    if (calls_.syncDirectory(dir) != 0 && errno != EINVAL) failure = errno;
+    calls_.close(dir);
     return failure;
+}
+
+void OwnedFile::dropNew() noexcept {
+    // An interrupted close has closed the descriptor all the same.
+    if (fd_ >= 0) calls_.close(std::exchange(fd_, -1));
+    if (!hidden_.empty()) calls_.unlink(hidden_.c_str());
+    hidden_.clear();
 }
 
 int OwnedFile::fail(int error) noexcept {
@@ -261,12 +335,10 @@ int OwnedFile::fail(int error) noexcept {
 }
 
 void OwnedFile::discard() noexcept {
-    // An interrupted close has closed the descriptor all the same.
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    dropNew();
+    if (found_ >= 0) calls_.close(std::exchange(found_, -1));
     kind_ = Kind::None;
     pending_.clear();
-    if (!hidden_.empty()) ::unlink(hidden_.c_str());
-    hidden_.clear();
 }
 
 }  // namespace zel

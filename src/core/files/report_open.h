@@ -1,10 +1,9 @@
 #pragma once
-// Where a report is written. Where the name is a regular file or nothing yet: beside it, in
-// a new file of the directory the name leads to (after its links), given the earlier
-// file's owner and group; where only the earlier file itself can keep what it is (it has
-// other hard links, or its owner cannot be given to a new file) or the directory takes no
-// new file, over the earlier file at the close (OwnedFile). Where the name stands
-// otherwise (a device, a directory, a socket), as the bytes come.
+// Where a report is started. Where the name is a regular file or nothing yet: beside it, in
+// a new file of the directory the name leads to (after its links), which the close makes
+// the report (OwnedFile); held in memory where the directory takes no new file there, or
+// lets no entry go and would keep the new file's name. Where the name stands otherwise (a
+// device, a directory, a socket), as the bytes come.
 //
 // The open is refused where the plain open of the name (created or emptied) would have
 // been, with that open's error; and also where the new file cannot be made beside the

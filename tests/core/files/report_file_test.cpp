@@ -123,9 +123,10 @@ TEST_F(ReportBeside, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
 }
 
 // Where the file system makes no file without a name, the report waits under a hidden name
-// no report can have. Either way the new file is its owner's alone while it is written and
-// gets its final mode only at the close: the earlier file's, or a new file's.
-TEST_F(ReportBeside, NewFileIsPrivateWhileWrittenAndGetsItsModeAtTheClose) {
+// no report can have, its owner's alone while it is written. A file without a name, which
+// nobody can open, is made as the plain open makes a new file. Either way the report gets
+// its final mode at the close: the earlier file's, or a new file's.
+TEST_F(ReportBeside, HiddenFileIsPrivateWhileWrittenAndTheReportGetsItsModeAtTheClose) {
     for (const bool unnamedFiles : {true, false}) {
         for (const bool replaces : {true, false}) {
             SCOPED_TRACE(std::string(unnamedFiles ? "unnamed" : "hidden name") +
@@ -139,11 +140,11 @@ TEST_F(ReportBeside, NewFileIsPrivateWhileWrittenAndGetsItsModeAtTheClose) {
             Program program(watching);
             std::vector<mode_t> created;
             program.fileCalls.open = [&created, unnamedFiles](const char* name, int flags, mode_t mode) {
-                if (makesNewFile(flags)) created.push_back(mode);
                 if (!unnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
                     errno = EOPNOTSUPP;
                     return -1;
                 }
+                if (makesNewFile(flags)) created.push_back(mode);
                 return systemOpen(name, flags, mode);
             };
             const mode_t previous = ::umask(027);
@@ -159,7 +160,7 @@ TEST_F(ReportBeside, NewFileIsPrivateWhileWrittenAndGetsItsModeAtTheClose) {
                 EXPECT_EQ(statOf(dir.path() / beside[0]).st_mode & 0777, 0600u);
             }
             ASSERT_FALSE(created.empty());
-            for (const mode_t mode : created) EXPECT_EQ(mode, 0600u);
+            for (const mode_t mode : created) EXPECT_EQ(mode, unnamedFiles ? 0666u : 0600u);
             closeFile(program);
             ::umask(previous);
             EXPECT_EQ(dir.read("r.doc"), reportBytes());

@@ -1,0 +1,38 @@
+#pragma once
+// What a report's new file takes, at its close, so that it stands under its name exactly as
+// a plain write would have left it: from the file it replaces, that file's owner and group,
+// extended attributes (its access ACL among them) and mode; where it replaces nothing, what
+// the directory gives a new file (its default ACL where it has one, else the umask).
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+
+#include "file_system_calls.h"
+
+namespace zel {
+
+// Gives the file open on `to` the owner and group of `earlier`: 0, or the error number
+// (EPERM where only root could give the file away).
+int keepOwner(const FileSystemCalls& calls, int to, const struct stat& earlier);
+
+// Makes the extended attributes of the file open on `to` those of the file open on `from`:
+// each value copied, each attribute `from` lacks removed. 0, or the error number of the
+// first that could not be copied or removed (an attribute only a privileged process may
+// set, say); a file system without extended attributes has none to copy.
+int copyAttributes(const FileSystemCalls& calls, int from, int to);
+
+// The access a plain open gives a new file of the directory: the permission bits, and the
+// access ACL (the value of "system.posix_acl_access"; empty where the bits say it all).
+struct NewFileAccess {
+    mode_t mode = 0;
+    std::string acl;
+};
+NewFileAccess newFileAccess(const FileSystemCalls& calls, const std::string& directory);
+// Gives the file open on `fd` that access: 0, or the error number.
+int giveAccess(const FileSystemCalls& calls, int fd, const NewFileAccess& access);
+
+// What a new file asks for before the umask or a default ACL takes its part.
+inline constexpr mode_t NEW_FILE_MODE = 0666;
+
+}  // namespace zel
