@@ -158,7 +158,7 @@ bool accessFromDefault(std::string acl, mode_t mode, NewFileAccess& access) {
 }  // namespace
 
 int keepOwner(const FileSystemCalls& calls, int to, const struct stat& earlier) {
-    struct stat made{};
+    struct stat made {};
     if (calls.openStatus(to, &made) != 0) return errno;
     if (made.st_uid == earlier.st_uid && made.st_gid == earlier.st_gid) return 0;
     const uid_t owner = made.st_uid == earlier.st_uid ? static_cast<uid_t>(-1) : earlier.st_uid;
@@ -202,8 +202,7 @@ int giveAccess(const FileSystemCalls& calls, int fd, const NewFileAccess& access
     if (!access.acl.empty()) {
         if (calls.setAttribute(fd, ACCESS_ACL, access.acl.data(), access.acl.size()) != 0)
             return errno;
-    } else if (calls.removeAttribute(fd, ACCESS_ACL) != 0 && errno != ENODATA &&
-               errno != ENOTSUP) {
+    } else if (calls.removeAttribute(fd, ACCESS_ACL) != 0 && errno != ENODATA && errno != ENOTSUP) {
         return errno;
     }
     return calls.changeMode(fd, access.mode) == 0 ? 0 : errno;

@@ -1,10 +1,11 @@
 #include "input_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
-#include <unistd.h>
 
 namespace zel {
 
@@ -102,7 +103,8 @@ bool InputFile::has(std::size_t index) {
         }
         const char* fetched = window_.data() + before;
         if (const void* eof = std::memchr(fetched, END_OF_TEXT, static_cast<std::size_t>(n))) {
-            window_.resize(before + static_cast<std::size_t>(static_cast<const char*>(eof) - fetched));
+            window_.resize(before +
+                           static_cast<std::size_t>(static_cast<const char*>(eof) - fetched));
             release();
         }
     }

@@ -34,9 +34,9 @@ std::string uniqueLetters() {
     if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
         // Without the system's random bytes the process and the moment still tell two
         // writers apart; the exclusive create or link settles any clash left.
-        std::uint64_t mix = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
-                            static_cast<std::uint64_t>(
-                                std::chrono::steady_clock::now().time_since_epoch().count());
+        std::uint64_t mix =
+            static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         for (unsigned char& r : random) {
             r = static_cast<unsigned char>(mix);
             mix = mix >> 8 | mix << 56;
@@ -74,7 +74,7 @@ bool renameRefused(int error) { return error == EPERM || error == EACCES; }
 
 // The earlier file open on a descriptor, closed when it goes.
 class OpenEarlier {
-public:
+  public:
     OpenEarlier(const FileSystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
     OpenEarlier(const OpenEarlier&) = delete;
     OpenEarlier& operator=(const OpenEarlier&) = delete;
@@ -82,7 +82,7 @@ public:
         if (fd_ >= 0) calls_.close(fd_);
     }
 
-private:
+  private:
     const FileSystemCalls& calls_;
     int fd_;
 };
@@ -91,7 +91,7 @@ private:
 
 struct OwnedFile::Earlier {
     int fd = -1;  // the file under the name, open for writing; -1 where nothing stands
-    struct stat status{};
+    struct stat status {};
 };
 
 std::string directoryOf(const std::string& path) {
@@ -256,9 +256,9 @@ int OwnedFile::nameNew() {
 
 int OwnedFile::createHeld() {
     // A plain open's new file: the directory gives it its access.
-    const int fd = calls_.open(target_.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                               NEW_FILE_MODE);
+    const int fd =
+        calls_.open(target_.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, NEW_FILE_MODE);
     if (fd < 0) return errno;
     const int failure = writeOver(calls_, fd, pending_);
     calls_.close(fd);
@@ -276,8 +276,10 @@ int OwnedFile::replaceBeside(const Earlier& earlier) {
         const int failure = keepOwner(calls_, fd_, earlier.status);
         // Only root may give a file away: the earlier file keeps its owner by being written
         // where it stands.
-        if (failure == EPERM) over = true;
-        else if (failure != 0) return failure;
+        if (failure == EPERM)
+            over = true;
+        else if (failure != 0)
+            return failure;
     }
     // An attribute the new file cannot be given stays with the earlier file the same way.
     if (!over && copyAttributes(calls_, earlier.fd, fd_) != 0) over = true;
@@ -314,7 +316,8 @@ int OwnedFile::syncDirectory() {
     // report or the earlier file under the name, never neither. A directory this process
     // may not read cannot be synced, and some file systems sync no directory (EINVAL):
     // there the naming is as durable as the system makes it.
-    const int dir = calls_.open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int dir =
+        calls_.open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir < 0) return 0;
     int failure = 0;
     if (calls_.syncDirectory(dir) != 0 && errno != EINVAL) failure = errno;

@@ -23,7 +23,7 @@ constexpr mode_t PRIVATE_MODE = 0600;
 // on beyond the limit or cannot be read.
 std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path) {
     for (int i = 0; i < LINK_LIMIT; ++i) {
-        struct stat st{};
+        struct stat st {};
         if (calls.linkStatus(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
         const ssize_t n = calls.readLink(path.c_str(), link.data(), link.size());
@@ -47,7 +47,8 @@ struct NewFile {
 // and a kill leaves nothing), else, unless `unnamedOnly`, under a hidden name made for it
 // alone, its owner's alone (an existing file of that name is never opened).
 NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool unnamedOnly) {
-    const int fd = calls.open(directoryOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, NEW_FILE_MODE);
+    const int fd =
+        calls.open(directoryOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, NEW_FILE_MODE);
     if (fd >= 0) return {fd, "", 0};
     // A file system or kernel without unnamed files says so in one of these ways.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {-1, "", errno};
@@ -56,7 +57,8 @@ NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool
     made.error = claimHiddenName(
         target,
         [&](const char* name) {
-            made.fd = calls.open(name, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, PRIVATE_MODE);
+            made.fd =
+                calls.open(name, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, PRIVATE_MODE);
             return made.fd >= 0 ? 0 : errno;
         },
         made.hidden);
@@ -66,9 +68,10 @@ NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool
 // The name opened where it stands, as the plain open would (made when missing; a regular
 // file is written over at the close).
 OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& name) {
-    const int fd = calls.open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, NEW_FILE_MODE);
+    const int fd =
+        calls.open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, NEW_FILE_MODE);
     if (fd < 0) return {{}, errno, std::nullopt};
-    struct stat st{};
+    struct stat st {};
     if (calls.openStatus(fd, &st) == 0 && S_ISREG(st.st_mode))
         return {OwnedFile::heldFor(fd, calls), 0, std::nullopt};
     return {OwnedFile::streamed(fd, calls), 0, std::nullopt};
@@ -77,7 +80,7 @@ OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& 
 }  // namespace
 
 OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
-    struct stat st{};
+    struct stat st {};
     const bool exists = calls.status(name.c_str(), &st) == 0;
     if (exists && S_ISFIFO(st.st_mode)) {
         // A FIFO under the report's name would keep the program waiting for a reader for ever.
@@ -88,7 +91,7 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
     if ((exists && !S_ISREG(st.st_mode)) || (!exists && errno != ENOENT))
         return openWhereItStands(calls, name);
     const std::optional<std::string> target = followLinks(calls, name);
-    struct stat found{};
+    struct stat found {};
     const bool targetExists = target && calls.linkStatus(target->c_str(), &found) == 0;
     // A link that leads somewhere its text does not say (a process's descriptor under
     // /proc), or a file that changed under our eyes: only the plain open knows the file.
@@ -97,7 +100,8 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
         return openWhereItStands(calls, name);
     if (exists) {
         // An existing file the plain open could not write is refused as it would be.
-        const int earlier = calls.open(target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+        const int earlier =
+            calls.open(target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
         if (earlier < 0) return {{}, errno, std::nullopt};
         calls.close(earlier);
     }

@@ -20,8 +20,8 @@
 namespace zel {
 
 struct OpenedReport {
-    OwnedFile file;  // the open report, unless the open failed
-    int error = 0;   // the system's error number of a failed open
+    OwnedFile file;                    // the open report, unless the open failed
+    int error = 0;                     // the system's error number of a failed open
     std::optional<ErrorCode> refusal;  // a name refused before the system was asked
 };
 

@@ -39,7 +39,7 @@ int reserveRoom(const FileSystemCalls& calls, int fd, off_t size) {
 }
 
 int writeOverLocked(const FileSystemCalls& calls, int fd, std::string_view bytes) {
-    struct stat st{};
+    struct stat st {};
     if (calls.openStatus(fd, &st) != 0) return errno;
     const off_t earlier = st.st_size;
     const auto size = static_cast<off_t>(bytes.size());
