@@ -1,7 +1,8 @@
-// Every name the program opens for writing, links a report's file under or renames a report
-// to passes this check while the program logic runs: the fuzz targets give their programs
+// Every name the program opens for writing, links a report's file under, renames a report
+// to or removes passes this check while the program logic runs: the fuzz targets give their programs
 // these calls through the program's own seam for the file system.
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -30,6 +31,12 @@ int watchedRename(const char* from, const char* to) {
     return std::rename(from, to);
 }
 
+int watchedUnlink(const char* name) {
+    if (watchingWrites() && !staysInside(name))
+        finding(std::string("a file was removed outside the working directory: ") + name);
+    return ::unlink(name);
+}
+
 }  // namespace
 
 FileSystemCalls watchedFileCalls() {
@@ -37,6 +44,7 @@ FileSystemCalls watchedFileCalls() {
     calls.open = watchedOpen;
     calls.linkDescriptor = watchedLink;
     calls.rename = watchedRename;
+    calls.unlink = watchedUnlink;
     return calls;
 }
 
