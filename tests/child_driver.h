@@ -1,12 +1,15 @@
 #pragma once
-// The headless driver run as a child process in the current directory, for faults that live
-// outside the process: a limit on its address space or its files' size, the file system's
-// permissions, its peak memory, a report held open while the test acts: one runner for
-// them all (only the driver's own command line is tried through the shell, in
-// headless_driver_test.cpp). Every wait on the child is bounded by its time limit, so a
-// program that waits for ever fails the test instead of holding it.
+// The tests' child processes, all started here: the headless driver run in the current
+// directory, for faults that live outside the process (a limit on its address space or its
+// files' size, the file system's permissions, its peak memory, a report held open while the
+// test acts), and a body of the test's own run in a child for what is the process's (its
+// limits, its signals' handlers, its user, its mounts). Only the driver's own command line
+// is tried through the shell, in headless_driver_test.cpp. Every wait on a child is bounded
+// by its time limit, so a program that waits for ever fails the test instead of holding it.
+#include <cxxabi.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -18,10 +21,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -45,16 +52,20 @@ inline constexpr bool SANITIZED = false;
 // The time CTest gives each test (CMakeLists.txt). A test's own limits stay well inside it,
 // so that a run that hangs is reported by the test, in its words, before CTest stops it.
 inline constexpr std::chrono::seconds TEST_TIME_LIMIT{ZEL_TEST_TIMEOUT};
+// A child's, from its start to its end: a third of the test's own, so that a test may wait
+// out more than one child.
+inline constexpr std::chrono::seconds CHILD_TIME_LIMIT = TEST_TIME_LIMIT / 3;
 
 struct ChildRun {
-    // Why the driver never ran (the child could not become nobody, reach the driver or
-    // its working directory, or exec it), in words; empty when it ran.
+    // Why the child never got to its work (no pipe or fork; for the driver, the child could
+    // not become nobody, reach the driver or its working directory, or exec it), in words;
+    // empty when it ran.
     std::string startFailure;
     bool finished = false;  // ended by itself within the time limit
     int status = -1;        // its exit status when it exited
     int signal = 0;         // the signal that ended it, if one did
     std::string screens;    // every screen it recorded, when they were kept
-    std::string errors;     // its standard error: the dialogs
+    std::string errors;     // its standard error: the driver's dialogs
     long peakKilobytes = 0; // its largest resident size
     std::chrono::steady_clock::duration took{};
 };
@@ -75,9 +86,8 @@ struct ChildOptions {
     std::optional<rlim_t> fileSize;
     // A test run by root runs the driver as nobody, whom the file system's permissions bind.
     bool unprivileged = false;
-    // From the start to the end of the child; a third of the test's own, so that a test
-    // may wait out more than one child.
-    std::chrono::seconds timeLimit = TEST_TIME_LIMIT / 3;
+    // From the start to the end of the child.
+    std::chrono::seconds timeLimit = CHILD_TIME_LIMIT;
 };
 
 // The user and group ids of nobody.
@@ -128,42 +138,37 @@ private:
     std::string path_, failure_;
 };
 
-// zel-headless with the keys, started in the current directory. Its standard error (and
-// its screens, when kept) are read while the test waits on it; a child still running when
-// the object goes is killed.
-class ChildDriver {
+// A child process of the test under a time limit counted from its start: its standard error
+// (and its standard output, when kept) is read while the test waits on it, every wait is
+// bounded by the limit, and a child still running at the limit, or when the object goes, is
+// killed. The driver's runs and runInChild's bodies both start theirs here.
+class ChildProcess {
 public:
-    explicit ChildDriver(const std::string& keys, const ChildOptions& options = {})
-        : start_(std::chrono::steady_clock::now()), deadline_(start_ + options.timeLimit) {
-        const bool asNobody = options.unprivileged && ::geteuid() == 0;
-        std::string driver = ZEL_HEADLESS;
-        if (asNobody) {
-            copy_.emplace();
-            if (copy_->path().empty()) {
-                failStart(copy_->failure());
-                return;
+    // `who` names the child in a failure: "the driver", "the child".
+    ChildProcess(std::string who, std::chrono::seconds timeLimit)
+        : who_(std::move(who)),
+          start_(std::chrono::steady_clock::now()),
+          deadline_(start_ + timeLimit) {}
+    ~ChildProcess() {
+        closeAll();
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
             }
-            driver = copy_->path();
         }
-        const std::string clock = std::to_string(options.timer);
-        std::vector<const char*> argv = {driver.c_str(), "--keys", keys.c_str(), "--timer", clock.c_str(),
-                                         "--answer", options.answer.c_str()};
-        if (options.keepScreens) argv.insert(argv.end(), {"--screens", "/dev/stdout"});
-        if (options.holdReport) argv.push_back("--hold-report");
-        argv.push_back(nullptr);
-        // What the child says, before it would exec, when it cannot: these words, then the
-        // system's.
-        const std::string asWhom = asNobody ? " as nobody" : "";
-        const std::string cannotBecome = "cannot become nobody: ";
-        const std::string cannotEnter = "nobody cannot search its working directory " +
-                                        std::filesystem::current_path().string() + ": ";
-        const std::string cannotLimit = "cannot set the resource limit: ";
-        const std::string cannotExec = "cannot run " + driver + asWhom + ": ";
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // Forks. The child gets its standard error on a pipe to this object, its standard output
+    // too when `keepOutput`, its standard input from writeInput() when `takeInput`; then it
+    // runs `inChild`, which never returns, given the descriptor on which it says why it could
+    // not start (those words become ChildRun::startFailure).
+    void start(bool keepOutput, bool takeInput, const std::function<void(int told)>& inChild) {
         int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, told[2] = {-1, -1};
         if (::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(told, O_CLOEXEC) != 0 ||
-            (options.keepScreens && ::pipe2(out, O_CLOEXEC) != 0) ||
-            (options.holdReport && ::pipe2(in, O_CLOEXEC) != 0)) {
+            (keepOutput && ::pipe2(out, O_CLOEXEC) != 0) ||
+            (takeInput && ::pipe2(in, O_CLOEXEC) != 0)) {
             failStart(std::string("pipe: ") + std::strerror(errno));
             for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], told[0], told[1]})
                 if (fd >= 0) ::close(fd);
@@ -171,35 +176,11 @@ public:
         }
         pid_ = ::fork();
         if (pid_ == 0) {
-            // The words were made before the fork; the child only writes them, and the
-            // system's reason after them.
-            auto fail = [&](const std::string& words, int status) {
-                const char* system = std::strerror(errno);
-                [[maybe_unused]] ssize_t n = ::write(told[1], words.data(), words.size());
-                n = ::write(told[1], system, std::strlen(system));
-                ::_exit(status);
-            };
-            if (options.holdReport) ::dup2(in[0], 0);
+            if (takeInput) ::dup2(in[0], 0);
             ::dup2(err[1], 2);
-            ::dup2(options.keepScreens ? out[1] : ::open("/dev/null", O_WRONLY), 1);
-            std::signal(SIGXFSZ, SIG_DFL);
-            if (asNobody) {
-                // Root's supplementary groups would otherwise stay with the child and open
-                // what is closed to nobody.
-                if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
-                    fail(cannotBecome, 122);
-                if (::access(".", X_OK) != 0) fail(cannotEnter, 123);
-            }
-            if (options.addressSpace) {
-                const rlimit limit{*options.addressSpace, *options.addressSpace};
-                if (::setrlimit(RLIMIT_AS, &limit) != 0) fail(cannotLimit, 120);
-            }
-            if (options.fileSize) {
-                const rlimit limit{*options.fileSize, *options.fileSize};
-                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) fail(cannotLimit, 120);
-            }
-            ::execv(driver.c_str(), const_cast<char* const*>(argv.data()));
-            fail(cannotExec, 121);
+            if (keepOutput) ::dup2(out[1], 1);
+            inChild(told[1]);
+            ::_exit(127);
         }
         const int forkError = errno;
         for (int fd : {in[0], out[1], err[1], told[1]})
@@ -213,76 +194,7 @@ public:
         input_ = in[1];
         pipes_ = {err[0], out[0], told[0]};
     }
-
-    ~ChildDriver() {
-        closeAll();
-        if (pid_ > 0 && !reaped_) {
-            ::kill(pid_, SIGKILL);
-            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
-    ChildDriver(const ChildDriver&) = delete;
-    ChildDriver& operator=(const ChildDriver&) = delete;
-
-    // Whether the driver said, within its time limit, that it holds its report.
-    bool awaitHeld() {
-        while (result_.errors.find("zel-headless: report held\n") == std::string::npos) {
-            if (readSome()) continue;
-            if (!result_.startFailure.empty() || !told_.empty())
-                ADD_FAILURE() << "the driver did not run: " << result_.startFailure << told_;
-            return false;
-        }
-        return true;
-    }
-    // A line on the driver's standard input: the held report goes on.
-    void release() {
-        if (input_ < 0 || ::write(input_, "\n", 1) != 1) ADD_FAILURE() << "the driver took no line";
-    }
-    void signal(int s) {
-        if (pid_ > 0 && !reaped_) ::kill(pid_, s);
-    }
-    // What the driver said on standard error so far.
-    const std::string& errors() const { return result_.errors; }
-
-    // The run once the driver ended, everything it said read; a driver still running at
-    // its time limit is killed, and the run is not `finished`. A driver that never ran adds
-    // a failure that says why.
-    ChildRun awaitEnd() {
-        while (readSome()) {
-        }
-        if (pid_ > 0 && !reaped_) {
-            int raw = 0;
-            rusage usage{};
-            bool overdue = false;
-            for (;;) {
-                const pid_t done = ::wait4(pid_, &raw, WNOHANG, &usage);
-                if (done == pid_ || (done < 0 && errno != EINTR)) break;
-                if (std::chrono::steady_clock::now() >= deadline_) {
-                    overdue = true;
-                    ::kill(pid_, SIGKILL);
-                    while (::wait4(pid_, &raw, 0, &usage) < 0 && errno == EINTR) {
-                    }
-                    break;
-                }
-                ::poll(nullptr, 0, 10);
-            }
-            reaped_ = true;
-            result_.took = std::chrono::steady_clock::now() - start_;
-            result_.finished = !overdue;
-            if (WIFEXITED(raw)) result_.status = WEXITSTATUS(raw);
-            if (WIFSIGNALED(raw)) result_.signal = WTERMSIG(raw);
-            result_.peakKilobytes = usage.ru_maxrss;
-            // The child's words stand where it could not start the driver, not its status.
-            if (!told_.empty()) result_.startFailure = told_;
-            closeAll();
-        }
-        if (!result_.startFailure.empty())
-            ADD_FAILURE() << "the driver did not run: " << result_.startFailure;
-        return result_;
-    }
-
-private:
+    // Why the child was never started, in words.
     void failStart(const std::string& why) { result_.startFailure = why; }
 
     // Reads what comes on the open pipes, waiting until the deadline; false once every
@@ -316,26 +228,235 @@ private:
         return true;
     }
 
+    // Bytes on the child's standard input; false when they could not all go.
+    bool writeInput(const std::string& bytes) {
+        return input_ >= 0 &&
+               ::write(input_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    void signal(int s) {
+        if (pid_ > 0 && !reaped_) ::kill(pid_, s);
+    }
+    // What the child said on standard error so far.
+    const std::string& errors() const { return result_.errors; }
+    // Why the child could not start, as far as known so far: empty while nothing says so.
+    std::string startFailure() const { return result_.startFailure + told_; }
+
+    // The run once the child ended, everything it said read; a child still running at its
+    // time limit is killed, and the run is not `finished`. A child that never got to its
+    // work adds a failure that says why.
+    ChildRun awaitEnd() {
+        while (readSome()) {
+        }
+        if (pid_ > 0 && !reaped_) {
+            int raw = 0;
+            rusage usage{};
+            bool overdue = false;
+            for (;;) {
+                const pid_t done = ::wait4(pid_, &raw, WNOHANG, &usage);
+                if (done == pid_ || (done < 0 && errno != EINTR)) break;
+                if (std::chrono::steady_clock::now() >= deadline_) {
+                    overdue = true;
+                    ::kill(pid_, SIGKILL);
+                    while (::wait4(pid_, &raw, 0, &usage) < 0 && errno == EINTR) {
+                    }
+                    break;
+                }
+                ::poll(nullptr, 0, 10);
+            }
+            reaped_ = true;
+            result_.took = std::chrono::steady_clock::now() - start_;
+            result_.finished = !overdue;
+            if (WIFEXITED(raw)) result_.status = WEXITSTATUS(raw);
+            if (WIFSIGNALED(raw)) result_.signal = WTERMSIG(raw);
+            result_.peakKilobytes = usage.ru_maxrss;
+            // The child's words stand where it could not start, not its status.
+            if (!told_.empty()) result_.startFailure = told_;
+            closeAll();
+        }
+        if (!result_.startFailure.empty())
+            ADD_FAILURE() << who_ << " did not run: " << result_.startFailure;
+        return result_;
+    }
+
+private:
     void closeAll() {
         for (int& fd : pipes_)
             if (fd >= 0) ::close(std::exchange(fd, -1));
         if (input_ >= 0) ::close(std::exchange(input_, -1));
     }
 
+    std::string who_;
     std::chrono::steady_clock::time_point start_, deadline_;
-    std::optional<DriverCopy> copy_;
     pid_t pid_ = -1;
     bool reaped_ = false;
     int input_ = -1;
-    // The child's standard error, its screens, and the words it says when it cannot start.
+    // The child's standard error, its standard output, and the words it says when it
+    // cannot start.
     std::array<int, 3> pipes_{-1, -1, -1};
     std::string told_;
     ChildRun result_;
 };
 
+// zel-headless with the keys, started in the current directory. Its standard error (and
+// its screens, when kept) are read while the test waits on it; a child still running when
+// the object goes is killed.
+class ChildDriver {
+public:
+    explicit ChildDriver(const std::string& keys, const ChildOptions& options = {})
+        : process_("the driver", options.timeLimit) {
+        const bool asNobody = options.unprivileged && ::geteuid() == 0;
+        std::string driver = ZEL_HEADLESS;
+        if (asNobody) {
+            copy_.emplace();
+            if (copy_->path().empty()) {
+                process_.failStart(copy_->failure());
+                return;
+            }
+            driver = copy_->path();
+        }
+        const std::string clock = std::to_string(options.timer);
+        std::vector<const char*> argv = {driver.c_str(), "--keys", keys.c_str(), "--timer", clock.c_str(),
+                                         "--answer", options.answer.c_str()};
+        if (options.keepScreens) argv.insert(argv.end(), {"--screens", "/dev/stdout"});
+        if (options.holdReport) argv.push_back("--hold-report");
+        argv.push_back(nullptr);
+        // What the child says, before it would exec, when it cannot: these words, then the
+        // system's.
+        const std::string asWhom = asNobody ? " as nobody" : "";
+        const std::string cannotBecome = "cannot become nobody: ";
+        const std::string cannotGiveScreens = "cannot give nobody the pipe of its screens: ";
+        const std::string cannotEnter = "nobody cannot search its working directory " +
+                                        std::filesystem::current_path().string() + ": ";
+        const std::string cannotLimit = "cannot set the resource limit: ";
+        const std::string cannotExec = "cannot run " + driver + asWhom + ": ";
+
+        process_.start(options.keepScreens, options.holdReport, [&](int told) {
+            // The words were made before the fork; the child only writes them, and the
+            // system's reason after them.
+            auto fail = [&](const std::string& words, int status) {
+                const char* system = std::strerror(errno);
+                [[maybe_unused]] ssize_t n = ::write(told, words.data(), words.size());
+                n = ::write(told, system, std::strlen(system));
+                ::_exit(status);
+            };
+            if (!options.keepScreens) ::dup2(::open("/dev/null", O_WRONLY), 1);
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (asNobody) {
+                // The driver opens its screens' pipe anew, by /dev/stdout, which a pipe of
+                // root's refuses to nobody.
+                if (options.keepScreens && ::fchown(1, NOBODY, NOBODY) != 0)
+                    fail(cannotGiveScreens, 122);
+                // Root's supplementary groups would otherwise stay with the child and open
+                // what is closed to nobody.
+                if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
+                    fail(cannotBecome, 122);
+                if (::access(".", X_OK) != 0) fail(cannotEnter, 123);
+            }
+            if (options.addressSpace) {
+                const rlimit limit{*options.addressSpace, *options.addressSpace};
+                if (::setrlimit(RLIMIT_AS, &limit) != 0) fail(cannotLimit, 120);
+            }
+            if (options.fileSize) {
+                const rlimit limit{*options.fileSize, *options.fileSize};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) fail(cannotLimit, 120);
+            }
+            ::execv(driver.c_str(), const_cast<char* const*>(argv.data()));
+            fail(cannotExec, 121);
+        });
+    }
+    ChildDriver(const ChildDriver&) = delete;
+    ChildDriver& operator=(const ChildDriver&) = delete;
+
+    // Whether the driver said, within its time limit, that it holds its report.
+    bool awaitHeld() {
+        while (process_.errors().find("zel-headless: report held\n") == std::string::npos) {
+            if (process_.readSome()) continue;
+            if (!process_.startFailure().empty())
+                ADD_FAILURE() << "the driver did not run: " << process_.startFailure();
+            return false;
+        }
+        return true;
+    }
+    // A line on the driver's standard input: the held report goes on.
+    void release() {
+        if (!process_.writeInput("\n")) ADD_FAILURE() << "the driver took no line";
+    }
+    void signal(int s) { process_.signal(s); }
+    // What the driver said on standard error so far.
+    const std::string& errors() const { return process_.errors(); }
+
+    // The run once the driver ended (see ChildProcess::awaitEnd).
+    ChildRun awaitEnd() { return process_.awaitEnd(); }
+
+private:
+    // Declared first, so that it goes after the driver run from it was killed.
+    std::optional<DriverCopy> copy_;
+    ChildProcess process_;
+};
+
 // Runs zel-headless with the keys in the current directory, to its end or its time limit.
 inline ChildRun runHeadlessChild(const std::string& keys, const ChildOptions& options = {}) {
     return ChildDriver(keys, options).awaitEnd();
+}
+
+// The statuses with which a child of runInChild ends when its body did not end as it should:
+// an exception left the body, or the body recorded a test failure (an EXPECT in it), which
+// the child's own copy of the test would otherwise keep to itself.
+inline constexpr int CHILD_THREW = 124;
+inline constexpr int CHILD_FAILED = 125;
+
+// The type of the exception being handled, readable.
+inline std::string thrownType() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type) return "unknown";
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    const std::string name = status == 0 && readable ? readable : type->name();
+    std::free(readable);
+    return name;
+}
+
+// Runs `body` in a child process of its own, in the current directory, to its end or its
+// time limit; the child exits with what `body` returns, and its standard error comes back
+// in ChildRun::errors. The child never goes back into the test suite: an exception that
+// leaves `body` is named on its standard error and ends it with CHILD_THREW, a test failure
+// recorded in it ends it with CHILD_FAILED, and either adds a failure here with the child's
+// words. Whether it finished in time, its exit status or its signal are the run's.
+inline ChildRun runInChild(const std::function<int()>& body,
+                           std::chrono::seconds timeLimit = CHILD_TIME_LIMIT) {
+    ChildProcess child("the child", timeLimit);
+    child.start(false, false, [&](int) {
+        auto say = [](const std::string& words) {
+            const std::string line = "zel-tests child: " + words + "\n";
+            [[maybe_unused]] const ssize_t n = ::write(2, line.data(), line.size());
+        };
+        int status = CHILD_THREW;
+        ::testing::TestPartResultArray recorded;
+        try {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &recorded);
+            status = body();
+        } catch (const std::exception& e) {
+            say("exception " + thrownType() + ": " + e.what());
+        } catch (...) {
+            say("exception " + thrownType());
+        }
+        for (int i = 0; i < recorded.size(); ++i) {
+            const ::testing::TestPartResult& result = recorded.GetTestPartResult(i);
+            if (!result.failed()) continue;
+            say(std::string(result.file_name() ? result.file_name() : "") + ":" +
+                std::to_string(result.line_number()) + ": " + result.message());
+            if (status != CHILD_THREW) status = CHILD_FAILED;
+        }
+        ::_exit(status);
+    });
+    const ChildRun run = child.awaitEnd();
+    if (run.finished && run.signal == 0 && run.status == CHILD_THREW)
+        ADD_FAILURE() << "an exception ended the child:\n" << run.errors;
+    if (run.finished && run.signal == 0 && run.status == CHILD_FAILED)
+        ADD_FAILURE() << "the child recorded a failure:\n" << run.errors;
+    return run;
 }
 
 }  // namespace zel::testing

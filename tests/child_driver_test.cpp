@@ -1,6 +1,7 @@
 // The child runner itself (child_driver.h): a run as nobody really is nobody's, whatever
 // groups the test holds and wherever the build lies, and a driver that cannot start says
-// why in words.
+// why in words; a body run in a child reports how it ended, and never goes on into the rest
+// of the suite in the child.
 #include "child_driver.h"
 
 #include <gtest/gtest-spi.h>
@@ -9,8 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,6 +114,87 @@ TEST(ChildDriver, ARunAsNobodyThatCannotStartSaysWhy) {
         EXPECT_NE(run.startFailure.find("as nobody: Permission denied"), std::string::npos) << run.startFailure;
         EXPECT_FALSE(run.finished && run.status == 0);
     }
+}
+
+// How a body ended comes back: its status, the signal that ended it, its standard error.
+TEST(RunInChild, ReportsHowTheBodyEnded) {
+    const testing::ChildRun exited = testing::runInChild([] {
+        [[maybe_unused]] const ssize_t n = ::write(2, "said", 4);
+        return 7;
+    });
+    EXPECT_TRUE(exited.finished && exited.signal == 0);
+    EXPECT_EQ(exited.status, 7);
+    EXPECT_EQ(exited.errors, "said");
+    const testing::ChildRun signalled = testing::runInChild([] { return std::raise(SIGTERM); });
+    EXPECT_TRUE(signalled.finished);
+    EXPECT_EQ(signalled.signal, SIGTERM);
+}
+
+// The body's process is the child's alone: what it changes stays there.
+TEST(RunInChild, TheBodyChangesOnlyTheChild) {
+    int value = 1;
+    const testing::ChildRun run = testing::runInChild([&value] {
+        value = 2;
+        return value;
+    });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(value, 1);
+}
+
+struct NoStandardException {};
+
+// An exception that leaves the body ends the child there, named, with its own status: the
+// child never returns into the test (which would run the rest of the suite a second time in
+// the child), and the test here fails with the child's words.
+TEST(RunInChild, AnExceptionEndsTheChildThere) {
+    struct Case {
+        const char* what;
+        std::function<int()> body;
+        std::string said;
+    } cases[] = {
+        {"a standard one", []() -> int { throw std::runtime_error("out of bounds"); },
+         "zel-tests child: exception std::runtime_error: out of bounds\n"},
+        {"of another kind", []() -> int { throw NoStandardException{}; },
+         "zel-tests child: exception zel::(anonymous namespace)::NoStandardException\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Were the child to return into the test, its next line would write here.
+        testing::ChildRun run;
+        EXPECT_NONFATAL_FAILURE(run = testing::runInChild([&c] {
+                                    const int status = c.body();
+                                    [[maybe_unused]] const ssize_t n = ::write(2, "went on", 7);
+                                    return status;
+                                }),
+                                "an exception ended the child");
+        EXPECT_TRUE(run.finished && run.signal == 0);
+        EXPECT_EQ(run.status, testing::CHILD_THREW);
+        EXPECT_EQ(run.errors, c.said);
+    }
+}
+
+// A test failure recorded in the child (an EXPECT in the body) fails the test here too.
+TEST(RunInChild, AFailureInTheChildFailsTheTest) {
+    testing::ChildRun run;
+    EXPECT_NONFATAL_FAILURE(run = testing::runInChild([] {
+                                EXPECT_EQ(1 + 1, 3) << "sum in the child";
+                                return 0;
+                            }),
+                            "the child recorded a failure");
+    EXPECT_EQ(run.status, testing::CHILD_FAILED);
+    EXPECT_NE(run.errors.find("sum in the child"), std::string::npos) << run.errors;
+}
+
+// A body still running at its time limit is killed, and the run is not finished.
+TEST(RunInChild, ABodyPastItsTimeLimitIsKilled) {
+    const testing::ChildRun run = testing::runInChild(
+        [] {
+            for (;;) ::pause();
+            return 0;
+        },
+        std::chrono::seconds(0));
+    EXPECT_FALSE(run.finished);
+    EXPECT_EQ(run.signal, SIGKILL);
 }
 
 }  // namespace

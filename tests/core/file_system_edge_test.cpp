@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -27,17 +26,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The driver with its screens and dialogs kept, under an optional file-size limit, as
-// nobody when `unprivileged` (see runHeadlessChild).
+// nobody when `unprivileged` (see runHeadlessChild), within the build's limit for a child.
 testing::ChildRun runDriver(const std::string& keys, const std::string& answer,
                             std::optional<rlim_t> fileSizeLimit = std::nullopt,
-                            std::chrono::seconds timeLimit = testing::ChildOptions().timeLimit,
                             bool unprivileged = false) {
     testing::ChildOptions options;
     options.answer = answer;
     options.keepScreens = true;
     options.fileSize = fileSizeLimit;
     options.unprivileged = unprivileged;
-    options.timeLimit = timeLimit;
     return testing::runHeadlessChild(keys, options);
 }
 
@@ -83,6 +80,25 @@ const std::string ACCESS_ERROR = "Unhandled Error #75|Path/File access error";
 const std::string PERMISSION_DENIED = "Unhandled Error #70|Permission denied";
 const std::string DEVICE_UNAVAILABLE = "Unhandled Error #68|Device unavailable";
 const std::string BAD_FILE_NUMBER = "Unhandled Error #52|Bad file name or number";
+
+// How a run goes on from its first dialog, `shown` being its dialogs, as that was answered:
+// No ends the run there, with status 3 and no other dialog; Yes takes it on to the main menu
+// with status 0, every later dialog the 52 of the sheet's file that is not open, and at
+// least one of them where `laterRefused`.
+void expectGoesOnAsAnswered(const testing::ChildRun& run, const std::vector<std::string>& shown,
+                            const std::string& answer, bool laterRefused = false) {
+    if (answer == "no") {
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(shown.size(), 1u);
+        return;
+    }
+    EXPECT_EQ(run.status, 0);
+    if (laterRefused) {
+        EXPECT_GT(shown.size(), 1u);
+    }
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
+    EXPECT_TRUE(endsAtMainMenu(run.screens));
+}
 
 struct Sheet {
     const char* what;
@@ -140,15 +156,11 @@ TEST_F(RefusedReport, FileSizeLimitRaisesTheErrorOnceAndKeepsTheEarlierSheet) {
                 const testing::ChildRun run = runDriver(sheet.keys, answer, limit.bytes);
                 ASSERT_TRUE(run.finished) << "the program did not end by itself (status "
                                           << run.status << ")";
-                EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{ACCESS_ERROR});
+                const std::vector<std::string> shown = dialogs(run.errors);
+                EXPECT_EQ(shown, std::vector<std::string>{ACCESS_ERROR});
                 EXPECT_EQ(dir.read(ref.name), earlier);
                 EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
-                if (std::string(answer) == "no") {
-                    EXPECT_EQ(run.status, 3);
-                } else {
-                    EXPECT_EQ(run.status, 0);
-                    EXPECT_TRUE(endsAtMainMenu(run.screens));
-                }
+                expectGoesOnAsAnswered(run, shown, answer);
             }
         }
         fs::remove(dir.path() / ref.name);
@@ -166,14 +178,10 @@ TEST_F(RefusedReport, FullDeviceRaisesTheErrorAtTheFirstBlock) {
             SCOPED_TRACE(answer);
             const testing::ChildRun run = runDriver(sheet.keys, answer);
             ASSERT_TRUE(run.finished);
-            EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{ACCESS_ERROR});
+            const std::vector<std::string> shown = dialogs(run.errors);
+            EXPECT_EQ(shown, std::vector<std::string>{ACCESS_ERROR});
             EXPECT_TRUE(fs::is_symlink(dir.path() / ref.name));
-            if (std::string(answer) == "no") {
-                EXPECT_EQ(run.status, 3);
-            } else {
-                EXPECT_EQ(run.status, 0);
-                EXPECT_TRUE(endsAtMainMenu(run.screens));
-            }
+            expectGoesOnAsAnswered(run, shown, answer);
         }
         fs::remove(dir.path() / ref.name);
     }
@@ -204,21 +212,12 @@ TEST_F(RefusedReport, SheetNameThatIsAFifoIsRefused) {
         ASSERT_EQ(::mkfifo((dir.path() / ref.name).c_str(), 0644), 0);
         for (const char* answer : {"no", "yes"}) {
             SCOPED_TRACE(answer);
-            const testing::ChildRun run =
-                runDriver(sheet.keys, answer, std::nullopt, std::chrono::seconds(20));
+            const testing::ChildRun run = runDriver(sheet.keys, answer);
             ASSERT_TRUE(run.finished) << "the program hung on the sheet's name";
             const std::vector<std::string> shown = dialogs(run.errors);
             ASSERT_FALSE(shown.empty());
             EXPECT_EQ(shown.front(), ACCESS_ERROR);
-            if (std::string(answer) == "no") {
-                EXPECT_EQ(run.status, 3);
-                EXPECT_EQ(shown.size(), 1u);
-            } else {
-                EXPECT_EQ(run.status, 0);
-                for (std::size_t i = 1; i < shown.size(); ++i)
-                    EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
-                EXPECT_TRUE(endsAtMainMenu(run.screens));
-            }
+            expectGoesOnAsAnswered(run, shown, answer);
         }
         fs::remove(dir.path() / ref.name);
     }
@@ -258,8 +257,7 @@ TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
                 fs::permissions(dir.path() / ref.name, *c.file);
             }
             fs::permissions(dir.path(), c.directory);
-            const testing::ChildRun run =
-                runDriver(sheet.keys, answer, std::nullopt, testing::ChildOptions().timeLimit, true);
+            const testing::ChildRun run = runDriver(sheet.keys, answer, std::nullopt, true);
             fs::permissions(dir.path(), open);
             ASSERT_TRUE(run.startFailure.empty() && run.finished);
             EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
@@ -272,15 +270,7 @@ TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
             const std::vector<std::string> shown = dialogs(run.errors);
             ASSERT_FALSE(shown.empty());
             EXPECT_EQ(shown.front(), PERMISSION_DENIED);
-            if (std::string(answer) == "no") {
-                EXPECT_EQ(run.status, 3);
-                EXPECT_EQ(shown.size(), 1u);
-            } else {
-                EXPECT_EQ(run.status, 0);
-                EXPECT_GT(shown.size(), 1u);
-                for (std::size_t i = 1; i < shown.size(); ++i)
-                    EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
-            }
+            expectGoesOnAsAnswered(run, shown, answer, true);
             if (c.file)
                 EXPECT_EQ(dir.read(ref.name), earlier);
             else
@@ -306,8 +296,7 @@ TEST_F(RefusedReport, ClosedDirectoryUnderAFileSizeLimitKeepsTheEarlierSheet) {
             dir.write(ref.name, earlier);
             fs::permissions(dir.path() / ref.name, fs::perms(0666));
             fs::permissions(dir.path(), root ? fs::perms(0755) : fs::perms(0555));
-            const testing::ChildRun run =
-                runDriver(sheet.keys, answer, limit, testing::ChildOptions().timeLimit, true);
+            const testing::ChildRun run = runDriver(sheet.keys, answer, limit, true);
             fs::permissions(dir.path(), fs::perms(0755));
             ASSERT_TRUE(run.startFailure.empty()) << run.startFailure;
             ASSERT_TRUE(run.finished);
@@ -481,7 +470,7 @@ TEST_F(InputFile, OptionsFileThatIsNoRegularFileIsRefused) {
         const fs::path options = dir.path() / "VERSION.TXT";
         fs::remove(options);
         c.make(options);
-        const testing::ChildRun run = runDriver("", "yes", std::nullopt, std::chrono::seconds(20));
+        const testing::ChildRun run = runDriver("", "yes");
         ASSERT_TRUE(run.finished) << "the program hung on its options file";
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(dialogs(run.errors),
@@ -496,7 +485,7 @@ TEST_F(InputFile, OptionsFileThatIsNoRegularFileIsRefused) {
 TEST_F(InputFile, OwnRecordThatIsAFifoIsRefused) {
     fs::remove(dir.path() / "ZEL RPG Character.DAT");
     ASSERT_EQ(::mkfifo((dir.path() / "ZEL RPG Character.DAT").c_str(), 0644), 0);
-    const testing::ChildRun run = runDriver("2{Enter}", "yes", std::nullopt, std::chrono::seconds(20));
+    const testing::ChildRun run = runDriver("2{Enter}", "yes");
     ASSERT_TRUE(run.finished) << "the program hung on the own record";
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> shown = dialogs(run.errors);
@@ -505,7 +494,7 @@ TEST_F(InputFile, OwnRecordThatIsAFifoIsRefused) {
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
     EXPECT_TRUE(endsAtMainMenu(run.screens));
     // Answering No to the refusal ends the run there.
-    const testing::ChildRun ended = runDriver("2{Enter}", "no", std::nullopt, std::chrono::seconds(20));
+    const testing::ChildRun ended = runDriver("2{Enter}", "no");
     ASSERT_TRUE(ended.finished);
     EXPECT_EQ(ended.status, 3);
     EXPECT_EQ(dialogs(ended.errors), std::vector<std::string>{ACCESS_ERROR});

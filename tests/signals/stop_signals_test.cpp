@@ -4,33 +4,31 @@
 // process by itself. Signals are raised on the child's own thread, so each is handled
 // before the next line runs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 
+#include "child_driver.h"
 #include "signals/stop_signals.h"
 
 namespace zel {
 namespace {
 
-// How a child that runs `body` and then exits with 0 ended: its wait status.
-int endOf(const std::function<void()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
+// How a child that runs `body` and then exits with 0 ended.
+testing::ChildRun endOf(const std::function<void()>& body) {
+    return testing::runInChild([&body] {
         body();
-        ::_exit(0);
-    }
-    int raw = 0;
-    ::waitpid(child, &raw, 0);
-    return raw;
+        return 0;
+    });
 }
 
-std::string describe(int raw) {
-    if (WIFSIGNALED(raw)) return std::string("ended by ") + strsignal(WTERMSIG(raw));
-    return "exited with " + std::to_string(WEXITSTATUS(raw));
+std::string describe(const testing::ChildRun& run) {
+    if (!run.finished) return "still running at its time limit";
+    if (run.signal != 0) return std::string("ended by ") + strsignal(run.signal);
+    return "exited with " + std::to_string(run.status);
 }
 
 TEST(StopSignals, HowTheProcessEnds) {
@@ -76,11 +74,11 @@ TEST(StopSignals, HowTheProcessEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int raw = endOf(c.body);
+        const testing::ChildRun run = endOf(c.body);
         if (c.signal == 0)
-            EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << describe(raw);
+            EXPECT_TRUE(run.finished && run.signal == 0 && run.status == 0) << describe(run);
         else
-            EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == c.signal) << describe(raw);
+            EXPECT_TRUE(run.finished && run.signal == c.signal) << describe(run);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "child_driver.h"
 #include "core/files.h"
 #include "scenario.h"
 
@@ -309,27 +309,25 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
 // child process with a mount namespace of its own, so nothing outlives the test): the
 // earlier sheet stays byte for byte, the failure is said once at the open.
 TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemLeavesTheEarlierFile) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        auto say = [&](const std::string& what, int code) {
-            [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], what.data(), what.size());
-            ::_exit(code);
+    const testing::ChildRun run = testing::runInChild([&] {
+        auto say = [](const std::string& what, int code) {
+            [[maybe_unused]] const ssize_t n = ::write(2, what.data(), what.size());
+            return code;
         };
         const fs::path volume = dir.path() / "volume";
         fs::create_directory(volume);
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") != 0)
-            say(std::string("cannot mount a small file system here: ") + std::strerror(errno), 2);
-        if (::chdir(volume.c_str()) != 0) say("cannot enter the volume", 1);
+            return say(
+                std::string("cannot mount a small file system here: ") + std::strerror(errno), 2);
+        if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
         const std::string sheet(8000, 's');
         {
             std::FILE* f = std::fopen("r.doc", "wb");
-            if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() || std::fclose(f) != 0)
-                say("cannot write the earlier sheet", 1);
+            if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
+                std::fclose(f) != 0)
+                return say("cannot write the earlier sheet", 1);
         }
         // Every inode and every block taken.
         for (int i = 0; ::open(("filler" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600) >= 0; ++i) {
@@ -346,24 +344,18 @@ TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemLeavesTheEarlierFile) {
         std::FILE* f = std::fopen("r.doc", "rb");
         std::string after(9000, '\0');
         after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
-        if (after != sheet) say("the earlier sheet changed: " + std::to_string(after.size()) + " bytes", 1);
+        if (after != sheet)
+            return say("the earlier sheet changed: " + std::to_string(after.size()) + " bytes", 1);
         if (watching.dialogs().empty() || captionOf(watching.dialogs()[0]) != "Unhandled Error #75")
-            say("no 75 dialog", 1);
+            return say("no 75 dialog", 1);
         for (const auto& entry : fs::directory_iterator("."))
-            if (entry.path().filename().string().front() == '.') say("a file left beside", 1);
-        say("", 0);
-    }
-    ::close(pipeFds[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int raw = 0;
-    ASSERT_EQ(::waitpid(child, &raw, 0), child);
-    ASSERT_TRUE(WIFEXITED(raw)) << raw;
-    if (WEXITSTATUS(raw) == 2) GTEST_SKIP() << said;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << said;
+            if (entry.path().filename().string().front() == '.')
+                return say("a file left beside", 1);
+        return 0;
+    });
+    ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
+    if (run.status == 2) GTEST_SKIP() << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
 }
 
 // A No to that question ends the run, and the report is gone all the same.
@@ -416,8 +408,12 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
              };
          }},
     };
+    std::string skipped;
     for (const Case& c : cases) {
-        if (std::string(c.what) == "owner not to be kept" && ::geteuid() != 0) continue;
+        if (std::string(c.what) == "owner not to be kept" && ::geteuid() != 0) {
+            skipped += std::string(skipped.empty() ? "" : ", ") + c.what;
+            continue;
+        }
         for (const bool closed : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (closed ? ", closed" : ", left without its close"));
             for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
@@ -447,6 +443,9 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
             EXPECT_TRUE(watching.dialogs().empty());
         }
     }
+    if (!skipped.empty())
+        GTEST_SKIP() << "not tried (only root can make a file of another user's): " << skipped
+                     << "; the other cases ran";
 }
 
 // A report held for the earlier file that fails at its close: the room for its bytes is
@@ -472,11 +471,10 @@ TEST_F(ReportBeside, HeldReportFailingAtItsCloseLeavesTheEarlierFile) {
 // process's): the earlier file is untouched, the failure said once.
 TEST_F(ReportBeside, HeldReportBeyondTheFileSizeLimitLeavesTheEarlierFile) {
     dir.write("r.doc", earlier);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const testing::ChildRun run = testing::runInChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{OwnedFile::BLOCK_BYTES, OwnedFile::BLOCK_BYTES};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         WatchingPlatform watching;
         Program program(watching);
         program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
@@ -484,12 +482,10 @@ TEST_F(ReportBeside, HeldReportBeyondTheFileSizeLimitLeavesTheEarlierFile) {
         closeFile(program);
         const bool once = watching.dialogs().size() == 1 &&
                           captionOf(watching.dialogs()[0]) == "Unhandled Error #75";
-        ::_exit(once ? 0 : 11);
-    }
-    int raw = 0;
-    ASSERT_EQ(::waitpid(child, &raw, 0), child);
-    ASSERT_TRUE(WIFEXITED(raw)) << raw;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << "not one 75 dialog";
+        return once ? 0 : 11;
+    });
+    ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
+    EXPECT_EQ(run.status, 0) << "not one 75 dialog";
     EXPECT_EQ(dir.read("r.doc"), earlier);
     EXPECT_TRUE(others().empty());
 }
@@ -529,20 +525,17 @@ TEST_F(ReportBeside, SheetOfAnotherUserInAStickyDirectoryIsWritten) {
     dir.write("r.doc", earlier);
     ASSERT_EQ(::chmod((dir.path() / "r.doc").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+    const testing::ChildRun run = testing::runInChild([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return 10;
         WatchingPlatform watching;
         Program program(watching);
         writeReport(program);
         closeFile(program);
-        ::_exit(watching.dialogs().empty() ? 0 : 11);
-    }
-    int raw = 0;
-    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+        return watching.dialogs().empty() ? 0 : 11;
+    });
     ::chmod(dir.path().c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(raw)) << raw;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << "a dialog where the plain write worked";
+    ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
+    EXPECT_EQ(run.status, 0) << "a dialog where the plain write worked";
     EXPECT_EQ(dir.read("r.doc"), reportBytes());
     EXPECT_EQ(statOf(dir.path() / "r.doc").st_uid, 0u);
     EXPECT_TRUE(others().empty());
