@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -388,6 +390,10 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
          [](Program& program, const fs::path&) {
              program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
          }},
+        {"directory lets nothing change (immutable)",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.open = refusingOpen(makesNewFile, EPERM);
+         }},
         {"another hard link",
          [](Program&, const fs::path& d) { fs::create_hard_link(d / "r.doc", d / "other.doc"); }},
         {"owner not to be kept",
@@ -415,13 +421,25 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
             continue;
         }
         for (const bool closed : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (closed ? ", closed" : ", left without its close"));
+          for (const bool unnamedFiles : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (closed ? ", closed" : ", left without its close") +
+                         (unnamedFiles ? ", unnamed" : ", hidden name"));
             for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
             dir.write("r.doc", earlier);
             ::chmod((dir.path() / "r.doc").c_str(), 0604);
             WatchingPlatform watching;
             Program program(watching);
             c.arrange(program, dir.path());
+            if (!unnamedFiles) {
+                program.fileCalls.open = [arranged = program.fileCalls.open](const char* name, int flags,
+                                                                            mode_t mode) {
+                    if ((flags & O_TMPFILE) == O_TMPFILE) {
+                        errno = EOPNOTSUPP;
+                        return -1;
+                    }
+                    return arranged(name, flags, mode);
+                };
+            }
             const struct stat before = statOf(dir.path() / "r.doc");
             writeReport(program);
             writeToFile(program, 1, block, false);
@@ -441,6 +459,7 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
             }
             EXPECT_TRUE(othersIn(dir.path(), {"VERSION.TXT", "r.doc", "other.doc"}).empty());
             EXPECT_TRUE(watching.dialogs().empty());
+          }
         }
     }
     if (!skipped.empty())
@@ -468,26 +487,95 @@ TEST_F(ReportBeside, HeldReportFailingAtItsCloseLeavesTheEarlierFile) {
 }
 
 // The same under a real file-size limit, in a child process of its own (the limit is the
-// process's): the earlier file is untouched, the failure said once.
-TEST_F(ReportBeside, HeldReportBeyondTheFileSizeLimitLeavesTheEarlierFile) {
-    dir.write("r.doc", earlier);
+// process's): a report of exactly the limit is written whole; one byte more and the
+// earlier file is untouched, the failure said once.
+TEST_F(ReportBeside, HeldReportMeetsTheFileSizeLimitBeforeItsFirstByte) {
+    for (const std::size_t over : {0u, 1u}) {
+        SCOPED_TRACE(over == 0 ? "exactly the limit" : "one byte beyond it");
+        dir.write("r.doc", earlier);
+        const testing::ChildRun run = testing::runInChild([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlim_t size = reportBytes().size() - over;
+            const rlimit limit{size, size};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+            WatchingPlatform watching;
+            Program program(watching);
+            program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+            writeReport(program);
+            closeFile(program);
+            const std::vector<std::string> expected =
+                over == 0 ? std::vector<std::string>{} : std::vector<std::string>{"Unhandled Error #75"};
+            std::vector<std::string> captions;
+            for (const std::string& d : watching.dialogs()) captions.push_back(captionOf(d));
+            return captions == expected ? 0 : 11;
+        });
+        ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
+        EXPECT_EQ(run.status, 0) << "not the dialogs expected";
+        EXPECT_EQ(dir.read("r.doc"), over == 0 ? reportBytes() : earlier);
+        EXPECT_TRUE(others().empty());
+    }
+}
+
+// A file system that cannot reserve room (ext2, as some network and FAT file systems), full,
+// and a sheet that must be written over the earlier one (it has another hard link, and the
+// directory takes no new file, so the sheet is held until its close): the earlier sheet
+// stays byte for byte, whole, under both names, and the failure is said once. Run on a
+// small ext2 volume of its own, in a child with a mount namespace of its own.
+TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
+    const fs::path image = dir.path() / "ext2.img";
+    {
+        std::ofstream(image).close();
+        fs::resize_file(image, 1 << 20);
+    }
+    if (std::system(("mkfs.ext2 -q -F " + image.string() + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "mkfs.ext2 cannot make a small volume here";
     const testing::ChildRun run = testing::runInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{OwnedFile::BLOCK_BYTES, OwnedFile::BLOCK_BYTES};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        auto say = [](const std::string& what, int code) {
+            [[maybe_unused]] const ssize_t n = ::write(2, what.data(), what.size());
+            return code;
+        };
+        const fs::path volume = dir.path() / "volume";
+        fs::create_directory(volume);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            std::system(("mount -o loop -t ext2 " + image.string() + " " + volume.string() +
+                         " >/dev/null 2>&1").c_str()) != 0)
+            return say(std::string("cannot mount a small ext2 volume here"), 2);
+        if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
+        const std::string sheet(6000, 's');
+        {
+            std::FILE* f = std::fopen("r.doc", "wb");
+            if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
+                std::fclose(f) != 0)
+                return say("cannot write the earlier sheet", 1);
+        }
+        if (::link("r.doc", "other.doc") != 0) return say("cannot link the earlier sheet", 1);
+        // Every block taken.
+        const int filler = ::open("filler", O_CREAT | O_WRONLY, 0600);
+        const std::string chunk(1024, 'f');
+        while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
+        }
         WatchingPlatform watching;
         Program program(watching);
         program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
-        writeReport(program);
+        openFile(program, "r.doc", FileMode::Output);
+        writeToFile(program, 1, std::string(20000, 'n'), true);
         closeFile(program);
-        const bool once = watching.dialogs().size() == 1 &&
-                          captionOf(watching.dialogs()[0]) == "Unhandled Error #75";
-        return once ? 0 : 11;
+        for (const char* name : {"r.doc", "other.doc"}) {
+            std::FILE* f = std::fopen(name, "rb");
+            std::string after(30000, '\0');
+            after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
+            if (f) std::fclose(f);
+            if (after != sheet)
+                return say(std::string(name) + " changed: " + std::to_string(after.size()) + " bytes", 1);
+        }
+        if (watching.dialogs().size() != 1 || captionOf(watching.dialogs()[0]) != "Unhandled Error #75")
+            return say("not one 75 dialog", 1);
+        return 0;
     });
     ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
-    EXPECT_EQ(run.status, 0) << "not one 75 dialog";
-    EXPECT_EQ(dir.read("r.doc"), earlier);
-    EXPECT_TRUE(others().empty());
+    if (run.status == 2) GTEST_SKIP() << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
 }
 
 // Root replacing another user's sheet gives the new one that user and group, and the
