@@ -10,7 +10,7 @@
 
 #include "app/run.h"
 #include "platform/headless/headless_platform.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "core/program.h"
 #include "description/description.h"
 #include "generation/generation.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "scenario.h"
 
 namespace zel::testing {

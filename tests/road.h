@@ -10,7 +10,7 @@
 
 #include "app/run.h"
 #include "core/console/run_control.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "scenario.h"
 
 namespace zel::testing {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "core/memory_reserve.h"
 #include "main_menu.h"
 

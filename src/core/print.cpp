@@ -2,7 +2,7 @@
 
 #include "console/cp437.h"
 #include "errors.h"
-#include "files.h"
+#include "file_statements.h"
 
 namespace zel {
 

@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "errors.h"
-#include "files.h"
+#include "file_statements.h"
 #include "random.h"
 #include "race_table.h"
 #include "rule_options.h"

@@ -1,14 +1,13 @@
 #pragma once
 // The program: its console, its state and its one report file, its start-up, and the ways
 // a run restarts and ends.
-#include <cstdio>
 #include <string>
 
 #include "console/console.h"
 #include "console/run_control.h"
 #include "files/input_file.h"
 #include "files/owned_file.h"
-#include "state.h"
+#include "program_state.h"
 
 namespace zel {
 

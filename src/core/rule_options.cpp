@@ -1,6 +1,6 @@
 #include "rule_options.h"
 
-#include "files.h"
+#include "file_statements.h"
 
 namespace zel {
 

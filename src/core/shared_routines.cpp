@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "errors.h"
-#include "files.h"
+#include "file_statements.h"
 #include "print.h"
 
 namespace zel {

@@ -7,7 +7,7 @@
 
 #include "character_record.h"
 #include "core/console/format.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "core/print.h"
 #include "core/profile.h"
 #include "core/pronouns.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/errors.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "core/print.h"
 #include "core/shared_routines.h"
 #include "core/skill_catalogue.h"

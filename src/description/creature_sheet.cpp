@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/console/format.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "core/hits_summary.h"
 #include "core/print.h"
 #include "core/shared_routines.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "core/console/format.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "core/print.h"
 #include "core/pronouns.h"
 #include "core/text_ops.h"

@@ -2,7 +2,7 @@
 
 #include "app/main_menu.h"
 #include "app/run.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "scenario.h"
 
 namespace zel {

@@ -5,7 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "loaded_program.h"
 
 namespace zel {

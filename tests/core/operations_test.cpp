@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/errors.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "core/hits_summary.h"
 #include "core/print.h"
 #include "core/profile.h"

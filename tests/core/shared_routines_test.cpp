@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "core/hits_summary.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"

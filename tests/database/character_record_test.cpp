@@ -6,7 +6,7 @@
 
 #include "database/database.h"
 #include "core/console/format.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "loaded_program.h"
 
 namespace zel {

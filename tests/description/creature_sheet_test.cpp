@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "creatures/creatures.h"
 #include "description/description.h"
 #include "sheet_fixture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/console/format.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "loaded_program.h"
 #include "skills/skills.h"
 

@@ -1,7 +1,5 @@
 #include "input_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -19,12 +17,13 @@ constexpr std::size_t LEAST_FETCH = 512;
 }  // namespace
 
 InputFile::InputFile(int fd, InputLimits limits, const FileSystemCalls& calls)
-    : fd_(fd), read_(calls.read), limits_(limits) {}
+    : fd_(fd), read_(calls.read), close_(calls.close), limits_(limits) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : position(std::exchange(other.position, 0)),
       fd_(std::exchange(other.fd_, -1)),
       read_(std::move(other.read_)),
+      close_(std::move(other.close_)),
       limits_(other.limits_),
       window_(std::move(other.window_)),
       released_(std::exchange(other.released_, 0)),
@@ -38,6 +37,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
         position = std::exchange(other.position, 0);
         fd_ = std::exchange(other.fd_, -1);
         read_ = std::move(other.read_);
+        close_ = std::move(other.close_);
         limits_ = other.limits_;
         window_ = std::move(other.window_);
         released_ = std::exchange(other.released_, 0);
@@ -51,7 +51,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 InputFile::~InputFile() { release(); }
 
 void InputFile::release() noexcept {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) close_(fd_);
     fd_ = -1;
 }
 

@@ -66,6 +66,7 @@ class InputFile {
 
     int fd_ = -1;  // open until the last block is fetched
     std::function<ssize_t(int fd, void* bytes, std::size_t count)> read_;
+    std::function<int(int fd)> close_;
     InputLimits limits_;
     std::string window_;
     std::size_t released_ = 0;  // the bytes let go before the window

@@ -8,10 +8,13 @@
 #include <optional>
 
 #include "file_attributes.h"
+#include "open_errors.h"
 
 namespace zel {
 
 namespace {
+
+OpenedReport refused(int error) { return {{}, errorForOpen(error, false)}; }
 
 // Links followed one by one: as many as the system itself follows before it gives up.
 constexpr int LINK_LIMIT = 40;
@@ -70,11 +73,11 @@ NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool
 OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& name) {
     const int fd =
         calls.open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, NEW_FILE_MODE);
-    if (fd < 0) return {{}, errno, std::nullopt};
+    if (fd < 0) return refused(errno);
     struct stat st {};
     if (calls.openStatus(fd, &st) == 0 && S_ISREG(st.st_mode))
-        return {OwnedFile::heldFor(fd, calls), 0, std::nullopt};
-    return {OwnedFile::streamed(fd, calls), 0, std::nullopt};
+        return {OwnedFile::heldFor(fd, calls), std::nullopt};
+    return {OwnedFile::streamed(fd, calls), std::nullopt};
 }
 
 }  // namespace
@@ -84,7 +87,7 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
     const bool exists = calls.status(name.c_str(), &st) == 0;
     if (exists && S_ISFIFO(st.st_mode)) {
         // A FIFO under the report's name would keep the program waiting for a reader for ever.
-        return {{}, 0, ErrorCode::PathFileAccessError};
+        return {{}, ErrorCode::PathFileAccessError};
     }
     // A device, a directory, a socket: what the plain open makes of them. A name the
     // system cannot look at: the plain open's own error.
@@ -102,23 +105,23 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
         // An existing file the plain open could not write is refused as it would be.
         const int earlier =
             calls.open(target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
-        if (earlier < 0) return {{}, errno, std::nullopt};
+        if (earlier < 0) return refused(errno);
         calls.close(earlier);
     }
     // A directory that lets no entry go would keep a hidden name for ever: there the new
     // file can only be one without a name, linked in where nothing stands at the close.
     const bool keepsEntries = directoryKeepsEntries(calls, *target);
-    if (keepsEntries && exists) return {OwnedFile::held(*target, calls), 0, std::nullopt};
+    if (keepsEntries && exists) return {OwnedFile::held(*target, calls), std::nullopt};
     NewFile made = makeBeside(calls, *target, keepsEntries);
     if (made.fd < 0) {
         // A directory that takes no new file may still hold a file that can be written; one
         // that keeps its entries without unnamed files gets the report's name at the close.
         if ((exists && (made.error == EACCES || made.error == EPERM)) ||
             (keepsEntries && made.error == EOPNOTSUPP))
-            return {OwnedFile::held(*target, calls), 0, std::nullopt};
-        return {{}, made.error, std::nullopt};
+            return {OwnedFile::held(*target, calls), std::nullopt};
+        return refused(made.error);
     }
-    return {OwnedFile::beside(made.fd, std::move(made.hidden), *target, calls), 0, std::nullopt};
+    return {OwnedFile::beside(made.fd, std::move(made.hidden), *target, calls), std::nullopt};
 }
 
 }  // namespace zel

@@ -21,8 +21,7 @@ namespace zel {
 
 struct OpenedReport {
     OwnedFile file;                    // the open report, unless the open failed
-    int error = 0;                     // the system's error number of a failed open
-    std::optional<ErrorCode> refusal;  // a name refused before the system was asked
+    std::optional<ErrorCode> failure;  // why it failed: the runtime error to raise
 };
 
 OpenedReport openReport(const FileSystemCalls& calls, const std::string& name);

@@ -1,6 +1,5 @@
 #include "headless_platform.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "child_driver.h"
-#include "core/files.h"
+#include "core/file_statements.h"
 #include "scenario.h"
 
 namespace zel {

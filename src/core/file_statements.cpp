@@ -1,78 +1,25 @@
-#include "files.h"
+#include "file_statements.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cctype>
 #include <utility>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "errors.h"
+#include "files/input_open.h"
 #include "files/report_open.h"
 
 namespace zel {
 
 namespace {
 
-ErrorCode errorForErrno(int e, bool forInput) {
-    switch (e) {
-        case ENOENT:
-            return forInput ? ErrorCode::FileNotFound : ErrorCode::PathNotFound;
-        case ENOTDIR:
-            return ErrorCode::PathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return ErrorCode::PermissionDenied;
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ:
-            return ErrorCode::BadFileName;
-        case ENXIO:
-        case ENODEV:
-            return ErrorCode::DeviceUnavailable;
-        default:
-            return ErrorCode::PathFileAccessError;
-    }
-}
-
 // A write, flush or close the system refused: permission says so, every other failure
 // (disk full, file too large, an input/output error) is an access error.
 ErrorCode errorForFailedWrite(int e) {
     return e == EACCES || e == EPERM || e == EROFS ? ErrorCode::PermissionDenied
                                                    : ErrorCode::PathFileAccessError;
-}
-
-// Only a regular file is read: a FIFO or a socket could keep the program waiting for a
-// writer for ever, a device could pour out bytes without end.
-std::optional<ErrorCode> refusedAsInput(const struct stat& st) {
-    if (S_ISREG(st.st_mode)) return std::nullopt;
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return ErrorCode::DeviceUnavailable;
-    return ErrorCode::PathFileAccessError;
-}
-
-// Opens a regular file for reading into `in`, or gives the runtime error that stopped it.
-std::optional<ErrorCode> openInput(const FileSystemCalls& calls, const std::string& name,
-                                   InputLimits limits, InputFile& in) {
-    struct stat st{};
-    if (::stat(name.c_str(), &st) != 0) return errorForErrno(errno, true);
-    if (const auto refused = refusedAsInput(st)) return refused;
-    // Not waiting: should the name have turned into a FIFO since the look above, the
-    // open comes back at once and the second look below refuses it.
-    const int fd = calls.open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) return errorForErrno(errno, true);
-    in = InputFile(fd, limits, calls);
-    if (::fstat(fd, &st) != 0) return ErrorCode::PathFileAccessError;
-    if (const auto refused = refusedAsInput(st)) return refused;
-    in.expectSize(static_cast<std::size_t>(st.st_size));
-    // The first block comes at once, so that a file the system cannot read fails at its
-    // open; the later ones come as the reads reach them.
-    in.beginRead();
-    in.has(0);
-    return in.takeStop();
 }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -145,21 +92,17 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
         return;
     }
     if (mode == FileMode::Input) {
-        InputFile in;
-        if (const auto failure = openInput(p.fileCalls, name, p.inputLimits, in)) {
-            raiseError(p, *failure, where);
+        OpenedInput opened = openInput(p.fileCalls, name, p.inputLimits);
+        if (opened.failure) {
+            raiseError(p, *opened.failure, where);
             return;
         }
-        p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(in)};
+        p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(opened.file)};
         return;
     }
     OpenedReport opened = openReport(p.fileCalls, name);
-    if (opened.refusal) {
-        raiseError(p, *opened.refusal, where);
-        return;
-    }
-    if (opened.error != 0) {
-        raiseError(p, errorForErrno(opened.error, false), where);
+    if (opened.failure) {
+        raiseError(p, *opened.failure, where);
         return;
     }
     p.file = FileSlot{true, FileMode::Output, std::move(opened.file), {}};

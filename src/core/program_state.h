@@ -134,6 +134,10 @@ struct ReportOutput {
     OutputChannel channel = OutputChannel::Screen;
 };
 
+// The start-up tables compare whole (defaulted operator==, so a field added later is
+// compared without a word): a restart must leave them exactly as a fresh start makes them,
+// and the tests prove it by comparing them.
+
 // A race row keeps the table's own column names: column1 is what the speed base derives
 // from; columns 3, 4, 5 and 7 are read with the row and kept, but nothing uses them.
 struct RaceRow {
