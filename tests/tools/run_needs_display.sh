@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # tools/run.sh stops at once, before its install step, when there is no X display for the
 # window: with DISPLAY unset or empty, or naming a display of this machine where no X server
-# listens. With a display that answers, or one on another host, it goes on. The command it
-# suggests for a virtual display really starts it with one.
+# listens. With a display that answers (on its socket file, its abstract socket or TCP,
+# whichever alone), or one on another host, it goes on. The command it suggests for a
+# virtual display really starts it with one.
+# The cases with a live display need Xvfb (and the suggested command xvfb-run and xauth):
+# without them the test skips (status 77), saying what it could not try, once the other
+# cases have passed.
 # The run.sh under test is a copy beside an install step that only notes that it ran and
 # fails, so a run that goes on stops there and nothing is installed or built.
 set -euo pipefail
@@ -29,6 +33,7 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
+untried=()
 
 # A display number that nothing on this machine serves: no socket file, no abstract socket,
 # no listening TCP port.
@@ -114,6 +119,18 @@ if command -v Xvfb >/dev/null; then
     rm -f "/tmp/.X11-unix/X$live"
     if grep -qs "@/tmp/.X11-unix/X$live\$" /proc/net/unix; then
       expect_go_on ":$live"
+    else
+      untried+=("Xvfb had no abstract socket: a display on it alone is not tried")
+    fi
+  fi
+  stop_xvfb
+  # A server on its socket file alone, as a container sees one whose /tmp/.X11-unix is
+  # shared with it but whose abstract socket, in another network namespace, is not.
+  if start_xvfb -nolisten tcp -nolisten local; then
+    if [[ -S /tmp/.X11-unix/X$live ]] && ! grep -qs "@/tmp/.X11-unix/X$live\$" /proc/net/unix; then
+      expect_go_on ":$live"
+    else
+      untried+=("Xvfb -nolisten local kept its abstract socket or had no socket file: a display on its socket file alone is not tried")
     fi
   fi
   stop_xvfb
@@ -121,10 +138,12 @@ if command -v Xvfb >/dev/null; then
   if start_xvfb -listen tcp -nolisten unix -nolisten local; then
     if [[ ! -e /tmp/.X11-unix/X$live ]] && ! grep -qs "@/tmp/.X11-unix/X$live\$" /proc/net/unix; then
       expect_go_on ":$live"
+    else
+      untried+=("Xvfb -nolisten unix -nolisten local still had a socket: a display on TCP alone is not tried")
     fi
   fi
 else
-  echo "no Xvfb: the displays that answer are not tried" >&2
+  untried+=("no Xvfb: the displays that answer are not tried")
 fi
 
 # The suggested command, run as printed, starts run.sh with a display of its own.
@@ -138,10 +157,14 @@ if command -v xvfb-run >/dev/null && command -v xauth >/dev/null; then
   fi
   [[ -f $tmp/installed ]] || fail "the suggested command did not go on: ${suggested:-none in: $err}"
 else
-  echo "no xvfb-run or xauth: the suggested command is not tried" >&2
+  untried+=("no xvfb-run or xauth: the suggested command is not tried")
 fi
 
 if ((failures)); then
   exit 1
+fi
+if ((${#untried[@]})); then
+  printf 'SKIP: %s\n' "${untried[@]}"
+  exit 77
 fi
 echo "run.sh display check: all cases passed"
