@@ -1,5 +1,7 @@
 #include "headless_platform.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,14 +11,35 @@
 
 namespace zel {
 
+namespace {
+
+// The keys with a character that a key script names, since the character cannot stand in
+// the script for itself (or is hard to type there).
+struct NamedCharacter {
+    std::string_view name;
+    std::uint8_t code;
+};
+constexpr std::array<NamedCharacter, 4> CHARACTER_KEY_NAMES{{
+    {"Enter", 13},
+    {"Backspace", 8},
+    {"Tab", 9},
+    {"Esc", 27},
+}};
+
+}  // namespace
+
+std::vector<std::string_view> keyScriptNames() {
+    std::vector<std::string_view> names;
+    for (const NamedCharacter& n : CHARACTER_KEY_NAMES) names.push_back(n.name);
+    for (const NamedScanCode& n : SCAN_CODE_NAMES) names.push_back(n.name);
+    return names;
+}
+
 std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script) {
     static const std::map<std::string, Key, std::less<>> named = [] {
-        std::map<std::string, Key, std::less<>> keys = {
-            {"Enter", Key::character(13)},
-            {"Backspace", Key::character(8)},
-            {"Tab", Key::character(9)},
-            {"Esc", Key::character(27)},
-        };
+        std::map<std::string, Key, std::less<>> keys;
+        for (const NamedCharacter& n : CHARACTER_KEY_NAMES)
+            keys.emplace(n.name, Key::character(n.code));
         for (const NamedScanCode& n : SCAN_CODE_NAMES) keys.emplace(n.name, Key::scan(n.code));
         return keys;
     }();
@@ -35,7 +58,7 @@ std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script)
         const size_t close = script.find('}', i);
         if (close == std::string::npos) return std::nullopt;
         const std::string name = script.substr(i + 1, close - i - 1);
-        if (name == "Close") {
+        if (name == CLOSE_KEY_NAME) {
             steps.push_back({true, {}});
         } else {
             auto it = named.find(name);

@@ -4,11 +4,12 @@
 // scenario tests and zel-headless.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/console/platform.h"
-#include "signals/stop_signals.h"
 #include "platform/parts/key_ring.h"
+#include "signals/stop_signals.h"
 
 namespace zel {
 
@@ -20,9 +21,14 @@ struct ScriptStep {
 // Parses a key script: one key per character, "{Enter}" style names, "{{" for "{".
 // Returns nothing for an unknown name or an unclosed brace.
 std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script);
+// Every key a key script names between braces: the keys with a character (Enter,
+// Backspace, Tab, Esc), then the keys without one (SCAN_CODE_NAMES, in its order).
+std::vector<std::string_view> keyScriptNames();
+// The name, between braces, of the step that closes the window instead of typing a key.
+inline constexpr std::string_view CLOSE_KEY_NAME = "Close";
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     HeadlessPlatform(std::vector<ScriptStep> script, double timerSeconds = 0,
                      bool answerYes = true);
 
@@ -58,7 +64,7 @@ public:
     bool answeredNo() const { return answeredNo_; }
     size_t keysLeft() const { return script_.size() - next_; }
 
-private:
+  private:
     void recordScreen();
 
     std::vector<ScriptStep> script_;
