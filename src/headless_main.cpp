@@ -74,18 +74,19 @@ int help() {
     return 0;
 }
 
-// Whether the screens can go to the file, before the run: a file that cannot be opened
-// for appending would otherwise lose every screen in silence. Says why not on standard
-// error.
-bool screensFileOpens(const std::string& path) {
+// The descriptor the screens go to, opened once before the run, or -1 when the file cannot
+// be opened for appending, said on standard error: the run would lose every screen in
+// silence. "/dev/stdout" is the standard output the driver was given, not opened again: a
+// driver run as another user may not open anew a pipe it was handed (the pipe belongs to
+// whoever made it).
+int openScreens(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
         std::cerr << "zel-headless: --screens " << path << ": " << std::strerror(error) << "\n";
-        return false;
     }
-    ::close(fd);
-    return true;
+    return fd;
 }
 
 // --hold-report, a hook for tests: the run's first write of a report to the system (its
@@ -148,10 +149,11 @@ int run(int argc, char** argv, zel::MemoryReserve& reserve) {
         std::cerr << "zel-headless: unknown key name in --keys\n";
         return 2;
     }
-    if (!screens.empty() && !screensFileOpens(screens)) return 2;
+    const int screensFd = screens.empty() ? -1 : openScreens(screens);
+    if (!screens.empty() && screensFd < 0) return 2;
     zel::installStopSignals();
     zel::HeadlessPlatform platform(std::move(*script), timer, answerYes);
-    if (!screens.empty()) platform.setScreensFile(screens);
+    platform.setScreensOutput(screensFd);
     zel::Program program(platform);
     if (holdReport) holdFirstReport(program.fileCalls);
     const int status = zel::runProgram(program, reserve);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "child_driver.h"
 #include "core/console/cp437.h"
 #include "scenario.h"
 
@@ -137,6 +138,22 @@ TEST_F(Driver, ScreensFileThatCannotBeOpenedIsAWrongArgument) {
                                               std::strerror(c.error) + "\n");
         EXPECT_EQ(dir.read("stdout.txt"), "");
     }
+}
+
+// "--screens /dev/stdout" writes to the standard output the driver was handed, which a
+// driver run as another user could not open again when it is a pipe its parent made.
+TEST_F(Driver, ScreensGoToAStandardOutputPipeOfAnotherUser) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the driver runs as another user only when the test runs as root";
+    testing::ChildOptions options;
+    options.keepScreens = true;
+    options.unprivileged = true;
+    const testing::ChildRun run = testing::ChildDriver("0", options).awaitEnd();
+    ASSERT_TRUE(run.startFailure.empty() && run.finished);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.screens.find("--- screen 1 ---\n" + std::string(22, ' ') + "Z E L  R P G"), 0u);
+    EXPECT_NE(run.screens.find("--- screen 2 ---\n"), std::string::npos);
 }
 
 }  // namespace

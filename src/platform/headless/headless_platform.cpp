@@ -1,9 +1,11 @@
 #include "headless_platform.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -83,10 +85,17 @@ void HeadlessPlatform::recordScreen() {
         for (int c = 1; c <= SCREEN_COLUMNS; ++c)
             row[c - 1] = static_cast<char>(presented_.at(r, c).ch);
     }
-    if (!screensFile_.empty()) {
-        std::ofstream out(screensFile_, std::ios::binary | std::ios::app);
-        out << "--- screen " << screens_.size() << " ---\n";
-        for (const std::string& row : rows) out << cp437ToUtf8(row) << "\n";
+    if (screensFd_ >= 0) {
+        std::string text = "--- screen " + std::to_string(screens_.size()) + " ---\n";
+        for (const std::string& row : rows) text += cp437ToUtf8(row) + "\n";
+        // The screens are a record for whoever watches the run, not part of it: a write
+        // that fails loses them, the run goes on.
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(screensFd_, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
     }
 }
 

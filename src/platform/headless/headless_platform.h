@@ -32,8 +32,9 @@ class HeadlessPlatform : public Platform {
     HeadlessPlatform(std::vector<ScriptStep> script, double timerSeconds = 0,
                      bool answerYes = true);
 
-    // Screens also go, as text, to this file (appended).
-    void setScreensFile(std::string path) { screensFile_ = std::move(path); }
+    // Screens also go, as text, to this descriptor (a file opened for appending, or a
+    // pipe), which stays open through the run.
+    void setScreensOutput(int fd) { screensFd_ = fd; }
     // Whether screens are kept at all (a fuzzer has no use for them).
     void setRecording(bool on) { recording_ = on; }
     // Records the screen last presented; called once when the run has ended.
@@ -76,7 +77,7 @@ class HeadlessPlatform : public Platform {
     bool recording_ = true;
     KeyRing typedAhead_;
     ScreenImage presented_;
-    std::string screensFile_;
+    int screensFd_ = -1;
     std::vector<std::vector<std::string>> screens_;
     std::vector<std::string> dialogs_;
 };
