@@ -96,14 +96,14 @@ done
 # A display on another host is the window library's to try (ssh -X forwards one so).
 expect_go_on "zel-no-such-host.invalid:10.0"
 
+# The display numbers the servers are tried on: runs of this test side by side start apart.
+next_display=$((dead + 1 + $$ % 100 * 10))
 # Starts an Xvfb with the given options on a display that nothing serves yet (no socket
 # file, no abstract socket, no TCP port), and sets live to its number, within half the
 # test's limit. Xvfb takes no lock on a display here, and picking one itself it would take
 # the first whose sockets it can open, beside another server that holds the others: so
 # the test picks it, and when another server (of a test run beside this one) takes the
 # number first, Xvfb ends at once and the next free number is tried.
-# Runs of this test side by side start apart.
-next_display=$((dead + 1 + $$ % 100 * 10))
 start_xvfb() {
   local n pid waited=0
   while ((waited < limit * 5 / 2)); do
