@@ -34,8 +34,24 @@ for p in "${packages[@]}"; do
   [[ -n ${installed[$p]:-} ]] || missing+=("$p")
 done
 if ((${#missing[@]})); then
+  # Only root installs packages. Anyone else goes through sudo where there is one, and is
+  # told so before sudo asks for a password; without sudo, the script says what root has
+  # to run and stops, rather than failing on a missing command.
   sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+      cat >&2 <<MSG
+install-deps.sh: these packages are missing: ${missing[*]}
+Only root can install packages, and there is no sudo here. As root, run:
+  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}
+and then run this again.
+MSG
+      exit 1
+    fi
+    printf 'install-deps.sh: these packages are missing: %s\n%s\n' "${missing[*]}" \
+      'Only root can install packages: sudo installs them (it may ask for your password).' >&2
+    sudo_cmd=(sudo)
+  fi
   # Another installer (for instance the system's automatic updates on a fresh machine) may
   # hold the package manager's locks: wait for them, up to ten minutes, instead of failing,
   # and say once, at the start of the wait, what is waited for.

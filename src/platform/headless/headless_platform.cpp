@@ -1,6 +1,11 @@
 #include "headless_platform.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <map>
 
@@ -8,14 +13,35 @@
 
 namespace zel {
 
+namespace {
+
+// The keys with a character that a key script names, since the character cannot stand in
+// the script for itself (or is hard to type there).
+struct NamedCharacter {
+    std::string_view name;
+    std::uint8_t code;
+};
+constexpr std::array<NamedCharacter, 4> CHARACTER_KEY_NAMES{{
+    {"Enter", 13},
+    {"Backspace", 8},
+    {"Tab", 9},
+    {"Esc", 27},
+}};
+
+}  // namespace
+
+std::vector<std::string_view> keyScriptNames() {
+    std::vector<std::string_view> names;
+    for (const NamedCharacter& n : CHARACTER_KEY_NAMES) names.push_back(n.name);
+    for (const NamedScanCode& n : SCAN_CODE_NAMES) names.push_back(n.name);
+    return names;
+}
+
 std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script) {
     static const std::map<std::string, Key, std::less<>> named = [] {
-        std::map<std::string, Key, std::less<>> keys = {
-            {"Enter", Key::character(13)},
-            {"Backspace", Key::character(8)},
-            {"Tab", Key::character(9)},
-            {"Esc", Key::character(27)},
-        };
+        std::map<std::string, Key, std::less<>> keys;
+        for (const NamedCharacter& n : CHARACTER_KEY_NAMES)
+            keys.emplace(n.name, Key::character(n.code));
         for (const NamedScanCode& n : SCAN_CODE_NAMES) keys.emplace(n.name, Key::scan(n.code));
         return keys;
     }();
@@ -34,7 +60,7 @@ std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script)
         const size_t close = script.find('}', i);
         if (close == std::string::npos) return std::nullopt;
         const std::string name = script.substr(i + 1, close - i - 1);
-        if (name == "Close") {
+        if (name == CLOSE_KEY_NAME) {
             steps.push_back({true, {}});
         } else {
             auto it = named.find(name);
@@ -59,10 +85,17 @@ void HeadlessPlatform::recordScreen() {
         for (int c = 1; c <= SCREEN_COLUMNS; ++c)
             row[c - 1] = static_cast<char>(presented_.at(r, c).ch);
     }
-    if (!screensFile_.empty()) {
-        std::ofstream out(screensFile_, std::ios::binary | std::ios::app);
-        out << "--- screen " << screens_.size() << " ---\n";
-        for (const std::string& row : rows) out << cp437ToUtf8(row) << "\n";
+    if (screensFd_ >= 0) {
+        std::string text = "--- screen " + std::to_string(screens_.size()) + " ---\n";
+        for (const std::string& row : rows) text += cp437ToUtf8(row) + "\n";
+        // The screens are a record for whoever watches the run, not part of it: a write
+        // that fails loses them, the run goes on.
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(screensFd_, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
     }
 }
 

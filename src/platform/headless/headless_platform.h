@@ -4,11 +4,12 @@
 // scenario tests and zel-headless.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/console/platform.h"
-#include "signals/stop_signals.h"
 #include "platform/parts/key_ring.h"
+#include "signals/stop_signals.h"
 
 namespace zel {
 
@@ -20,14 +21,20 @@ struct ScriptStep {
 // Parses a key script: one key per character, "{Enter}" style names, "{{" for "{".
 // Returns nothing for an unknown name or an unclosed brace.
 std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script);
+// Every key a key script names between braces: the keys with a character (Enter,
+// Backspace, Tab, Esc), then the keys without one (SCAN_CODE_NAMES, in its order).
+std::vector<std::string_view> keyScriptNames();
+// The name, between braces, of the step that closes the window instead of typing a key.
+inline constexpr std::string_view CLOSE_KEY_NAME = "Close";
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     HeadlessPlatform(std::vector<ScriptStep> script, double timerSeconds = 0,
                      bool answerYes = true);
 
-    // Screens also go, as text, to this file (appended).
-    void setScreensFile(std::string path) { screensFile_ = std::move(path); }
+    // Screens also go, as text, to this descriptor (a file opened for appending, or a
+    // pipe), which stays open through the run.
+    void setScreensOutput(int fd) { screensFd_ = fd; }
     // Whether screens are kept at all (a fuzzer has no use for them).
     void setRecording(bool on) { recording_ = on; }
     // Records the screen last presented; called once when the run has ended.
@@ -58,7 +65,7 @@ public:
     bool answeredNo() const { return answeredNo_; }
     size_t keysLeft() const { return script_.size() - next_; }
 
-private:
+  private:
     void recordScreen();
 
     std::vector<ScriptStep> script_;
@@ -70,7 +77,7 @@ private:
     bool recording_ = true;
     KeyRing typedAhead_;
     ScreenImage presented_;
-    std::string screensFile_;
+    int screensFd_ = -1;
     std::vector<std::vector<std::string>> screens_;
     std::vector<std::string> dialogs_;
 };
