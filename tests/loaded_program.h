@@ -25,13 +25,12 @@ inline const State& startedState() {
 
 // Sets the character's level of a catalogue skill named exactly so (upper case).
 inline void setSkillLevel(Program& p, const std::string& name, float level) {
-    const auto& rows = p.state.catalogue.rows;
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].name == name) {
-            p.state.character.skillLevels[i] = level;
-            return;
-        }
-    ADD_FAILURE() << "no catalogue skill " << name;
+    const int row = skillRow(p.state, name);
+    if (row == 0) {
+        ADD_FAILURE() << "no catalogue skill " << name;
+        return;
+    }
+    p.state.character.skillLevels[static_cast<std::size_t>(row)] = level;
 }
 
 // A started program on a platform that takes the given keys and whose window is open.
@@ -82,12 +81,7 @@ struct LoadedProgram : ::testing::Test {
     }
 
     // Catalogue index of a skill by its (upper-case) name; 0 when the catalogue lacks it.
-    int skillIndex(const std::string& name) const {
-        const auto& rows = p.state.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) return static_cast<int>(i);
-        return 0;
-    }
+    int skillIndex(const std::string& name) const { return skillRow(p.state, name); }
     void setLevel(const std::string& name, float level) { setSkillLevel(p, name, level); }
 
     // Runs `write` with the report file open and returns the file's bytes.

@@ -1,39 +1,30 @@
 #pragma once
 // One road through the program from start-up, in the current directory, with scripted keys
 // and a fixed clock. It stops where the program would start over or where the run ends (the
-// program ends it, or the keys run out), and keeps the state as it was at that moment, so
-// that a test can look at what the road left behind.
+// program ends it, or the keys run out), ending the round as the run loop does (a restart
+// closes the report file, the end of the run drops it), and keeps the rest of the state as
+// it was at that moment, so that a test can look at what the road left behind.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/run.h"
-#include "core/console/run_control.h"
-#include "core/file_statements.h"
 #include "scenario.h"
 
 namespace zel::testing {
 
 class Road {
   public:
-    enum class End { Restarted, Ended };
+    // A road always ends: the program starts over or the run ends.
+    using End = StepEnd;
 
     explicit Road(const std::string& keys, double timer = 0) : run(keys, timer) {}
 
     End go() {
-        try {
-            runRound(run.program);
-            // The tool has finished: the run loop would start over here.
-            end = End::Restarted;
-        } catch (const RestartRun&) {
-            end = End::Restarted;
-        } catch (const EndRun&) {
-            end = End::Ended;
-        }
-        // The report file closed with everything written, as the restart closes it, so that
-        // the test may read what the road wrote, even where the run ended with it open.
-        closeFile(run.program);
+        end = runStep(run.program, [this] { runRound(run.program); });
+        // The tool has finished: the run loop ends the round here as after a restart.
+        if (end == End::Returned) end = finishRound(run.program);
         run.program.console.present();
         run.platform.finish();
         return end;
@@ -60,13 +51,7 @@ class Road {
         for (const Characteristic& c : character().characteristics) v.push_back(c.value);
         return v;
     }
-    float levelOf(const std::string& skill) const {
-        const auto& rows = run.program.state.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == skill) return character().skillLevels.at(i);
-        ADD_FAILURE() << "no catalogue row " << skill;
-        return -1;
-    }
+    float levelOf(const std::string& skill) const { return skillLevelOf(state(), skill); }
 
     Run run;
     End end = End::Ended;

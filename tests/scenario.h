@@ -1,29 +1,34 @@
 #pragma once
 // Runs the real program logic on the headless platform in a fresh working directory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "app/run.h"
+#include "core/console/run_control.h"
+#include "core/file_statements.h"
+#include "core/program.h"
 #include "files_in.h"
 #include "platform/headless/headless_platform.h"
-#include "core/program.h"
 
 namespace zel::testing {
 
 // A fresh, empty working directory that is removed again afterwards; while it lives the
 // process works in it.
 class TempWorkDir {
-public:
+  public:
     TempWorkDir() {
         const auto base = std::filesystem::temp_directory_path();
         while (true) {
-            path_ = base / ("zel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+            path_ = base /
+                    ("zel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
             if (std::filesystem::create_directory(path_)) break;
         }
         previous_ = std::filesystem::current_path();
@@ -51,7 +56,8 @@ public:
     }
     // Every file that stands beside the program: the options, the templates, the own record.
     void writeWorkdirFiles() const {
-        for (const auto& [name, bytes] : filesIn(std::filesystem::path(ZEL_SOURCE_DIR) / "data" / "workdir"))
+        for (const auto& [name, bytes] :
+             filesIn(std::filesystem::path(ZEL_SOURCE_DIR) / "data" / "workdir"))
             write(name, bytes);
     }
 
@@ -62,7 +68,7 @@ public:
         return s.str();
     }
 
-private:
+  private:
     static int& counter() {
         static int c = 0;
         return c;
@@ -76,8 +82,8 @@ private:
 // than one line or more than one file matches.
 inline int sourceLineOf(const std::string& fileName, const std::string& text) {
     std::filesystem::path path;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::filesystem::path(ZEL_SOURCE_DIR) / "src")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(ZEL_SOURCE_DIR) / "src")) {
         if (entry.path().filename() != fileName) continue;
         if (!path.empty()) return 0;
         path = entry.path();
@@ -112,11 +118,69 @@ inline bool unnamedFilesIn(const std::filesystem::path& dir) {
     return true;
 }
 
+// The catalogue row of the skill named exactly so (upper case); 0, the row that holds no
+// skill, when the catalogue has none.
+inline int skillRow(const State& s, const std::string& name) {
+    const auto& rows = s.catalogue.rows;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].name == name) return static_cast<int>(i);
+    return 0;
+}
+
+// The character's level in a catalogue skill; a skill the catalogue lacks fails the test.
+inline float skillLevelOf(const State& s, const std::string& name) {
+    const int row = skillRow(s, name);
+    if (row == 0) {
+        ADD_FAILURE() << "no catalogue skill " << name;
+        return -99;
+    }
+    return s.character.skillLevels.at(static_cast<std::size_t>(row));
+}
+
+// How a step of the program came back: it returned (the road goes on with its next step),
+// the program started over, or the run ended (endProgram, a No answer, the window closed
+// or the keys ran out).
+enum class StepEnd { Returned, Restarted, Ended };
+
+// What the run loop does where a round is over (its road returned or restarted), short of
+// wiping the state, which the test still wants to look at: a window closed meanwhile ends
+// the run; otherwise the reset closes the report file whole, and a No to that close's
+// error ends the run. Where the run ends, the report is dropped, never closed.
+inline StepEnd finishRound(Program& p) {
+    try {
+        p.console.checkClosed();
+        closeFile(p);
+        return StepEnd::Restarted;
+    } catch (const EndRun&) {
+        abandonFile(p);
+        return StepEnd::Ended;
+    }
+}
+
+// Runs a step until it returns or the run ends, and ends the run as the program does: a
+// restart goes through finishRound, the end of the run (and anything else that carries
+// it off) drops the report file. A test reads a sheet only where the program itself
+// closed it.
+template <class Step>
+StepEnd runStep(Program& p, Step step) {
+    try {
+        step();
+        return StepEnd::Returned;
+    } catch (const RestartRun&) {
+    } catch (const EndRun&) {
+        abandonFile(p);
+        return StepEnd::Ended;
+    } catch (...) {
+        abandonFile(p);
+        throw;
+    }
+    return finishRound(p);
+}
+
 // One scripted run: keys in the zel-headless notation, a fixed clock, fixed answers.
 struct Run {
     explicit Run(const std::string& keys, double timer = 0, bool answerYes = true)
-        : platform(*parseKeyScript(keys), timer, answerYes), program(platform) {
-    }
+        : platform(*parseKeyScript(keys), timer, answerYes), program(platform) {}
     int go() {
         status = runProgram(program);
         platform.finish();

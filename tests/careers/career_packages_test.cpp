@@ -812,11 +812,7 @@ TEST(PackagesRoad, ABelterScoutEndsInHisRecordSheet) {
         c.benefits,
         "Vacc Suit, 3 Contacts (spacers or contacts on distant worlds), Rank 4, 1 Ship share, "
         "CR 27500");
-    const auto& rows = road.run.program.state.catalogue.rows;
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].name == "VACC SUIT") {
-            EXPECT_FLOAT_EQ(c.skillLevels[i], 3);
-        }
+    EXPECT_FLOAT_EQ(road.levelOf("VACC SUIT"), 3);
     const std::string sheet = dir.read(sheetFileName(c.title, "687867"));
     EXPECT_NE(
         sheet.find("\r\nVacc Suit, 3 Contacts (spacers or contacts on distant worlds), Rank 4, "

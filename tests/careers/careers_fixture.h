@@ -7,17 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "app/run.h"
 #include "platform/headless/headless_platform.h"
-#include "core/console/run_control.h"
-#include "core/file_statements.h"
 #include "road.h"
 #include "scenario.h"
 
 namespace zel::testing {
 
 struct CareerBench : ::testing::Test {
-    enum class End { Returned, Restarted, Ended };
+    using End = StepEnd;
 
     TempWorkDir dir;
     std::unique_ptr<HeadlessPlatform> platform;
@@ -41,22 +38,15 @@ struct CareerBench : ::testing::Test {
     }
 
     // Runs a step and tells how it ended: it returned, it started the program over, or the
-    // run ended (endProgram, or the keys ran out).
+    // run ended (endProgram, or the keys ran out); the report file is closed or dropped as
+    // the run loop would (runStep).
     template <class F>
     End run(F step) {
-        try {
-            step();
-            return End::Returned;
-        } catch (const RestartRun&) {
-            // As the restart does: the report file is closed with everything written, and
-            // printing goes to the screen again. The rest of the state stays for the test.
-            closeFile(*program);
-            program->state.report.channel = OutputChannel::Screen;
-            return End::Restarted;
-        } catch (const EndRun&) {
-            closeFile(*program);
-            return End::Ended;
-        }
+        const End how = runStep(*program, step);
+        // Printing goes to the screen again, as after the reset. The rest of the state stays
+        // for the test.
+        if (how == End::Restarted) program->state.report.channel = OutputChannel::Screen;
+        return how;
     }
 
     // Screen row r (1-based) as it stands now, 80 code page 437 bytes.
@@ -68,17 +58,8 @@ struct CareerBench : ::testing::Test {
         return t;
     }
 
-    int skillIndex(const std::string& name) const {
-        const auto& rows = program->state.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) return static_cast<int>(i);
-        return 0;
-    }
-    float levelOf(const std::string& name) {
-        const int i = skillIndex(name);
-        if (i == 0) ADD_FAILURE() << "no catalogue skill " << name;
-        return i == 0 ? -1 : program->state.character.skillLevels.at(static_cast<std::size_t>(i));
-    }
+    int skillIndex(const std::string& name) const { return skillRow(program->state, name); }
+    float levelOf(const std::string& name) { return skillLevelOf(program->state, name); }
     void setValues(float str, float dex, float end, float intel, float edu, float soc) {
         const float v[6] = {str, dex, end, intel, edu, soc};
         for (int k = 0; k < 6; ++k) program->state.character.characteristics[k].value = v[k];

@@ -299,10 +299,7 @@ TEST(PointBuyRoad, FromTheSubmenuToTheRecordSheet) {
     // GUN COMBAT at level 2, SPACE, no commission, rank 3, a key at the closing line.
     Road probe("");
     probe.go();
-    std::size_t gunCombat = 0;
-    const auto& rows = probe.run.program.state.catalogue.rows;
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].name == "GUN COMBAT") gunCombat = i;
+    const auto gunCombat = static_cast<std::size_t>(testing::skillRow(probe.state(), "GUN COMBAT"));
     ASSERT_NE(gunCombat, 0u);
     keys += "gun{Enter}" + std::to_string(gunCombat) + "{Enter}2{Enter} N3{Enter}a";
 

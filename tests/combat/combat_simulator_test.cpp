@@ -41,10 +41,9 @@ struct Live : testing::StartedProgram {
     }
     // Runs the simulator until the keys run out.
     void play() {
-        try {
-            runCombatSimulator(p);
-        } catch (const EndRun&) {
-        }
+        EXPECT_NE(testing::runStep(p, [this] { runCombatSimulator(p); }),
+                  testing::StepEnd::Restarted)
+            << "the simulator started the program over";
         p.console.present();
         platform.finish();
     }

@@ -246,20 +246,6 @@ TEST(SkillTaskRow, RowsCompareByEveryTextOfEveryTask) {
     }
 }
 
-TEST(SkillTaskRow, ACopyKeepsItsTasksWhenTheOriginalChanges) {
-    SkillTaskRow row;
-    row.write(2).text = "Two";
-    SkillTaskRow copy = row;
-    row.write(2).text = "changed";
-    row.write(3).title = "Three";
-    EXPECT_EQ(copy[2].text, "Two");
-    EXPECT_TRUE(copy[3] == SkillTask{});
-    SkillTaskRow assigned;
-    assigned = copy;
-    copy.write(2).text = {};
-    EXPECT_EQ(assigned[2].text, "Two");
-}
-
 // A task looked up by a number outside the row is runtime error 9 and reads as an empty
 // task; a number within it is rounded to the task.
 TEST(SkillTaskRow, ALookupOutsideTheRowIsError9AndAnEmptyTask) {

@@ -7,7 +7,6 @@
 
 #include "core/rules_data.h"
 #include "creatures/creatures.h"
-#include "creatures/creatures.h"
 #include "scenario.h"
 
 namespace zel {
@@ -68,11 +67,7 @@ struct Creatures : ::testing::Test {
     // Runs a routine that ends by restarting (or runs out of keys).
     template <class F>
     void untilRestart(F routine) {
-        try {
-            routine();
-        } catch (const RestartRun&) {
-        } catch (const EndRun&) {
-        }
+        testing::runStep(*p, routine);
     }
     std::string row(int r) { return p->console.rowText(r); }
     std::vector<int> rowsContaining(const std::string& text) {
@@ -288,8 +283,8 @@ TEST_F(Creatures, WorldSizeKeys) {
     for (const Case& c : cases) {
         Program& pr = begin(std::string("1") + c.key + "2{Enter}H");
         untilRestart([&] {
-        if (showUtilitiesMenu(pr)) runAnimalGenerator(pr);
-    });
+            if (showUtilitiesMenu(pr)) runAnimalGenerator(pr);
+        });
         EXPECT_EQ(pr.state.animal.worldModifier, c.modifier) << c.key;
         EXPECT_EQ(pr.state.animal.worldText, c.text) << c.key;
         EXPECT_EQ(pr.state.animal.terrainName, "Clear") << c.key;  // list number 2
@@ -513,8 +508,8 @@ TEST_F(Creatures, RuzezivodazuSizeAndSpeedKeys) {
     for (const Case& c : cases) {
         Program& pr = begin(std::string("2WC") + c.size + c.speed);
         untilRestart([&] {
-        if (showUtilitiesMenu(pr)) runAnimalGenerator(pr);
-    });
+            if (showUtilitiesMenu(pr)) runAnimalGenerator(pr);
+        });
         EXPECT_EQ(pr.state.animal.sizeModifier, c.sizeModifier) << c.size;
         EXPECT_EQ(pr.state.behaviour.speedModifier, c.speedModifier) << c.speed;
     }
@@ -824,13 +819,10 @@ TEST_F(Creatures, SkillsWithoutPointsStillTrainAthletics) {
     EXPECT_EQ(ch.skillEntryCount, 1);
     EXPECT_EQ(ch.skillEntries[1].name, "ATHLETICS (DEXTERITY)");
     EXPECT_FLOAT_EQ(ch.skillEntries[1].level, 0.2f);
+    EXPECT_FLOAT_EQ(testing::skillLevelOf(pr.state, "ATHLETICS (DEXTERITY)"), 0.2f);
     float trained = 0;
-    for (std::size_t i = 1; i < pr.state.catalogue.rows.size(); ++i) {
-        if (pr.state.catalogue.rows[i].name == "ATHLETICS (DEXTERITY)") {
-            EXPECT_FLOAT_EQ(ch.skillLevels[i], 0.2f);
-        }
+    for (std::size_t i = 1; i < pr.state.catalogue.rows.size(); ++i)
         trained += ch.skillLevels[i] > 0 ? 1 : 0;
-    }
     EXPECT_EQ(trained, 1);
     EXPECT_TRUE(pr.state.menu.fullSheet);
 }
@@ -856,10 +848,7 @@ TEST_F(Creatures, SkillPointsRaiseTheBehavioursSkills) {
     for (std::size_t k = 0; k < want.size(); ++k) {
         EXPECT_EQ(ch.skillEntries[k + 1].name, want[k].first);
         EXPECT_EQ(ch.skillEntries[k + 1].level, want[k].second);
-        for (std::size_t i = 1; i < pr.state.catalogue.rows.size(); ++i)
-            if (pr.state.catalogue.rows[i].name == want[k].first) {
-                EXPECT_EQ(ch.skillLevels[i], want[k].second) << want[k].first;
-            }
+        EXPECT_EQ(testing::skillLevelOf(pr.state, want[k].first), want[k].second) << want[k].first;
     }
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "database/database.h"
 #include "core/console/cp437.h"
+#include "database/database.h"
 #include "description/description.h"
 #include "loaded_program.h"
 
@@ -47,11 +47,7 @@ struct Database : ::testing::Test {
     void SetUp() override { dir.writeWorkdirFiles(); }
 
     float catalogueLevel(const Program& p, const std::string& name) const {
-        const auto& rows = p.state.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) return p.state.character.skillLevels[i];
-        ADD_FAILURE() << "no catalogue skill " << name;
-        return -99;
+        return testing::skillLevelOf(p.state, name);
     }
     // The catalogue skills given a level, as "NAME level".
     Lines levelledSkills(const Program& p) const {

@@ -1,12 +1,11 @@
 // Skill names from records and packages turned into catalogue names and levels.
-#include "database/database.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "database/database.h"
 #include "scenario.h"
 
 namespace zel {
@@ -45,13 +44,7 @@ struct SkillNames : ::testing::Test {
         normaliseSkillEntry(p(), entry, user);
         return entry;
     }
-    float level(const std::string& name) {
-        const auto& rows = p().state.catalogue.rows;
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].name == name) return p().state.character.skillLevels[i];
-        ADD_FAILURE() << "no catalogue skill " << name;
-        return -99;
-    }
+    float level(const std::string& name) { return testing::skillLevelOf(p().state, name); }
     void setEntries(const std::vector<SkillEntry>& entries) {
         for (std::size_t k = 0; k < entries.size(); ++k)
             p().state.character.skillEntries[k + 1] = entries[k];

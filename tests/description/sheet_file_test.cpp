@@ -57,20 +57,18 @@ struct SheetFile : testing::SheetFixture {
         p.state.menu.menuChoice = 6;
         setValues(7, 7, 7, 7, 7, 7);
     }
-    // Runs the description and sheet; true when it came back at the sheet's end.
+    // Runs the description and sheet; true when it came back at the sheet's end. The sheet
+    // is the road's last step: the round is over there, and the run loop's reset closes the
+    // report.
     bool explain() {
-        bool returned = false;
-        try {
-            explainCharacter(p);
-            returned = true;
-        } catch (const RestartRun&) {
-            ADD_FAILURE() << "the sheet restarted the program";
-        } catch (const EndRun& e) {
-            ADD_FAILURE() << "the run ended: " << e.status;
+        const testing::StepEnd how = testing::runStep(p, [this] { explainCharacter(p); });
+        if (how != testing::StepEnd::Returned) {
+            ADD_FAILURE() << (how == testing::StepEnd::Restarted ? "the sheet restarted the program"
+                                                                 : "the run ended");
             for (const auto& d : platform.dialogs()) ADD_FAILURE() << d;
+            return false;
         }
-        closeFile(p);
-        return returned;
+        return testing::finishRound(p) == testing::StepEnd::Restarted;
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;

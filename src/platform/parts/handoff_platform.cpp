@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <iostream>
-#include <new>
 #include <thread>
 
 #include "core/console/run_control.h"
@@ -22,7 +22,7 @@ int HandoffPlatform::ask(const std::string& caption, const std::string& text,
 }
 
 void HandoffPlatform::endIfWindowFailed() {
-    if (handoff_.failed()) throw std::bad_alloc();
+    if (const std::exception_ptr failure = handoff_.failure()) std::rethrow_exception(failure);
 }
 
 bool HandoffPlatform::closed() {

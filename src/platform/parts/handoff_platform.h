@@ -10,7 +10,7 @@
 namespace zel {
 
 class HandoffPlatform : public Platform {
-public:
+  public:
     explicit HandoffPlatform(WindowHandoff& handoff) : handoff_(handoff) {}
 
     void present(const ScreenImage& screen) override { handoff_.present(screen); }
@@ -22,9 +22,10 @@ public:
     double secondsSinceMidnight() override;
     void pause(int milliseconds) override;
 
-private:
-    // A window that ran out of memory ends the run as memory running out on this thread
-    // does: with the out-of-memory dialog's text and the status 1.
+  private:
+    // A window whose thread failed ends the run as the same failure on this thread does:
+    // memory running out with the out-of-memory dialog's text and the status 1, anything
+    // else as an exception that carries the logic off (runLogic).
     void endIfWindowFailed();
     // The index of the button, -1 when the window closed before an answer came, -2 when
     // no window serves the hand-off.

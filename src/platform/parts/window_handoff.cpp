@@ -104,10 +104,18 @@ void WindowHandoff::close() {
     wake_.notify_all();
 }
 
-void WindowHandoff::fail() {
-    // Set before the close, so that a logic woken by the close sees why.
-    failed_.store(true, std::memory_order_release);
+void WindowHandoff::fail(std::exception_ptr why) {
+    {
+        // Kept before the close, so that a logic woken by the close sees why.
+        std::lock_guard lock(mutex_);
+        failure_ = std::move(why);
+    }
     close();
+}
+
+std::exception_ptr WindowHandoff::failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
 }
 
 std::optional<ScreenImage> WindowHandoff::frame(unsigned& serial) const {

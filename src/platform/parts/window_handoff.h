@@ -6,6 +6,7 @@
 // or the end changed. Nothing here draws.
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,7 +25,7 @@ struct Question {
 };
 
 class WindowHandoff {
-public:
+  public:
     WindowHandoff();
     ~WindowHandoff();
     WindowHandoff(const WindowHandoff&) = delete;
@@ -58,10 +59,12 @@ public:
     // A key for the logic; false when the ring is full and the key is lost.
     bool press(Key key);
     void close();
-    // The window's thread ran out of memory: closes the hand-off, and the logic ends its run
-    // as a run that ran out of memory itself.
-    void fail();
-    bool failed() const { return failed_.load(std::memory_order_acquire); }
+    // Something on the window's thread threw `why`: closes the hand-off, and the logic meets
+    // the same exception at its next step (HandoffPlatform), so that the run ends as it ends
+    // when the logic throws it itself.
+    void fail(std::exception_ptr why);
+    // What the window's thread failed with; nothing while it has not failed.
+    std::exception_ptr failure() const;
     // The frame presented last, when it is not the one of that serial; the serial then
     // becomes the frame's.
     std::optional<ScreenImage> frame(unsigned& serial) const;
@@ -75,7 +78,7 @@ public:
     // Waits until the logic has ended; its status.
     int awaitFinish();
 
-private:
+  private:
     void wakeWindow();
 
     int wakeFd_ = -1;
@@ -84,13 +87,13 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> closed_{false};
     std::atomic<bool> served_{false};
-    std::atomic<bool> failed_{false};
     ScreenImage frame_;
     unsigned frameSerial_ = 0;
     std::optional<Question> question_;
     std::optional<int> answer_;
     unsigned questionSerial_ = 0;
     std::optional<int> status_;
+    std::exception_ptr failure_;
 };
 
 }  // namespace zel

@@ -5,12 +5,10 @@
 // (a block of its own, so that sorting the includes keeps it first)
 #include <GL/freeglut.h>
 
-#include <exception>
 #include <iostream>
 #include <string>
 #include <thread>
 
-#include "core/console/run_control.h"
 #include "platform/parts/key_map.h"
 
 namespace zel {
@@ -38,11 +36,7 @@ Window* running = nullptr;
 // running out while it copies a frame or a dialog) ends the window's side here.
 template <class Callback>
 void guarded(Callback callback) {
-    try {
-        if (running) callback(*running);
-    } catch (...) {
-        if (running) running->fail();
-    }
+    if (Window* window = running) window->guard([&] { callback(*window); });
 }
 
 void displayCallback() {
@@ -103,27 +97,9 @@ int Window::run(const std::function<int()>& logic) {
     watchWindow();
     handoff_.setServed(true);
 
-    std::thread logicThread([this, &logic] {
-        int status = 1;
-        try {
-            status = logic();
-        } catch (const EndRun& end) {
-            // A window closed during a dialog ends the run from inside the dialog.
-            status = end.status;
-        } catch (const std::exception& e) {
-            std::cerr << "Critical Error #3\n" << e.what() << "\n";
-        } catch (...) {
-            // Whatever it was, the window must still learn that the logic is gone.
-            std::cerr << "Critical Error #3\n";
-        }
-        handoff_.finish(status);
-    });
+    std::thread logicThread([this, &logic] { handoff_.finish(runLogic(logic)); });
 
-    try {
-        eventLoop();
-    } catch (...) {
-        fail();
-    }
+    guard([this] { eventLoop(); });
     // Whatever ended the loop, the logic ends at its next step.
     handoff_.close();
     const int status = handoff_.awaitFinish();
@@ -169,7 +145,5 @@ void Window::onMouse(int button, int state, int x, int y) {
 }
 
 void Window::onClose() { handoff_.close(); }
-
-void Window::fail() noexcept { handoff_.fail(); }
 
 }  // namespace zel

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/parts/canvas.h"
 #include "platform/parts/dialog.h"
 #include "platform/parts/glyphs.h"
+#include "platform/parts/window_guard.h"
 #include "platform/parts/window_handoff.h"
 
 // Xlib's display, declared here so that the header does not pull in Xlib's macros.
@@ -19,7 +21,7 @@ struct _XDisplay;
 namespace zel {
 
 class Window {
-public:
+  public:
     Window(const GlyphSet& glyphs, WindowHandoff& handoff);
     ~Window();
     Window(const Window&) = delete;
@@ -37,14 +39,17 @@ public:
     void onSpecial(int key);
     void onMouse(int button, int state, int x, int y);
     void onClose();
-    // Something on the window's thread failed (memory ran out): the logic ends its run as
-    // a run that ran out of memory, and the loop ends.
-    void fail() noexcept;
+    // Runs a piece of the window's side; whatever it throws ends the logic's run as the
+    // same exception on the logic's thread would, and the loop ends (guardWindowSide).
+    template <class Part>
+    void guard(Part&& part) noexcept {
+        guardWindowSide(handoff_, std::forward<Part>(part));
+    }
     // An X error about a resource; true when it only tells that the window is gone.
     bool onXError(unsigned long resource, int errorCode);
     void (*previousXErrors() const)() { return previousXErrorHandler_; }
 
-private:
+  private:
     void initRenderer();
     void eventLoop();
     // Takes the latest frame and dialog from the hand-off; true when the window must be
@@ -64,7 +69,7 @@ private:
     unsigned long xWindow_ = 0;  // the X window behind it
     _XDisplay* watchDisplay_ = nullptr;
     void (*previousXErrorHandler_)() = nullptr;  // Xlib's handler type, erased
-    bool windowGone_ = false;  // destroyed by another program
+    bool windowGone_ = false;                    // destroyed by another program
     unsigned textureId_ = 0;
     int viewWidth_ = WINDOW_WIDTH, viewHeight_ = WINDOW_HEIGHT;
     ScreenImage shown_;

@@ -7,12 +7,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "app/run.h"
 #include "platform/parts/handoff_platform.h"
+#include "platform/parts/window_guard.h"
 #include "platform/parts/window_handoff.h"
 #include "scenario.h"
 
@@ -61,7 +64,8 @@ struct ThreadedRun {
     void start() {
         handoff.setServed(true);
         program.emplace(platform);
-        logic = std::thread([this] { handoff.finish(runProgram(*program)); });
+        logic = std::thread(
+            [this] { handoff.finish(runLogic([this] { return runProgram(*program); })); });
     }
     ~ThreadedRun() {
         if (logic.joinable()) {
@@ -81,8 +85,8 @@ struct ThreadedRun {
             return "the logic has ended with status " + std::to_string(*status);
         unsigned serial = 0;
         if (const std::optional<Question> question = handoff.question(serial))
-            return "the logic waits for the answer to \"" + question->caption + "\": " +
-                   question->text;
+            return "the logic waits for the answer to \"" + question->caption +
+                   "\": " + question->text;
         std::string top;
         for (int c = 1; c <= SCREEN_COLUMNS; ++c) top += static_cast<char>(shown.at(1, c).ch);
         return "the logic runs and asks nothing; the top row of its last frame: \"" + top + "\"";
@@ -101,7 +105,8 @@ TEST(ConsoleThreads, KeysFramesAndCloseCrossThreads) {
         ASSERT_TRUE(waitWithinStepLimit([&] {
             run.menuShown();
             return run.handoff.press(Key::character('0'));
-        })) << "restart " << i + 1 << " of " << RESTARTS << ": the key ring stayed full for "
+        })) << "restart "
+            << i + 1 << " of " << RESTARTS << ": the key ring stayed full for "
             << STEP_LIMIT.count() << " s; " << run.logicState();
         pauseBriefly();
     }
@@ -176,23 +181,45 @@ TEST(ConsoleThreads, CloseWhileAQuestionWaitsEndsTheRun) {
     EXPECT_FALSE(run.handoff.post({"late", "", {"OK"}}));
 }
 
-// Memory running out on the window's thread closes the hand-off as failed: the logic ends
-// its run as a run that ran out of memory itself, with the status 1, wherever it stood (at
-// a key wait, or waiting for the answer to a question).
-TEST(ConsoleThreads, WindowThatRunsOutOfMemoryEndsTheRunWithStatusOne) {
-    for (const bool withOptions : {true, false}) {
-        SCOPED_TRACE(withOptions ? "at the main menu" : "at a question");
-        ThreadedRun run(withOptions);
-        run.start();
-        ASSERT_TRUE(waitWithinStepLimit([&] {
-            unsigned serial = 0;
-            return withOptions ? run.menuShown() : run.handoff.question(serial).has_value();
-        })) << run.logicState();
-        run.handoff.fail();
-        ASSERT_TRUE(waitWithinStepLimit([&] { return run.handoff.finished().has_value(); }))
-            << run.logicState();
-        EXPECT_EQ(run.handoff.finished(), 1);
-        run.logic.join();
+// Whatever a callback or the loop throws on the window's thread fails the hand-off: the
+// logic ends its run wherever it stood (at a key wait, or waiting for the answer to a
+// question) as the same exception would on its own thread. Memory running out ends it
+// with the out-of-memory text, anything else with its own message; both with the status 1,
+// never as a closed window's 0.
+TEST(ConsoleThreads, WhatTheWindowsThreadThrowsEndsTheRunWithStatusOne) {
+    struct Case {
+        const char* what;
+        void (*thrower)();
+        std::string standardError, notInError;
+    } cases[] = {
+        {"memory running out", [] { throw std::bad_alloc(); }, "Critical Error #1\nOut of memory\n",
+         "Critical Error #3"},
+        {"a broken glyph atlas", [] { throw std::runtime_error("the glyph atlas is gone"); },
+         "Critical Error #3\nthe glyph atlas is gone\n", "Out of memory"},
+    };
+    for (const Case& c : cases) {
+        for (const bool withOptions : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (withOptions ? " at the main menu" : " at a question"));
+            ThreadedRun run(withOptions);
+            ::testing::internal::CaptureStderr();
+            run.start();
+            const bool reached = waitWithinStepLimit([&] {
+                unsigned serial = 0;
+                return withOptions ? run.menuShown() : run.handoff.question(serial).has_value();
+            });
+            // As the window's callbacks and loop run: through the guard.
+            if (reached) guardWindowSide(run.handoff, c.thrower);
+            const bool ended =
+                reached && waitWithinStepLimit([&] { return run.handoff.finished().has_value(); });
+            if (ended) run.logic.join();
+            const std::string standardError = ::testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(reached) << run.logicState();
+            ASSERT_TRUE(ended) << run.logicState();
+            EXPECT_EQ(run.handoff.finished(), 1);
+            EXPECT_NE(standardError.find(c.standardError), std::string::npos) << standardError;
+            EXPECT_EQ(standardError.find(c.notInError), std::string::npos) << standardError;
+        }
     }
 }
 
@@ -220,8 +247,8 @@ TEST(ConsoleThreads, FramesAreNeverHalfPrinted) {
             const std::uint8_t first = frame->at(1, 1).ch;
             for (int r = 1; r < LAST_SCROLLING_ROW; ++r)
                 for (int c = 1; c <= SCREEN_COLUMNS; ++c)
-                    ASSERT_EQ(frame->at(r, c).ch, first) << "frame " << frames << " at " << r
-                                                         << "," << c;
+                    ASSERT_EQ(frame->at(r, c).ch, first)
+                        << "frame " << frames << " at " << r << "," << c;
         }
     }
     logic.join();

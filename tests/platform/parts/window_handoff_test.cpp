@@ -1,11 +1,18 @@
-// The hand-off on one thread: what wakes the window, which frames it gets, the keys, and
-// the logic's dialogs when no window serves or the window has closed.
+// The hand-off on one thread: what wakes the window, which frames it gets, the keys, the
+// logic's dialogs when no window serves or the window has closed, and how either side's
+// exceptions end the run.
+#include "platform/parts/window_handoff.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 #include "core/console/run_control.h"
 #include "platform/parts/handoff_platform.h"
-#include "platform/parts/window_handoff.h"
+#include "platform/parts/window_guard.h"
 
 namespace zel {
 namespace {
@@ -41,7 +48,9 @@ TEST(WindowHandoff, OnlyAChangedScreenWakesTheWindow) {
     const auto changes = {
         +[](ScreenImage& s) { s.at(25, 80).ch = 'z'; },
         +[](ScreenImage& s) { s.at(3, 3).fg = 1; },
-        +[](ScreenImage& s) { s.palette[1] = Rgb{255, 255, 255}; },
+        +[](ScreenImage& s) {
+            s.palette[1] = Rgb{255, 255, 255};
+        },
         +[](ScreenImage& s) { s.cursorVisible = true; },
         +[](ScreenImage& s) { s.cursorColumn = 7; },
     };
@@ -96,6 +105,49 @@ TEST(HandoffPlatform, ClosedWindowEndsTheRunAtADialog) {
     }
     // The fatal dialog only tells; it returns either way.
     platform.showFatal("Critical Error #1", "Out of memory");
+}
+
+// A piece of the window's side that throws fails the hand-off with its exception, which the
+// logic meets at its next look; one that throws nothing leaves the hand-off as it was.
+TEST(WindowGuard, WhatTheWindowsSideThrowsReachesTheLogic) {
+    WindowHandoff handoff;
+    HandoffPlatform platform(handoff);
+    guardWindowSide(handoff, [] {});
+    EXPECT_FALSE(handoff.closed());
+    EXPECT_FALSE(handoff.failure());
+    EXPECT_FALSE(platform.closed());
+
+    guardWindowSide(handoff, [] { throw std::runtime_error("the glyph atlas is gone"); });
+    EXPECT_TRUE(handoff.closed());
+    try {
+        platform.closed();
+        ADD_FAILURE() << "the logic went on as if the window were there";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the glyph atlas is gone");
+    }
+}
+
+// The logic's thread always comes back with a status for the window: its own, a closed
+// window's, or 1 with what carried it off on standard error.
+TEST(WindowGuard, TheLogicEndsWithAStatusWhateverCarriesItOff) {
+    struct Case {
+        const char* what;
+        std::function<int()> logic;
+        int status;
+        std::string standardError;
+    } cases[] = {
+        {"its own end", [] { return 3; }, 3, ""},
+        {"a window closed during a dialog", []() -> int { throw EndRun{0}; }, 0, ""},
+        {"a standard exception", []() -> int { throw std::runtime_error("lost"); }, 1,
+         "Critical Error #3\nlost\n"},
+        {"anything else", []() -> int { throw 7; }, 1, "Critical Error #3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runLogic(c.logic), c.status);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.standardError);
+    }
 }
 
 }  // namespace
