@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -90,14 +91,17 @@ int openScreens(const std::string& path) {
 }
 
 // --hold-report, a hook for tests: the run's first write of a report to the system (its
-// first block; for a report held for the earlier file, its one write at the close) waits
-// until a line (or the end) comes on standard input or a signal asks the run to end, and
-// says so on standard error first. A test can so act on a run that holds its report open,
-// at a moment it sees, instead of hoping to catch one.
+// first block; for a report written over the earlier file, its one write at the close)
+// waits until a line (or the end) comes on standard input or a signal asks the run to end,
+// and says so on standard error first. A test can so act on a run that holds its report
+// open, at a moment it sees, instead of hoping to catch one. Every report takes its own
+// copy of the calls: the note that the hold is spent is shared by them all, so that only
+// the run's first report waits.
 void holdFirstReport(zel::FileSystemCalls& calls) {
-    calls.write = [held = false](int fd, const void* bytes, std::size_t count) mutable {
-        if (!held) {
-            held = true;
+    calls.write = [held = std::make_shared<bool>(false)](int fd, const void* bytes,
+                                                         std::size_t count) {
+        if (!*held) {
+            *held = true;
             std::cerr << "zel-headless: report held" << std::endl;
             pollfd input{STDIN_FILENO, POLLIN, 0};
             // A signal that comes after the look at the note but before the poll begins

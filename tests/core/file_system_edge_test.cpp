@@ -361,6 +361,22 @@ TEST_F(HeldReport, TwoRunsWritingOneNameLeaveTheSheetOfTheLastClose) {
     }
 }
 
+// Only the run's first report is held: a run that writes two sheets waits once, and both
+// sheets come out as they do without the hold.
+TEST_F(HeldReport, OnlyTheRunsFirstReportIsHeld) {
+    const Reference npc = writeReference(SHEETS[0]);
+    const Reference creature = writeReference(SHEETS[1]);
+    for (const Reference& ref : {npc, creature}) fs::remove(dir.path() / ref.name);
+    testing::ChildDriver run(std::string(SHEETS[0].keys) + SHEETS[1].keys, holding(3600));
+    ASSERT_TRUE(run.awaitHeld());
+    run.release();
+    const testing::ChildRun end = run.awaitEnd();
+    ASSERT_TRUE(end.finished && end.status == 0) << end.errors;
+    EXPECT_EQ(end.errors, "zel-headless: report held\n");
+    EXPECT_EQ(dir.read(npc.name), npc.bytes);
+    EXPECT_EQ(dir.read(creature.name), creature.bytes);
+}
+
 // A signal that asks the run to end while its report is open ends it as a closed window
 // does: the report is dropped (the earlier sheet of its name stays byte for byte, nothing
 // is left beside it), no dialog, and the program ends by that same signal, so that whoever
