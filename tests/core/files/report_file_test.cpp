@@ -218,27 +218,42 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         const char* caption;
         bool atTheClose;
         bool replaced;
+        // Written over the earlier file at the close: the directory takes no new file.
+        bool over;
     } cases[] = {
         {"write, input/output", [&](FileSystemCalls& c) { c.write = failWith(EIO); },
-         "Unhandled Error #75", false, false},
+         "Unhandled Error #75", false, false, false},
         {"write, disk full", [&](FileSystemCalls& c) { c.write = failWith(ENOSPC); },
-         "Unhandled Error #75", false, false},
+         "Unhandled Error #75", false, false, false},
         {"write, forbidden", [&](FileSystemCalls& c) { c.write = failWith(EPERM); },
-         "Unhandled Error #70", false, false},
+         "Unhandled Error #70", false, false, false},
         {"sync, input/output", [&](FileSystemCalls& c) { c.sync = failWith(EIO); },
-         "Unhandled Error #75", true, false},
+         "Unhandled Error #75", true, false, false},
         {"sync, read-only", [&](FileSystemCalls& c) { c.sync = failWith(EROFS); },
-         "Unhandled Error #70", true, false},
+         "Unhandled Error #70", true, false, false},
         {"final mode, input/output", [&](FileSystemCalls& c) { c.changeMode = failWith(EIO); },
-         "Unhandled Error #75", true, false},
+         "Unhandled Error #75", true, false, false},
         {"naming, no free inode", [&](FileSystemCalls& c) { c.linkDescriptor = failWith(ENOSPC); },
-         "Unhandled Error #75", true, false},
+         "Unhandled Error #75", true, false, false},
         {"rename, other device", [&](FileSystemCalls& c) { c.rename = failWith(EXDEV); },
-         "Unhandled Error #75", true, false},
+         "Unhandled Error #75", true, false, false},
         {"rename, busy", [&](FileSystemCalls& c) { c.rename = failWith(EBUSY); },
-         "Unhandled Error #75", true, false},
+         "Unhandled Error #75", true, false, false},
         {"directory sync, input/output", [&](FileSystemCalls& c) { c.syncDirectory = failWith(EIO); },
-         "Unhandled Error #75", true, true},
+         "Unhandled Error #75", true, true, false},
+        {"look at the name at the close, input/output",
+         [&](FileSystemCalls& c) { c.openStatus = failWith(EIO); }, "Unhandled Error #75", true,
+         false, false},
+        {"room, disk full", [&](FileSystemCalls& c) { c.reserve = failWith(ENOSPC); },
+         "Unhandled Error #75", true, false, true},
+        {"lock, input/output", [&](FileSystemCalls& c) { c.lock = failWith(EIO); },
+         "Unhandled Error #75", true, false, true},
+        {"seek, input/output", [&](FileSystemCalls& c) { c.seek = failWith(EIO); },
+         "Unhandled Error #75", true, false, true},
+        {"write over, input/output", [&](FileSystemCalls& c) { c.write = failWith(EIO); },
+         "Unhandled Error #75", true, false, true},
+        {"cut to length, input/output", [&](FileSystemCalls& c) { c.truncate = failWith(EIO); },
+         "Unhandled Error #75", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,6 +261,7 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         WatchingPlatform watching;
         Program program(watching);
         c.inject(program.fileCalls);
+        if (c.over) program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
         openFile(program, "r.doc", FileMode::Output);
         writeToFile(program, 1, block, true);
         ASSERT_EQ(watching.dialogs().size(), c.atTheClose ? 0u : 1u);
