@@ -15,7 +15,7 @@
 namespace zel::testing {
 
 class Road {
-  public:
+public:
     // A road always ends: the program starts over or the run ends.
     using End = StepEnd;
 

@@ -23,7 +23,7 @@ namespace zel::testing {
 // A fresh, empty working directory that is removed again afterwards; while it lives the
 // process works in it.
 class TempWorkDir {
-  public:
+public:
     TempWorkDir() {
         const auto base = std::filesystem::temp_directory_path();
         while (true) {
@@ -68,7 +68,7 @@ class TempWorkDir {
         return s.str();
     }
 
-  private:
+private:
     static int& counter() {
         static int c = 0;
         return c;

@@ -71,7 +71,7 @@ struct CareerBench : ::testing::Test {
         return v;
     }
 
-  private:
+private:
     void attach(const std::string& script, const State& state) {
         auto next = std::make_unique<HeadlessPlatform>(*parseKeyScript(script));
         auto nextProgram = std::make_unique<Program>(*next);

@@ -24,7 +24,7 @@ struct InputLimits {
 };
 
 class InputFile {
-  public:
+public:
     InputFile() = default;
     // Takes over a descriptor just opened for reading, read through `calls`.
     InputFile(int fd, InputLimits limits, const FileSystemCalls& calls = {});
@@ -60,7 +60,7 @@ class InputFile {
     // read that met the stop raises it.
     std::optional<ErrorCode> takeStop();
 
-  private:
+private:
     void stop(ErrorCode why);
     void release() noexcept;
 

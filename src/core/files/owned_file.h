@@ -39,7 +39,7 @@
 namespace zel {
 
 class OwnedFile {
-  public:
+public:
     // Bytes gathered before they are handed to the system: a sheet goes out in a few
     // system calls rather than one per print item.
     static constexpr std::size_t BLOCK_BYTES = 4096;
@@ -78,7 +78,7 @@ class OwnedFile {
     // Drops the report without a word: nothing of it is left.
     void discard() noexcept;
 
-  private:
+private:
     enum class Kind { None, Beside, Held, Streamed };
     // What stands under the report's name at the close.
     struct Earlier;

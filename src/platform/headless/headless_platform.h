@@ -28,7 +28,7 @@ std::vector<std::string_view> keyScriptNames();
 inline constexpr std::string_view CLOSE_KEY_NAME = "Close";
 
 class HeadlessPlatform : public Platform {
-  public:
+public:
     HeadlessPlatform(std::vector<ScriptStep> script, double timerSeconds = 0,
                      bool answerYes = true);
 
@@ -65,7 +65,7 @@ class HeadlessPlatform : public Platform {
     bool answeredNo() const { return answeredNo_; }
     size_t keysLeft() const { return script_.size() - next_; }
 
-  private:
+private:
     void recordScreen();
 
     std::vector<ScriptStep> script_;

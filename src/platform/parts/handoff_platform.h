@@ -10,7 +10,7 @@
 namespace zel {
 
 class HandoffPlatform : public Platform {
-  public:
+public:
     explicit HandoffPlatform(WindowHandoff& handoff) : handoff_(handoff) {}
 
     void present(const ScreenImage& screen) override { handoff_.present(screen); }
@@ -22,7 +22,7 @@ class HandoffPlatform : public Platform {
     double secondsSinceMidnight() override;
     void pause(int milliseconds) override;
 
-  private:
+private:
     // A window whose thread failed ends the run as the same failure on this thread does:
     // memory running out with the out-of-memory dialog's text and the status 1, anything
     // else as an exception that carries the logic off (runLogic).

@@ -25,7 +25,7 @@ struct Question {
 };
 
 class WindowHandoff {
-  public:
+public:
     WindowHandoff();
     ~WindowHandoff();
     WindowHandoff(const WindowHandoff&) = delete;
@@ -78,7 +78,7 @@ class WindowHandoff {
     // Waits until the logic has ended; its status.
     int awaitFinish();
 
-  private:
+private:
     void wakeWindow();
 
     int wakeFd_ = -1;

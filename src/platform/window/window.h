@@ -21,7 +21,7 @@ struct _XDisplay;
 namespace zel {
 
 class Window {
-  public:
+public:
     Window(const GlyphSet& glyphs, WindowHandoff& handoff);
     ~Window();
     Window(const Window&) = delete;
@@ -49,7 +49,7 @@ class Window {
     bool onXError(unsigned long resource, int errorCode);
     void (*previousXErrors() const)() { return previousXErrorHandler_; }
 
-  private:
+private:
     void initRenderer();
     void eventLoop();
     // Takes the latest frame and dialog from the hand-off; true when the window must be

@@ -75,7 +75,7 @@ TEST(WindowKeys, SpecialKeysBecomePcScanCodes) {
 }
 
 class HexFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("zel-glyphs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
