@@ -47,12 +47,6 @@ std::string uniqueLetters() {
     return letters;
 }
 
-int syncFile(const FileSystemCalls& calls, int fd) {
-    while (calls.sync(fd) != 0)
-        if (errno != EINTR) return errno;
-    return 0;
-}
-
 // The whole content of the file open on `fd`, read from its start.
 int readBack(const FileSystemCalls& calls, int fd, std::string& bytes) {
     if (calls.seek(fd, 0, SEEK_SET) != 0) return errno;
@@ -74,7 +68,7 @@ bool renameRefused(int error) { return error == EPERM || error == EACCES; }
 
 // The earlier file open on a descriptor, closed when it goes.
 class OpenEarlier {
-  public:
+public:
     OpenEarlier(const FileSystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
     OpenEarlier(const OpenEarlier&) = delete;
     OpenEarlier& operator=(const OpenEarlier&) = delete;
@@ -82,7 +76,7 @@ class OpenEarlier {
         if (fd_ >= 0) calls_.close(fd_);
     }
 
-  private:
+private:
     const FileSystemCalls& calls_;
     int fd_;
 };

@@ -25,12 +25,6 @@ int writeAt(const FileSystemCalls& calls, int fd, off_t offset, std::string_view
     return writeAll(calls, fd, bytes);
 }
 
-int syncFile(const FileSystemCalls& calls, int fd) {
-    while (calls.sync(fd) != 0)
-        if (errno != EINTR) return errno;
-    return 0;
-}
-
 // Room for `size` bytes in the file open on `fd` whose size is `earlier`, without changing
 // it: 0 when it is certain, -1 when the file system cannot be asked, else the error number.
 int reserveRoom(const FileSystemCalls& calls, int fd, off_t size) {
@@ -81,6 +75,12 @@ int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes) {
             return n < 0 ? errno : EIO;
         }
     }
+    return 0;
+}
+
+int syncFile(const FileSystemCalls& calls, int fd) {
+    while (calls.sync(fd) != 0)
+        if (errno != EINTR) return errno;
     return 0;
 }
 

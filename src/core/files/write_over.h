@@ -10,6 +10,8 @@ namespace zel {
 
 // Every byte handed to the descriptor: 0 or the error number.
 int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes);
+// The file's bytes and attributes made durable: 0 or the error number.
+int syncFile(const FileSystemCalls& calls, int fd);
 
 // Writes all of `bytes` over the regular file open on `fd`, from its start, cuts it to
 // their length, and syncs it: 0 or the error number. The file is locked meanwhile, so a

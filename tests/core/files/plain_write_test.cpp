@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "core/file_statements.h"
+#include "report_dir.h"
 #include "scenario.h"
 
 namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::othersIn;
+using testing::statOf;
 
 constexpr const char* ACCESS_ACL = "system.posix_acl_access";
 
@@ -33,12 +36,6 @@ std::string attributeOf(const fs::path& path, const char* name) {
     const ssize_t n = ::lgetxattr(path.c_str(), name, value.data(), value.size());
     value.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return value;
-}
-
-struct stat statOf(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st;
 }
 
 // What a plain open makes of a new file in `dir`: its permission bits and access ACL.
@@ -68,16 +65,6 @@ bool tool(const std::string& command) {
     return std::system((command + " 2>/dev/null").c_str()) == 0;
 }
 
-// The names in a directory other than the given ones.
-std::vector<std::string> othersIn(const fs::path& dir, const std::vector<std::string>& known) {
-    std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (std::find(known.begin(), known.end(), name) == known.end()) out.push_back(name);
-    }
-    return out;
-}
-
 struct PlainWrite : ::testing::Test {
     testing::TempWorkDir dir;
     HeadlessPlatform platform{{}};
@@ -92,19 +79,28 @@ struct PlainWrite : ::testing::Test {
     // Where the file system makes files without a name, or, with `unnamed` false, as on one
     // that does not: the report then waits under a hidden name.
     void useUnnamedFiles(Program& program, bool unnamed) {
-        if (unnamed) return;
-        program.fileCalls.open = [](const char* name, int flags, mode_t mode) {
-            if ((flags & O_TMPFILE) == O_TMPFILE) {
-                errno = EOPNOTSUPP;
-                return -1;
-            }
-            return systemOpen(name, flags, mode);
-        };
+        if (!unnamed) program.fileCalls.open = testing::withoutUnnamedFiles();
     }
-    void open(Program& program) { openFile(program, "d/r.doc", FileMode::Output); }
     void write(Program& program) {
         writeToFile(program, 1, report.substr(0, OwnedFile::BLOCK_BYTES), true);
         writeToFile(program, 1, "last line", false);
+    }
+    // The report written under `name` by a program of its own, with unnamed files or
+    // without, its calls given to `arrange` first and `meanwhile` done while the report is
+    // open; the dialogs the program showed.
+    std::vector<std::string> writeSheet(bool unnamed,
+                                        const std::function<void(FileSystemCalls&)>& arrange = {},
+                                        const std::function<void()>& meanwhile = {},
+                                        const std::string& name = "d/r.doc") {
+        HeadlessPlatform quiet({});
+        Program program(quiet);
+        useUnnamedFiles(program, unnamed);
+        if (arrange) arrange(program.fileCalls);
+        openFile(program, name, FileMode::Output);
+        write(program);
+        if (meanwhile) meanwhile();
+        closeFile(program);
+        return quiet.dialogs();
     }
     std::vector<std::string> others() { return othersIn(folder, {"r.doc", "other.doc"}); }
 };
@@ -131,20 +127,16 @@ TEST_F(PlainWrite, NewReportGetsWhatThePlainOpenOfItsNameGives) {
         for (const bool unnamed : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (unnamed ? ", unnamed" : ", hidden name"));
             fs::remove(folder / "r.doc");
-            HeadlessPlatform quiet({});
-            Program program(quiet);
-            useUnnamedFiles(program, unnamed);
-            open(program);
-            write(program);
-            for (const std::string& hidden : others())
-                EXPECT_EQ(statOf(folder / hidden).st_mode & 077, 0u)
-                    << "others may open " << hidden;
-            closeFile(program);
+            const auto dialogs = writeSheet(unnamed, {}, [this] {
+                for (const std::string& hidden : others())
+                    EXPECT_EQ(statOf(folder / hidden).st_mode & 077, 0u)
+                        << "others may open " << hidden;
+            });
             EXPECT_EQ(accessOf(folder / "r.doc"), plain);
             EXPECT_EQ(plain.mode, c.mode);
             EXPECT_EQ(dir.read("d/r.doc"), report);
             EXPECT_TRUE(others().empty());
-            EXPECT_TRUE(quiet.dialogs().empty());
+            EXPECT_TRUE(dialogs.empty());
         }
         tool("setfacl -k " + folder.string());
     }
@@ -184,18 +176,13 @@ TEST_F(PlainWrite, ReplacedReportKeepsTheEarlierFilesAclAndAttributes) {
             const Access before = accessOf(folder / "r.doc");
             EXPECT_EQ(before.acl.empty(), !*c.acl);
             const ino_t inode = statOf(folder / "r.doc").st_ino;
-            HeadlessPlatform quiet({});
-            Program program(quiet);
-            useUnnamedFiles(program, unnamed);
-            open(program);
-            write(program);
-            closeFile(program);
+            const auto dialogs = writeSheet(unnamed);
             EXPECT_NE(statOf(folder / "r.doc").st_ino, inode) << "written over, not replaced";
             EXPECT_EQ(accessOf(folder / "r.doc"), before);
             EXPECT_EQ(attributeOf(folder / "r.doc", "user.note"), c.note);
             EXPECT_EQ(dir.read("d/r.doc"), report);
             EXPECT_TRUE(others().empty());
-            EXPECT_TRUE(quiet.dialogs().empty());
+            EXPECT_TRUE(dialogs.empty());
         }
     }
 }
@@ -210,21 +197,17 @@ TEST_F(PlainWrite, AttributeThatCannotBeCopiedIsKeptByWritingOverTheEarlierFile)
         ASSERT_EQ(::setxattr((folder / "r.doc").c_str(), "user.note", "mine", 4, 0), 0)
             << std::strerror(errno);
         const ino_t inode = statOf(folder / "r.doc").st_ino;
-        HeadlessPlatform quiet({});
-        Program program(quiet);
-        useUnnamedFiles(program, unnamed);
-        program.fileCalls.setAttribute = [](int, const char*, const void*, std::size_t) {
-            errno = EPERM;
-            return -1;
-        };
-        open(program);
-        write(program);
-        closeFile(program);
+        const auto dialogs = writeSheet(unnamed, [](FileSystemCalls& calls) {
+            calls.setAttribute = [](int, const char*, const void*, std::size_t) {
+                errno = EPERM;
+                return -1;
+            };
+        });
         EXPECT_EQ(statOf(folder / "r.doc").st_ino, inode);
         EXPECT_EQ(attributeOf(folder / "r.doc", "user.note"), "mine");
         EXPECT_EQ(dir.read("d/r.doc"), report);
         EXPECT_TRUE(others().empty());
-        EXPECT_TRUE(quiet.dialogs().empty());
+        EXPECT_TRUE(dialogs.empty());
         fs::remove(folder / "r.doc");
     }
 }
@@ -261,14 +244,11 @@ TEST_F(PlainWrite, TheEarlierFileIsTheOneUnderTheNameAtTheClose) {
                 dir.write("d/r.doc", "earlier sheet");
                 ::chmod((folder / "r.doc").c_str(), 0604);
             }
-            HeadlessPlatform quiet({});
-            Program program(quiet);
-            useUnnamedFiles(program, unnamed);
-            open(program);
-            write(program);
-            c.meanwhile(folder);
-            const ino_t inode = fs::exists(folder / "r.doc") ? statOf(folder / "r.doc").st_ino : 0;
-            closeFile(program);
+            ino_t inode = 0;
+            const auto dialogs = writeSheet(unnamed, {}, [&] {
+                c.meanwhile(folder);
+                if (fs::exists(folder / "r.doc")) inode = statOf(folder / "r.doc").st_ino;
+            });
             EXPECT_EQ(dir.read("d/r.doc"), report);
             EXPECT_EQ(statOf(folder / "r.doc").st_mode & 07777, c.mode);
             EXPECT_EQ(statOf(folder / "r.doc").st_ino == inode, c.writtenOver);
@@ -276,7 +256,7 @@ TEST_F(PlainWrite, TheEarlierFileIsTheOneUnderTheNameAtTheClose) {
                 EXPECT_EQ(dir.read("d/other.doc"), report);
             }
             EXPECT_TRUE(others().empty());
-            EXPECT_TRUE(quiet.dialogs().empty());
+            EXPECT_TRUE(dialogs.empty());
         }
     }
 }
@@ -305,12 +285,7 @@ TEST_F(PlainWrite, AppendOnlyDirectoryKeepsNothingButTheSheet) {
                 inode = statOf(folder / name).st_ino;
             }
             const std::vector<std::string> before = othersIn(folder, {});
-            HeadlessPlatform quiet({});
-            Program program(quiet);
-            useUnnamedFiles(program, unnamed);
-            openFile(program, "d/" + name, FileMode::Output);
-            write(program);
-            closeFile(program);
+            const auto dialogs = writeSheet(unnamed, {}, {}, "d/" + name);
             EXPECT_EQ(dir.read("d/" + name), report);
             if (replaces) {
                 EXPECT_EQ(statOf(folder / name).st_ino, inode);
@@ -318,7 +293,7 @@ TEST_F(PlainWrite, AppendOnlyDirectoryKeepsNothingButTheSheet) {
             std::vector<std::string> known = before;
             known.push_back(name);
             EXPECT_TRUE(othersIn(folder, known).empty()) << othersIn(folder, known).front();
-            EXPECT_TRUE(quiet.dialogs().empty());
+            EXPECT_TRUE(dialogs.empty());
         }
     }
 }
@@ -339,34 +314,29 @@ TEST_F(PlainWrite, OwnerAttributesAndModeComeBeforeTheSync) {
                     ASSERT_EQ(::chown((folder / "r.doc").c_str(), 0, 4321), 0);
                 }
             }
-            HeadlessPlatform quiet({});
-            Program program(quiet);
-            useUnnamedFiles(program, unnamed);
             std::vector<std::string> calls;
-            auto& c = program.fileCalls;
-            c.changeOwner = [&calls](int fd, uid_t u, gid_t g) {
-                calls.push_back("owner");
-                return ::fchown(fd, u, g);
-            };
-            c.changeMode = [&calls](int fd, mode_t m) {
-                calls.push_back("mode");
-                return ::fchmod(fd, m);
-            };
-            c.sync = [&calls](int fd) {
-                calls.push_back("sync");
-                return ::fsync(fd);
-            };
-            c.rename = [&calls](const char* a, const char* b) {
-                calls.push_back("rename");
-                return std::rename(a, b);
-            };
-            c.linkDescriptor = [&calls](int fd, const char* name) {
-                calls.push_back("link");
-                return systemLinkDescriptor(fd, name);
-            };
-            open(program);
-            write(program);
-            closeFile(program);
+            writeSheet(unnamed, [&calls](FileSystemCalls& c) {
+                c.changeOwner = [&calls](int fd, uid_t u, gid_t g) {
+                    calls.push_back("owner");
+                    return ::fchown(fd, u, g);
+                };
+                c.changeMode = [&calls](int fd, mode_t m) {
+                    calls.push_back("mode");
+                    return ::fchmod(fd, m);
+                };
+                c.sync = [&calls](int fd) {
+                    calls.push_back("sync");
+                    return ::fsync(fd);
+                };
+                c.rename = [&calls](const char* a, const char* b) {
+                    calls.push_back("rename");
+                    return std::rename(a, b);
+                };
+                c.linkDescriptor = [&calls](int fd, const char* name) {
+                    calls.push_back("link");
+                    return systemLinkDescriptor(fd, name);
+                };
+            });
             EXPECT_EQ(dir.read("d/r.doc"), report);
             const auto at = [&calls](const char* what) {
                 return std::find(calls.begin(), calls.end(), what) - calls.begin();
@@ -397,12 +367,7 @@ TEST_F(PlainWrite, ReplacingSheetsLeavesNoDescriptorOpen) {
         for (const bool unnamed : {true, false}) {
             for (const bool linked : {false, true}) {
                 if (linked) fs::create_hard_link(folder / "r.doc", folder / "other.doc");
-                HeadlessPlatform quiet({});
-                Program program(quiet);
-                useUnnamedFiles(program, unnamed);
-                open(program);
-                write(program);
-                closeFile(program);
+                writeSheet(unnamed);
                 fs::remove(folder / "other.doc");
             }
         }
@@ -417,14 +382,11 @@ TEST_F(PlainWrite, HiddenFileWaitsBesideTheFileTheNameLeadsTo) {
     dir.write("d/real.doc", "earlier sheet");
     fs::create_symlink("d/real.doc", dir.path() / "r.doc");
     std::vector<std::string> made;
-    p.fileCalls.open = [&made](const char* name, int flags, mode_t mode) {
-        if ((flags & O_TMPFILE) == O_TMPFILE) {
-            errno = EOPNOTSUPP;
-            return -1;
-        }
-        if ((flags & O_CREAT) && (flags & O_EXCL)) made.push_back(name);
-        return systemOpen(name, flags, mode);
-    };
+    p.fileCalls.open =
+        testing::withoutUnnamedFiles([&made](const char* name, int flags, mode_t mode) {
+            if ((flags & O_CREAT) && (flags & O_EXCL)) made.push_back(name);
+            return systemOpen(name, flags, mode);
+        });
     openFile(p, "r.doc", FileMode::Output);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].rfind("d/.real.doc.", 0), 0u) << made[0];

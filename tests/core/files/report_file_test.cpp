@@ -27,6 +27,7 @@
 
 #include "child_driver.h"
 #include "core/file_statements.h"
+#include "report_dir.h"
 #include "scenario.h"
 
 namespace zel {
@@ -34,21 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The entries of a directory other than the given names.
-std::vector<std::string> othersIn(const fs::path& dir, const std::vector<std::string>& known) {
-    std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (std::find(known.begin(), known.end(), name) == known.end()) out.push_back(name);
-    }
-    return out;
-}
-
-struct stat statOf(const fs::path& path) {
-    struct stat st{};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st;
-}
+using testing::othersIn;
+using testing::statOf;
 
 // Whether an open asks for a new file beside a report (unnamed, or under a hidden name).
 bool makesNewFile(int flags) {
@@ -66,6 +54,22 @@ std::function<int(const char*, int, mode_t)> refusingOpen(std::function<bool(int
         }
         return systemOpen(name, flags, mode);
     };
+}
+
+// Ends a child with its word on standard error.
+int sayAndEnd(const std::string& what, int code) {
+    [[maybe_unused]] const ssize_t n = ::write(2, what.data(), what.size());
+    return code;
+}
+
+// Takes the child into a mount namespace of its own (so nothing it mounts outlives it),
+// and mounts a small volume at `volume` with `mount`: "" or why not.
+std::string mountOwnVolume(const fs::path& volume, const std::function<bool()>& mount) {
+    fs::create_directory(volume);
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
+        return std::string("cannot mount a small file system here: ") + std::strerror(errno);
+    return "";
 }
 
 // A platform that also notes, at every question, which files the directory holds then: a
@@ -328,17 +332,12 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
 // earlier sheet stays byte for byte, the failure is said once at the open.
 TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemLeavesTheEarlierFile) {
     const testing::ChildRun run = testing::runInChild([&] {
-        auto say = [](const std::string& what, int code) {
-            [[maybe_unused]] const ssize_t n = ::write(2, what.data(), what.size());
-            return code;
-        };
+        const auto say = sayAndEnd;
         const fs::path volume = dir.path() / "volume";
-        fs::create_directory(volume);
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") != 0)
-            return say(
-                std::string("cannot mount a small file system here: ") + std::strerror(errno), 2);
+        const std::string mounted = mountOwnVolume(volume, [&volume] {
+            return ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") == 0;
+        });
+        if (!mounted.empty()) return say(mounted, 2);
         if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
         const std::string sheet(8000, 's');
         {
@@ -446,16 +445,7 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
             WatchingPlatform watching;
             Program program(watching);
             c.arrange(program, dir.path());
-            if (!unnamedFiles) {
-                program.fileCalls.open = [arranged = program.fileCalls.open](const char* name, int flags,
-                                                                            mode_t mode) {
-                    if ((flags & O_TMPFILE) == O_TMPFILE) {
-                        errno = EOPNOTSUPP;
-                        return -1;
-                    }
-                    return arranged(name, flags, mode);
-                };
-            }
+            if (!unnamedFiles) program.fileCalls.open = testing::withoutUnnamedFiles(program.fileCalls.open);
             const struct stat before = statOf(dir.path() / "r.doc");
             writeReport(program);
             writeToFile(program, 1, block, false);
@@ -546,17 +536,13 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
     if (std::system(("mkfs.ext2 -q -F " + image.string() + " >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "mkfs.ext2 cannot make a small volume here";
     const testing::ChildRun run = testing::runInChild([&] {
-        auto say = [](const std::string& what, int code) {
-            [[maybe_unused]] const ssize_t n = ::write(2, what.data(), what.size());
-            return code;
-        };
+        const auto say = sayAndEnd;
         const fs::path volume = dir.path() / "volume";
-        fs::create_directory(volume);
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            std::system(("mount -o loop -t ext2 " + image.string() + " " + volume.string() +
-                         " >/dev/null 2>&1").c_str()) != 0)
-            return say(std::string("cannot mount a small ext2 volume here"), 2);
+        const std::string mounted = mountOwnVolume(volume, [&] {
+            return std::system(("mount -o loop -t ext2 " + image.string() + " " + volume.string() +
+                                " >/dev/null 2>&1").c_str()) == 0;
+        });
+        if (!mounted.empty()) return say(mounted, 2);
         if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
         const std::string sheet(6000, 's');
         {
@@ -674,8 +660,7 @@ TEST_F(ReportBeside, ReportLeftWithoutItsCloseLeavesNothing) {
     EXPECT_TRUE(others().empty());
     {
         testing::Run gone{""};
-        gone.program.fileCalls.open = refusingOpen(
-            [](int flags) { return (flags & O_TMPFILE) == O_TMPFILE; }, EOPNOTSUPP);
+        gone.program.fileCalls.open = testing::withoutUnnamedFiles();
         writeReport(gone.program);
         EXPECT_EQ(others().size(), 1u) << "no hidden file while written";
     }
