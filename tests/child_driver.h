@@ -233,6 +233,8 @@ public:
         return input_ >= 0 &&
                ::write(input_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     }
+    // The child's process id, or -1 before it started.
+    pid_t pid() const { return pid_; }
     void signal(int s) {
         if (pid_ > 0 && !reaped_) ::kill(pid_, s);
     }
@@ -382,6 +384,7 @@ public:
         if (!process_.writeInput("\n")) ADD_FAILURE() << "the driver took no line";
     }
     void signal(int s) { process_.signal(s); }
+    pid_t pid() const { return process_.pid(); }
     // What the driver said on standard error so far.
     const std::string& errors() const { return process_.errors(); }
 

@@ -10,16 +10,19 @@
 #include "errors.h"
 #include "files/input_open.h"
 #include "files/report_open.h"
+#include "files/write_over.h"
 
 namespace zel {
 
 namespace {
 
-// A write, flush or close the system refused: permission says so, every other failure
-// (disk full, file too large, an input/output error) is an access error.
+// A write, flush or close the system refused: permission says so (and so does another
+// process that kept the file locked), every other failure (disk full, file too large, an
+// input/output error) is an access error.
 ErrorCode errorForFailedWrite(int e) {
-    return e == EACCES || e == EPERM || e == EROFS ? ErrorCode::PermissionDenied
-                                                   : ErrorCode::PathFileAccessError;
+    return e == EACCES || e == EPERM || e == EROFS || e == LOCK_HELD
+               ? ErrorCode::PermissionDenied
+               : ErrorCode::PathFileAccessError;
 }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -113,7 +116,11 @@ void closeFile(Program& p, int number, std::source_location where) {
     if (!p.file.open) return;
     // The slot is free before the error is raised: a No answer must find nothing left open.
     FileSlot closing = std::exchange(p.file, FileSlot{});
-    if (const int failure = closing.out.close()) raiseError(p, errorForFailedWrite(failure), where);
+    const int failure = closing.out.close();
+    // A stop signal while the close waited for another process: the report is dropped and
+    // the run ends, as it would at a key wait.
+    if (failure == STOPPED) throw EndRun{0};
+    if (failure != 0) raiseError(p, errorForFailedWrite(failure), where);
 }
 
 void abandonFile(Program& p) {

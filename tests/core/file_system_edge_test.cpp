@@ -4,17 +4,22 @@
 // a time limit, so a program that waits for ever fails the test instead of holding it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_driver.h"
@@ -406,6 +411,54 @@ TEST_F(HeldReport, StopSignalDropsTheReportAndEndsTheRun) {
         }
         fs::remove(dir.path() / ref.name);
     }
+}
+
+// Whether the process `pid` came to sleep in a system call that waits (a pause, or a lock
+// it waits for) within the child's time limit: read from what the kernel says the process
+// is doing, never guessed from time.
+bool awaitSleep(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+    const auto until = std::chrono::steady_clock::now() + testing::CHILD_TIME_LIMIT;
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(path);
+        std::string word;
+        // Gone, or a zombie ("running" once more is told as a word, not a number).
+        if (!(in >> word)) return false;
+        char* end = nullptr;
+        long call = std::strtol(word.c_str(), &end, 10);
+        if (*end != '\0') call = -1;
+        if (call == SYS_clock_nanosleep || call == SYS_nanosleep || call == SYS_flock) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// A sheet that must be written over (it has another hard link) while another process holds
+// its lock: the driver waits at its close, and a stop signal in that wait ends the run as
+// at any other moment: by that signal, the sheet as it was under both names, nothing left
+// and no dialog.
+TEST_F(HeldReport, StopSignalEndsTheWaitForAnotherProcesssLock) {
+    const Sheet& sheet = SHEETS[0];
+    const Reference ref = writeReference(sheet);
+    const std::string earlier = "An earlier sheet of this name.\r\n";
+    dir.write(ref.name, earlier);
+    fs::create_hard_link(dir.path() / ref.name, dir.path() / "other.doc");
+    testing::ChildDriver run(sheet.keys, holding(3600));
+    ASSERT_TRUE(run.awaitHeld());
+    const int lock = ::open((dir.path() / ref.name).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    run.release();
+    const bool waiting = awaitSleep(run.pid());
+    run.signal(SIGTERM);
+    const testing::ChildRun end = run.awaitEnd();
+    ::close(lock);
+    ASSERT_TRUE(waiting) << "the driver never waited for the lock";
+    ASSERT_TRUE(end.finished) << "the signal did not end the wait";
+    EXPECT_EQ(end.signal, SIGTERM) << "status " << end.status;
+    EXPECT_EQ(end.errors, "zel-headless: report held\n");
+    EXPECT_EQ(dir.read(ref.name), earlier);
+    EXPECT_EQ(dir.read("other.doc"), earlier);
+    EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
 }
 
 // In a directory that takes no new file the sheet reaches the disk only at its close, in one

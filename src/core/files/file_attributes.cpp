@@ -1,6 +1,8 @@
 #include "file_attributes.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +17,17 @@ namespace {
 
 constexpr const char* ACCESS_ACL = "system.posix_acl_access";
 constexpr const char* DEFAULT_ACL = "system.posix_acl_default";
+// Dropped by any write to the file, so never carried to a replacement.
+constexpr const char* FILE_CAPABILITY = "security.capability";
+
+// The inode flags a file's owner changes with chattr, which a plain write leaves as they
+// were. Append-only and immutable are not among them: a file with those cannot be written.
+constexpr int OWNER_FLAGS = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL |
+                            FS_NOATIME_FL | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOW_FL |
+                            FS_PROJINHERIT_FL | FS_NOCOMP_FL;
+
+// What a file system without inode flags answers when asked for them.
+bool noFlags(int error) { return error == ENOTTY || error == ENOTSUP || error == EINVAL; }
 
 // The kernel's ACL value: a 4-byte version, then 8-byte entries (tag, permissions, id),
 // little-endian throughout.
@@ -169,6 +182,7 @@ int keepOwner(const FileSystemCalls& calls, int to, const struct stat& earlier) 
 int copyAttributes(const FileSystemCalls& calls, int from, int to) {
     std::vector<std::string> wanted, present;
     if (const int failure = attributeNames(calls, from, wanted)) return failure;
+    std::erase(wanted, FILE_CAPABILITY);
     if (const int failure = attributeNames(calls, to, present)) return failure;
     for (const std::string& name : wanted) {
         std::string value, own;
@@ -183,6 +197,29 @@ int copyAttributes(const FileSystemCalls& calls, int from, int to) {
         if (calls.removeAttribute(to, name.c_str()) != 0 && errno != ENODATA) return errno;
     }
     return 0;
+}
+
+int keepFlags(const FileSystemCalls& calls, int from, int to) {
+    int earlier = 0, made = 0;
+    if (calls.fileFlags(from, &earlier) != 0) {
+        if (!noFlags(errno)) return errno;
+        earlier = 0;
+    }
+    // The new file may have taken flags of its own from the directory: those go too.
+    if (calls.fileFlags(to, &made) != 0)
+        return noFlags(errno) && (earlier & OWNER_FLAGS) == 0 ? 0 : errno;
+    const int wanted = (made & ~OWNER_FLAGS) | (earlier & OWNER_FLAGS);
+    if (wanted == made) return 0;
+    return calls.setFileFlags(to, wanted) == 0 ? 0 : errno;
+}
+
+mode_t modeAfterWrite(const FileSystemCalls& calls, mode_t mode) {
+    mode &= 07777;
+    std::uint64_t effective = 0;
+    if (calls.capabilities(&effective) == 0 && (effective >> CAP_FSETID & 1) != 0) return mode;
+    mode &= ~static_cast<mode_t>(S_ISUID);
+    if ((mode & S_IXGRP) != 0) mode &= ~static_cast<mode_t>(S_ISGID);
+    return mode;
 }
 
 NewFileAccess newFileAccess(const FileSystemCalls& calls, const std::string& directory) {

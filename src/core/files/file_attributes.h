@@ -19,8 +19,19 @@ int keepOwner(const FileSystemCalls& calls, int to, const struct stat& earlier);
 // Makes the extended attributes of the file open on `to` those of the file open on `from`:
 // each value copied, each attribute `from` lacks removed. 0, or the error number of the
 // first that could not be copied or removed (an attribute only a privileged process may
-// set, say); a file system without extended attributes has none to copy.
+// set, say); a file system without extended attributes has none to copy. A file
+// capability ("security.capability") is never carried: any write drops it.
 int copyAttributes(const FileSystemCalls& calls, int from, int to);
+
+// Gives the file open on `to` the inode flags of the file open on `from` that a file's
+// owner may set (nodump, noatime, sync and the like): 0, or the error number where one
+// cannot be given. A file system without inode flags has none to carry.
+int keepFlags(const FileSystemCalls& calls, int from, int to);
+
+// The permission bits `mode` leaves after this process wrote the file, as the kernel
+// leaves them: the set-user-ID bit cleared, and the set-group-ID bit where group-execute
+// is set, unless the process may keep them (CAP_FSETID).
+mode_t modeAfterWrite(const FileSystemCalls& calls, mode_t mode);
 
 // The access a plain open gives a new file of the directory: the permission bits, and the
 // access ACL (the value of "system.posix_acl_access"; empty where the bits say it all).

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -25,8 +26,16 @@ namespace zel {
 int systemOpen(const char* name, int flags, mode_t mode);
 // Gives the file open on `fd` the name `name` (a file made without one, O_TMPFILE).
 int systemLinkDescriptor(int fd, const char* name);
-// The inode flags of what is open on `fd` (FS_APPEND_FL and the like) into `flags`.
+// The inode flags of what is open on `fd` (FS_APPEND_FL and the like) into `flags`, and
+// the flags given to it.
 int systemFileFlags(int fd, int* flags);
+int systemSetFileFlags(int fd, int flags);
+// The process's effective capabilities (bit 1 << CAP_FSETID and the like) into `effective`.
+int systemCapabilities(std::uint64_t* effective);
+// Sleeps for `milliseconds`, or less when a signal comes.
+void systemPause(int milliseconds);
+// Whether a stop signal (SIGTERM, SIGINT, SIGHUP) asked the run to end.
+bool systemStopAsked();
 
 struct FileSystemCalls {
     std::function<int(const char* name, int flags, mode_t mode)> open = systemOpen;
@@ -34,6 +43,10 @@ struct FileSystemCalls {
     std::function<ssize_t(int fd, void* bytes, std::size_t count)> read = ::read;
     std::function<ssize_t(int fd, const void* bytes, std::size_t count)> write = ::write;
     std::function<off_t(int fd, off_t offset, int whence)> seek = ::lseek;
+    // Sets the open file's status flags (O_NONBLOCK and the like: fcntl F_SETFL).
+    std::function<int(int fd, int flags)> setStatusFlags = [](int fd, int flags) {
+        return ::fcntl(fd, F_SETFL, flags);
+    };
     // Makes a file's bytes and its attributes (mode, owner) durable.
     std::function<int(int fd)> sync = ::fsync;
     // Asks for room for the bytes in [offset, offset + length) of the file, without
@@ -42,6 +55,11 @@ struct FileSystemCalls {
     std::function<int(int fd, off_t length)> truncate = ::ftruncate;
     // An exclusive or shared lock on the whole file, or its release (flock).
     std::function<int(int fd, int operation)> lock = ::flock;
+    // What a wait for another process does between two looks: sleeps a little, and asks
+    // whether the run is to end meanwhile. No wait of the file layer is longer than a few
+    // of these, nor deaf to a stop signal.
+    std::function<void(int milliseconds)> pause = systemPause;
+    std::function<bool()> stopAsked = systemStopAsked;
 
     // What stands under a name, after its links (stat) or the name itself (lstat), and what
     // is open on a descriptor.
@@ -50,6 +68,10 @@ struct FileSystemCalls {
     std::function<int(int fd, struct stat* st)> openStatus = ::fstat;
     std::function<ssize_t(const char* name, char* text, std::size_t size)> readLink = ::readlink;
     std::function<int(int fd, int* flags)> fileFlags = systemFileFlags;
+    std::function<int(int fd, int flags)> setFileFlags = systemSetFileFlags;
+    // Whether this process may keep a file's set-ID bits through a write, as the kernel
+    // decides it (CAP_FSETID).
+    std::function<int(std::uint64_t* effective)> capabilities = systemCapabilities;
 
     // Gives a file the owner and group of the file it replaces.
     std::function<int(int fd, uid_t owner, gid_t group)> changeOwner = ::fchown;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "file_attributes.h"
@@ -23,8 +24,10 @@ constexpr std::size_t NAME_LIMIT = 255;
 // Hidden names tried before the report gives up on naming its file.
 constexpr int NAME_ATTEMPTS = 100;
 // Looks at the name tried at the close while other processes keep making a file under it
-// between the look and the naming.
+// between the look and the naming, or a link that leads on.
 constexpr int CLOSE_ATTEMPTS = 10;
+// Links followed one by one: as many as the system itself follows before it gives up.
+constexpr int LINK_LIMIT = 40;
 
 // Six letters or digits: fresh ones at every call.
 std::string uniqueLetters() {
@@ -62,9 +65,18 @@ int readBack(const FileSystemCalls& calls, int fd, std::string& bytes) {
     }
 }
 
-// A rename the directory refuses though the report could be written there: another user's
-// file in a directory with the sticky bit, say.
-bool renameRefused(int error) { return error == EPERM || error == EACCES; }
+// A naming or a rename the directory refuses though the report could be written over the
+// file that stands there: another user's file in a directory with the sticky bit, a
+// directory made read-only meanwhile, a name that is a mount point (a bind-mounted file),
+// a directory without room for one more entry.
+bool namingRefused(int error) {
+    return error == EPERM || error == EACCES || error == EBUSY || error == EXDEV ||
+           error == ENOSPC || error == EDQUOT || error == EMLINK;
+}
+
+// A disk or a quota without room for the new file's bytes: the earlier file, where there is
+// one, may still take them over its own blocks.
+bool noRoom(int error) { return error == ENOSPC || error == EDQUOT; }
 
 // The earlier file open on a descriptor, closed when it goes.
 class OpenEarlier {
@@ -87,6 +99,21 @@ struct OwnedFile::Earlier {
     int fd = -1;  // the file under the name, open for writing; -1 where nothing stands
     struct stat status {};
 };
+
+std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path) {
+    for (int i = 0; i < LINK_LIMIT; ++i) {
+        struct stat st {};
+        if (calls.linkStatus(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+        const ssize_t n = calls.readLink(path.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
+        link.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        const bool absolute = !link.empty() && link.front() == '/';
+        path = absolute || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    }
+    return std::nullopt;
+}
 
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -156,6 +183,7 @@ OwnedFile::OwnedFile(OwnedFile&& other) noexcept
       hidden_(std::exchange(other.hidden_, {})),
       target_(std::move(other.target_)),
       found_(std::exchange(other.found_, -1)),
+      written_(std::exchange(other.written_, 0)),
       calls_(other.calls_) {}
 
 OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
@@ -167,6 +195,7 @@ OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
         hidden_ = std::exchange(other.hidden_, {});
         target_ = std::move(other.target_);
         found_ = std::exchange(other.found_, -1);
+        written_ = std::exchange(other.written_, 0);
         calls_ = other.calls_;
     }
     return *this;
@@ -183,14 +212,41 @@ int OwnedFile::write(std::string_view bytes) {
 }
 
 int OwnedFile::flush() {
-    if (const int failure = writeAll(calls_, fd_, pending_)) return fail(failure);
+    if (const int failure = writeAll(calls_, fd_, pending_)) {
+        // No room for a second copy beside the earlier file: a plain write would still
+        // have gone over the earlier file's own blocks, and so does the report, from memory.
+        if (noRoom(failure) && earlierStands()) {
+            if (const int held = holdInMemory()) return fail(held);
+            return 0;
+        }
+        return fail(failure);
+    }
+    written_ += pending_.size();
     pending_.clear();
+    return 0;
+}
+
+bool OwnedFile::earlierStands() const {
+    struct stat st {};
+    return calls_.status(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int OwnedFile::holdInMemory() {
+    std::string bytes;
+    if (const int failure = readBack(calls_, fd_, bytes)) return failure;
+    // What the last write took of its bytes before it failed is in `pending_` still.
+    if (bytes.size() < written_) return EIO;
+    bytes.resize(written_);
+    bytes += pending_;
+    pending_ = std::move(bytes);
+    dropNew();
+    kind_ = Kind::Held;
     return 0;
 }
 
 int OwnedFile::close() {
     if (kind_ == Kind::None) return 0;
-    if (kind_ != Kind::Held)
+    if (kind_ != Kind::Held && kind_ != Kind::None)
         if (const int failure = flush()) return failure;
     if (kind_ == Kind::Streamed) {
         discard();
@@ -213,6 +269,7 @@ int OwnedFile::closeOnce() {
     Earlier earlier;
     const int failure = lookAtTarget(earlier);
     const OpenEarlier closing(calls_, earlier.fd);
+    if (failure == ELOOP) return followNewLink();
     if (failure != 0) return failure;
     if (earlier.fd < 0) return kind_ == Kind::Beside ? nameNew() : createHeld();
     if (kind_ == Kind::Held) return writeOver(calls_, earlier.fd, pending_);
@@ -229,6 +286,19 @@ int OwnedFile::lookAtTarget(Earlier& earlier) {
     // Something else than a file came under the name while the report was written.
     if (!S_ISREG(earlier.status.st_mode)) return EISDIR;
     return 0;
+}
+
+int OwnedFile::followNewLink() {
+    struct stat st {};
+    if (calls_.linkStatus(target_.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return ELOOP;
+    const std::optional<std::string> followed = followLinks(calls_, target_);
+    if (!followed) return ELOOP;
+    // A file beside the name can take a name in its own directory only: for another one,
+    // the report goes on from memory, to be written into whatever stands there.
+    if (kind_ == Kind::Beside && directoryOf(*followed) != directoryOf(target_))
+        if (const int failure = holdInMemory()) return failure;
+    target_ = *followed;
+    return EEXIST;
 }
 
 int OwnedFile::nameNew() {
@@ -277,13 +347,17 @@ int OwnedFile::replaceBeside(const Earlier& earlier) {
     }
     // An attribute the new file cannot be given stays with the earlier file the same way.
     if (!over && copyAttributes(calls_, earlier.fd, fd_) != 0) over = true;
+    // So do the inode flags (nodump, noatime, sync and the like).
+    if (!over && keepFlags(calls_, earlier.fd, fd_) != 0) over = true;
     if (over) return writeOverEarlier(earlier.fd);
-    if (calls_.changeMode(fd_, earlier.status.st_mode & 07777) != 0) return errno;
-    if (const int failure = syncFile(calls_, fd_)) return failure;
+    if (calls_.changeMode(fd_, modeAfterWrite(calls_, earlier.status.st_mode)) != 0) return errno;
+    if (const int failure = syncFile(calls_, fd_))
+        return noRoom(failure) ? writeOverEarlier(earlier.fd) : failure;
     if (hidden_.empty())
-        if (const int failure = nameBeside()) return failure;
+        if (const int failure = nameBeside())
+            return namingRefused(failure) ? writeOverEarlier(earlier.fd) : failure;
     if (calls_.rename(hidden_.c_str(), target_.c_str()) != 0) {
-        if (!renameRefused(errno)) return errno;
+        if (!namingRefused(errno)) return errno;
         return writeOverEarlier(earlier.fd);
     }
     hidden_.clear();
@@ -336,6 +410,7 @@ void OwnedFile::discard() noexcept {
     if (found_ >= 0) calls_.close(std::exchange(found_, -1));
     kind_ = Kind::None;
     pending_.clear();
+    written_ = 0;
 }
 
 }  // namespace zel

@@ -2,26 +2,30 @@
 // The report file while it is written: where its bytes go, and the close that makes it the
 // report.
 //
-// A report is written beside its name, into a new file of the same directory (made without
-// a name where the file system allows, with the access a plain open of the name gives a new
-// file; else under a hidden name, its owner's alone while it is written), and becomes the
-// report only when it is closed whole. The close looks at what stands under the name then
-// and decides, in one place, how the report replaces it:
+// A report is written beside its name, into a new file of the directory the name leads to
+// (made without a name where the file system allows, with the access a plain open of the
+// name gives a new file; else under a hidden name, its owner's alone while it is written),
+// and becomes the report only when it is closed whole. The close looks at what stands under
+// the name then and decides, in one place, how the report replaces it:
 // - nothing: the new file takes the name as it is (a file without a name is linked in under
 //   the report's own name; a hidden one gets the directory's access for a new file first);
 // - a regular file: the new file takes that file's owner and group, extended attributes
-//   (its access ACL among them) and mode, is synced, and is renamed over it;
+//   (its access ACL among them, never a file capability), inode flags and mode (less the
+//   set-ID bits a write by this process clears), is synced, and is renamed over it;
 // - a regular file that only writing over it keeps what it is (it has other hard links, its
-//   owner cannot be given to the new file, an attribute cannot be copied, the directory
-//   refuses the rename or lets no entry go): the report is written over it, room certain
-//   first and one writer at a time (write_over.h).
+//   owner, an attribute or a flag cannot be given to the new file, the directory refuses
+//   the naming or the rename, the name is a mount point, the directory lets no entry go):
+//   the report is written over it, room certain first and one writer at a time
+//   (write_over.h);
+// - a link that came meanwhile: followed, and looked at afresh where it leads.
 // Until then an earlier file of that name stays exactly as it was, and whichever other way
 // the run leaves the report (a No answer, a closed window, a signal, an exception, memory
 // run out) nothing of it is left; a kill leaves nothing where the file had no name yet, and
 // a hidden ".tmp" file otherwise.
 //
 // Where the directory takes no new file, or lets entries be added but none removed, and the
-// new file would need a name of its own there, the report is held in memory and written at
+// new file would need a name of its own there, or the disk has no room for a second copy
+// while an earlier file stands under the name, the report is held in memory and written at
 // the close: over the earlier file, or into the name made then. A device is written as the
 // bytes come.
 //
@@ -31,6 +35,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,6 +92,13 @@ private:
               const FileSystemCalls& calls);
     // Hands everything gathered to the descriptor.
     int flush();
+    // Whether a regular file stands under the name now.
+    bool earlierStands() const;
+    // The report goes on in memory, what was written beside read back, the new file gone.
+    int holdInMemory();
+    // A link came under the name while the report was written: the close goes where it
+    // leads, as the plain open would have, and looks there afresh (EEXIST).
+    int followNewLink();
     // One look at the name and the report made the file under it; EEXIST when a file came
     // under the name between the look and the naming.
     int closeOnce();
@@ -108,11 +120,12 @@ private:
     int fail(int error) noexcept;
 
     Kind kind_ = Kind::None;
-    int fd_ = -1;          // the new file, or the device
-    std::string pending_;  // bytes not yet handed over; a held report's whole
-    std::string hidden_;   // the new file's name beside the target; "" while it has none
-    std::string target_;   // the file the report becomes, after the name's links
-    int found_ = -1;       // the file a held report goes over, where no name leads to it
+    int fd_ = -1;              // the new file, or the device
+    std::string pending_;      // bytes not yet handed over; a held report's whole
+    std::string hidden_;       // the new file's name beside the target; "" while it has none
+    std::string target_;       // the file the report becomes, after the name's links
+    int found_ = -1;           // the file a held report goes over, where no name leads to it
+    std::size_t written_ = 0;  // bytes the new file took so far
     FileSystemCalls calls_;
 };
 
@@ -127,6 +140,11 @@ int claimHiddenName(const std::string& target, const std::function<int(const cha
 
 // The directory a path names its file in.
 std::string directoryOf(const std::string& path);
+
+// The file a name leads to after every link of its last part: the name itself when it is no
+// link. A relative link leads on from the link's own directory. Nothing when the links run
+// on beyond the system's own limit or cannot be read.
+std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path);
 
 // Whether the directory `target` names its file in lets entries be added but none removed
 // or renamed (append-only or immutable).

@@ -15,28 +15,8 @@ namespace {
 
 OpenedReport refused(int error) { return {{}, errorForOpen(error, false)}; }
 
-// Links followed one by one: as many as the system itself follows before it gives up.
-constexpr int LINK_LIMIT = 40;
 // A new file under a hidden name while it is written: its owner's alone.
 constexpr mode_t PRIVATE_MODE = 0600;
-
-// The file a name leads to after every link of its last part: the name itself when it is no
-// link. A relative link leads on from the link's own directory. Nothing when the links run
-// on beyond the limit or cannot be read.
-std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path) {
-    for (int i = 0; i < LINK_LIMIT; ++i) {
-        struct stat st {};
-        if (calls.linkStatus(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
-        const ssize_t n = calls.readLink(path.c_str(), link.data(), link.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
-        link.resize(static_cast<std::size_t>(n));
-        const std::size_t slash = path.rfind('/');
-        const bool absolute = !link.empty() && link.front() == '/';
-        path = absolute || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
-    }
-    return std::nullopt;
-}
 
 struct NewFile {
     int fd = -1;
@@ -70,12 +50,24 @@ NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool
 // The name opened where it stands, as the plain open would (made when missing; a regular
 // file is written over at the close).
 OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& name) {
-    const int fd =
-        calls.open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, NEW_FILE_MODE);
-    if (fd < 0) return refused(errno);
+    // Not waiting: a FIFO that came under the name since the first look would hold the
+    // open for ever (no reader) and is refused as the first look refuses one.
+    const int fd = calls.open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                              NEW_FILE_MODE);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (error == ENXIO && calls.status(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+            return {{}, ErrorCode::PathFileAccessError};
+        return refused(error);
+    }
     struct stat st {};
     if (calls.openStatus(fd, &st) == 0 && S_ISREG(st.st_mode))
         return {OwnedFile::heldFor(fd, calls), std::nullopt};
+    if (S_ISFIFO(st.st_mode) || calls.setStatusFlags(fd, 0) != 0) {
+        calls.close(fd);
+        return {{}, ErrorCode::PathFileAccessError};
+    }
     return {OwnedFile::streamed(fd, calls), std::nullopt};
 }
 
@@ -113,9 +105,11 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
     if (keepsEntries && exists) return {OwnedFile::held(*target, calls), std::nullopt};
     NewFile made = makeBeside(calls, *target, keepsEntries);
     if (made.fd < 0) {
-        // A directory that takes no new file may still hold a file that can be written; one
-        // that keeps its entries without unnamed files gets the report's name at the close.
-        if ((exists && (made.error == EACCES || made.error == EPERM)) ||
+        // A directory that takes no new file, or a disk without a free inode for one, may
+        // still hold a file that can be written; a directory that keeps its entries without
+        // unnamed files gets the report's name at the close.
+        if ((exists && (made.error == EACCES || made.error == EPERM || made.error == ENOSPC ||
+                        made.error == EDQUOT)) ||
             (keepsEntries && made.error == EOPNOTSUPP))
             return {OwnedFile::held(*target, calls), std::nullopt};
         return refused(made.error);

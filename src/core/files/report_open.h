@@ -7,9 +7,10 @@
 //
 // The open is refused where the plain open of the name (created or emptied) would have
 // been, with that open's error; and also where the new file cannot be made beside the
-// name for any reason but the directory's permissions (no free inode, a quota, too many
-// open files), with that error: the report never goes where a failure could cut the
-// earlier file.
+// name for any reason but the directory's permissions or a disk without a free inode or
+// quota while an earlier file stands there (too many open files, a read-only file system,
+// the disk failing), with that error: the report never goes where a failure could cut the
+// earlier file. A FIFO under the name is refused: it would wait for a reader for ever.
 #include <optional>
 #include <string>
 

@@ -1,12 +1,19 @@
 #pragma once
 // A report written over the earlier file where only the file itself can keep what it is:
 // never a mix of two sheets. Room for the whole report is made certain before the file's
-// first byte changes, and two writers of one file take turns.
+// first byte changes, and two writers of one file take turns, neither waiting long.
+#include <cerrno>
 #include <string_view>
 
 #include "file_system_calls.h"
 
 namespace zel {
+
+// Another process held the file's lock through the whole wait: the file system refuses
+// the write, as far as the user can tell.
+inline constexpr int LOCK_HELD = EWOULDBLOCK;
+// A stop signal came while the lock was waited for: the run is to end.
+inline constexpr int STOPPED = ECANCELED;
 
 // Every byte handed to the descriptor: 0 or the error number.
 int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes);
@@ -15,11 +22,14 @@ int syncFile(const FileSystemCalls& calls, int fd);
 
 // Writes all of `bytes` over the regular file open on `fd`, from its start, cuts it to
 // their length, and syncs it: 0 or the error number. The file is locked meanwhile, so a
-// second writer waits for the first to finish. A file-size limit the report would cross,
-// and a disk without room for it, refuse it before the file's first byte changes: room is
-// asked for first, and where the file system cannot be asked, what goes beyond the file's
-// end is written first and given back when it does not fit. Only the disk failing, or the
-// process killed, during the write itself can still leave a mixed file.
-int writeOver(const FileSystemCalls& calls, int fd, std::string_view bytes) noexcept;
+// second writer waits for the first to finish; another process's lock is waited for a few
+// seconds at most (LOCK_HELD), and a stop signal ends the wait (STOPPED). A file-size limit
+// the report would cross, and a disk without room for it, refuse it before the file's
+// first byte changes: room is asked for first, and where the file system cannot be asked,
+// every block the write will need is made the file's own first (what goes beyond its end,
+// and its holes) and given back when it does not fit. Only the disk failing, or the
+// process killed, during the write itself can still leave a mixed file. Memory running out
+// is thrown, the file as it was.
+int writeOver(const FileSystemCalls& calls, int fd, std::string_view bytes);
 
 }  // namespace zel

@@ -227,8 +227,10 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
     } cases[] = {
         {"write, input/output", [&](FileSystemCalls& c) { c.write = failWith(EIO); },
          "Unhandled Error #75", false, false, false},
+        // Held in memory for the earlier file's own blocks, which a plain write would have
+        // used: the disk fails there too.
         {"write, disk full", [&](FileSystemCalls& c) { c.write = failWith(ENOSPC); },
-         "Unhandled Error #75", false, false, false},
+         "Unhandled Error #75", true, false, false},
         {"write, forbidden", [&](FileSystemCalls& c) { c.write = failWith(EPERM); },
          "Unhandled Error #70", false, false, false},
         {"sync, input/output", [&](FileSystemCalls& c) { c.sync = failWith(EIO); },
@@ -237,11 +239,7 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
          "Unhandled Error #70", true, false, false},
         {"final mode, input/output", [&](FileSystemCalls& c) { c.changeMode = failWith(EIO); },
          "Unhandled Error #75", true, false, false},
-        {"naming, no free inode", [&](FileSystemCalls& c) { c.linkDescriptor = failWith(ENOSPC); },
-         "Unhandled Error #75", true, false, false},
-        {"rename, other device", [&](FileSystemCalls& c) { c.rename = failWith(EXDEV); },
-         "Unhandled Error #75", true, false, false},
-        {"rename, busy", [&](FileSystemCalls& c) { c.rename = failWith(EBUSY); },
+        {"rename, input/output", [&](FileSystemCalls& c) { c.rename = failWith(EIO); },
          "Unhandled Error #75", true, false, false},
         {"directory sync, input/output", [&](FileSystemCalls& c) { c.syncDirectory = failWith(EIO); },
          "Unhandled Error #75", true, true, false},
@@ -287,23 +285,29 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
 // A new file that cannot be made beside the name for any reason but the directory's
 // permissions (no free inode, a quota, too many open files, a read-only file system, the
 // disk failing) is the report's failure at its open, with the error the plain open would
-// have given: nothing is written where a failure could cut the earlier file.
+// have given: nothing is written where a failure could cut the earlier file. Only a disk
+// without a free inode or a quota, where an earlier file stands, still lets the plain write
+// go over that file: so does the report, held until its close (ReportThatMustGo... below).
 TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
     struct Case {
         const char* what;
         int error;
         const char* caption;
+        bool overEarlier;  // where an earlier file stands, held for it instead
     } cases[] = {
-        {"no free inode", ENOSPC, "Unhandled Error #75"},
-        {"quota", EDQUOT, "Unhandled Error #75"},
-        {"too many open files", EMFILE, "Unhandled Error #75"},
-        {"input/output", EIO, "Unhandled Error #75"},
-        {"read-only file system", EROFS, "Unhandled Error #70"},
+        {"no free inode", ENOSPC, "Unhandled Error #75", true},
+        {"quota", EDQUOT, "Unhandled Error #75", true},
+        {"too many open files", EMFILE, "Unhandled Error #75", false},
+        {"input/output", EIO, "Unhandled Error #75", false},
+        {"read-only file system", EROFS, "Unhandled Error #70", false},
     };
     for (const bool unnamedFiles : {true, false}) {
+      for (const bool earlierFile : {true, false}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (unnamedFiles ? ", unnamed" : ", hidden name"));
-            dir.write("r.doc", earlier);
+            SCOPED_TRACE(std::string(c.what) + (unnamedFiles ? ", unnamed" : ", hidden name") +
+                         (earlierFile ? ", earlier file" : ", new sheet"));
+            fs::remove(dir.path() / "r.doc");
+            if (earlierFile) dir.write("r.doc", earlier);
             WatchingPlatform watching;
             Program program(watching);
             program.fileCalls.open = [&c, unnamedFiles](const char* name, int flags, mode_t mode) {
@@ -318,12 +322,24 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
                 return systemOpen(name, flags, mode);
             };
             openFile(program, "r.doc", FileMode::Output);
-            EXPECT_FALSE(program.file.open);
-            ASSERT_EQ(watching.dialogs().size(), 1u);
-            EXPECT_EQ(captionOf(watching.dialogs()[0]), c.caption);
-            EXPECT_EQ(dir.read("r.doc"), earlier);
+            if (earlierFile && c.overEarlier) {
+                EXPECT_TRUE(program.file.open);
+                writeToFile(program, 1, "new sheet", false);
+                closeFile(program);
+                EXPECT_TRUE(watching.dialogs().empty());
+                EXPECT_EQ(dir.read("r.doc"), "new sheet");
+            } else {
+                EXPECT_FALSE(program.file.open);
+                ASSERT_EQ(watching.dialogs().size(), 1u);
+                EXPECT_EQ(captionOf(watching.dialogs()[0]), c.caption);
+                EXPECT_EQ(fs::exists(dir.path() / "r.doc"), earlierFile);
+                if (earlierFile) {
+                    EXPECT_EQ(dir.read("r.doc"), earlier);
+                }
+            }
             EXPECT_TRUE(others().empty());
         }
+      }
     }
 }
 
@@ -428,6 +444,56 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
                  return -1;
              };
          }},
+        {"name is a mount point (a bind-mounted file)",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.rename = [](const char*, const char*) {
+                 errno = EBUSY;
+                 return -1;
+             };
+         }},
+        {"name on another mount",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.rename = [](const char*, const char*) {
+                 errno = EXDEV;
+                 return -1;
+             };
+         }},
+        {"directory made read-only meanwhile",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.linkDescriptor = [](int, const char*) {
+                 errno = EACCES;
+                 return -1;
+             };
+             program.fileCalls.rename = [](const char*, const char*) {
+                 errno = EACCES;
+                 return -1;
+             };
+         }},
+        {"directory without room for another entry",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.linkDescriptor = [](int, const char*) {
+                 errno = ENOSPC;
+                 return -1;
+             };
+             program.fileCalls.rename = [](const char*, const char*) {
+                 errno = ENOSPC;
+                 return -1;
+             };
+         }},
+        {"no room for the copy beside",
+         [](Program& program, const fs::path& d) {
+             // The new file takes nothing; the earlier file's own blocks take the report.
+             const ino_t earlierFile = statOf(d / "r.doc").st_ino;
+             program.fileCalls.write = [earlierFile](int fd, const void* bytes,
+                                                     std::size_t count) -> ssize_t {
+                 struct stat st {};
+                 if (::fstat(fd, &st) == 0 && st.st_ino != earlierFile) {
+                     errno = ENOSPC;
+                     return -1;
+                 }
+                 return ::write(fd, bytes, count);
+             };
+         }},
     };
     std::string skipped;
     for (const Case& c : cases) {
@@ -525,59 +591,125 @@ TEST_F(ReportBeside, HeldReportMeetsTheFileSizeLimitBeforeItsFirstByte) {
 // A file system that cannot reserve room (ext2, as some network and FAT file systems), full,
 // and a sheet that must be written over the earlier one (it has another hard link, and the
 // directory takes no new file, so the sheet is held until its close): the earlier sheet
-// stays byte for byte, whole, under both names, and the failure is said once. Run on a
-// small ext2 volume of its own, in a child with a mount namespace of its own.
+// stays byte for byte, whole, under both names, and the failure is said once. Also where
+// the earlier sheet has holes (a copy made by a tool that keeps them), which need blocks of
+// their own before the report may go over them; with room for them, the report is whole.
+// Run on a small ext2 volume of its own, in a child with a mount namespace of its own.
 TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
     const fs::path image = dir.path() / "ext2.img";
     {
         std::ofstream(image).close();
         fs::resize_file(image, 1 << 20);
     }
-    if (std::system(("mkfs.ext2 -q -F " + image.string() + " >/dev/null 2>&1").c_str()) != 0)
+    if (std::system(("mkfs.ext2 -q -F '" + image.string() + "' >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "mkfs.ext2 cannot make a small volume here";
+    struct Case {
+        const char* what;
+        bool sparse;        // the earlier sheet: 6000 bytes, or 8192 + a hole + 2000
+        long roomLeft;      // blocks of 1024 bytes left free before the report
+        bool fits;
+    } cases[] = {
+        {"whole earlier sheet, disk full", false, 0, false},
+        {"sparse earlier sheet, disk full", true, 0, false},
+        {"sparse earlier sheet, room for the holes alone", true, 24, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::ChildRun run = testing::runInChild([&] {
+            const auto say = sayAndEnd;
+            const fs::path volume = dir.path() / "volume";
+            const std::string mounted = mountOwnVolume(volume, [&] {
+                return std::system(("mount -o loop -t ext2 '" + image.string() + "' '" +
+                                    volume.string() + "' >/dev/null 2>&1").c_str()) == 0;
+            });
+            if (!mounted.empty()) return say(mounted, 2);
+            if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
+            for (const char* name : {"r.doc", "other.doc", "filler"}) ::unlink(name);
+            std::string sheet(6000, 's');
+            const off_t hole = 20480;
+            {
+                const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC, 0644);
+                bool written = fd >= 0;
+                if (c.sparse) {
+                    // Its first pages whole, so that a write from the start changes them
+                    // before it meets the hole.
+                    sheet = std::string(8192, 's') + std::string(hole - 8192, '\0') +
+                            std::string(2000, 't');
+                    written = written && ::pwrite(fd, sheet.data(), 8192, 0) == 8192 &&
+                              ::pwrite(fd, sheet.data() + hole, 2000, hole) == 2000;
+                } else {
+                    written = written && ::write(fd, sheet.data(), sheet.size()) ==
+                                             static_cast<ssize_t>(sheet.size());
+                }
+                if (fd < 0 || !written || ::close(fd) != 0)
+                    return say("cannot write the earlier sheet", 1);
+            }
+            if (::link("r.doc", "other.doc") != 0) return say("cannot link the earlier sheet", 1);
+            // Every block taken, then as many given back as the case leaves free.
+            const int filler = ::open("filler", O_CREAT | O_WRONLY, 0600);
+            const std::string chunk(1024, 'f');
+            while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
+            }
+            const off_t filled = ::lseek(filler, 0, SEEK_END);
+            if (::ftruncate(filler, std::max<off_t>(0, filled - c.roomLeft * 1024)) != 0 ||
+                ::fsync(filler) != 0)
+                return say("cannot give room back", 1);
+            WatchingPlatform watching;
+            Program program(watching);
+            program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+            const std::string report(c.sparse ? hole + 2000 : 20000, 'n');
+            openFile(program, "r.doc", FileMode::Output);
+            writeToFile(program, 1, report, false);
+            closeFile(program);
+            const std::string expected = c.fits ? report : sheet;
+            for (const char* name : {"r.doc", "other.doc"}) {
+                std::FILE* f = std::fopen(name, "rb");
+                std::string after(40000, '\0');
+                after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
+                if (f) std::fclose(f);
+                if (after != expected)
+                    return say(std::string(name) + " is not what it should be: " +
+                                   std::to_string(after.size()) + " bytes",
+                               1);
+            }
+            const std::size_t dialogs = c.fits ? 0 : 1;
+            if (watching.dialogs().size() != dialogs ||
+                (dialogs == 1 && captionOf(watching.dialogs()[0]) != "Unhandled Error #75"))
+                return say("not the dialogs expected", 1);
+            return 0;
+        });
+        ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
+        if (run.status == 2) GTEST_SKIP() << run.errors;
+        EXPECT_EQ(run.status, 0) << run.errors;
+    }
+}
+
+// A sheet that is a file bind-mounted over its name (as containers do): nothing can be
+// renamed over a mount point, and the plain write goes into the mounted file; so does the
+// report, whole, with no dialog. In a child with a mount namespace of its own.
+TEST_F(ReportBeside, BindMountedSheetIsWrittenWhereItStands) {
+    dir.write("r.doc", earlier);
+    dir.write("mounted.doc", "the file mounted over the name");
     const testing::ChildRun run = testing::runInChild([&] {
         const auto say = sayAndEnd;
-        const fs::path volume = dir.path() / "volume";
-        const std::string mounted = mountOwnVolume(volume, [&] {
-            return std::system(("mount -o loop -t ext2 " + image.string() + " " + volume.string() +
-                                " >/dev/null 2>&1").c_str()) == 0;
-        });
-        if (!mounted.empty()) return say(mounted, 2);
-        if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
-        const std::string sheet(6000, 's');
-        {
-            std::FILE* f = std::fopen("r.doc", "wb");
-            if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
-                std::fclose(f) != 0)
-                return say("cannot write the earlier sheet", 1);
-        }
-        if (::link("r.doc", "other.doc") != 0) return say("cannot link the earlier sheet", 1);
-        // Every block taken.
-        const int filler = ::open("filler", O_CREAT | O_WRONLY, 0600);
-        const std::string chunk(1024, 'f');
-        while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
-        }
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount((dir.path() / "mounted.doc").c_str(), (dir.path() / "r.doc").c_str(), nullptr,
+                    MS_BIND, nullptr) != 0)
+            return say(std::string("cannot bind-mount a file here: ") + std::strerror(errno), 2);
         WatchingPlatform watching;
         Program program(watching);
-        program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
-        openFile(program, "r.doc", FileMode::Output);
-        writeToFile(program, 1, std::string(20000, 'n'), true);
+        writeReport(program);
         closeFile(program);
-        for (const char* name : {"r.doc", "other.doc"}) {
-            std::FILE* f = std::fopen(name, "rb");
-            std::string after(30000, '\0');
-            after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
-            if (f) std::fclose(f);
-            if (after != sheet)
-                return say(std::string(name) + " changed: " + std::to_string(after.size()) + " bytes", 1);
-        }
-        if (watching.dialogs().size() != 1 || captionOf(watching.dialogs()[0]) != "Unhandled Error #75")
-            return say("not one 75 dialog", 1);
+        if (!watching.dialogs().empty()) return say(watching.dialogs()[0], 1);
         return 0;
     });
     ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
     if (run.status == 2) GTEST_SKIP() << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(dir.read("mounted.doc"), reportBytes());
+    EXPECT_EQ(dir.read("r.doc"), earlier) << "the file under the mount changed";
+    EXPECT_TRUE(othersIn(dir.path(), {"VERSION.TXT", "r.doc", "mounted.doc"}).empty());
 }
 
 // Root replacing another user's sheet gives the new one that user and group, and the

@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/falloc.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -87,36 +89,145 @@ TEST_F(WriteOver, WholeReportOrTheEarlierFileAsItWas) {
     }
 }
 
-// Two writers of one file take turns: the second waits until the first has written, cut and
-// synced the file, and then writes its own whole report over whatever stands there.
+// Two writers of one file take turns, each through its own open of the file: the second
+// finds the first holding the file's lock, pauses, and writes its own whole report once the
+// first has written its sheet and let go, over whatever stands there then.
 TEST_F(WriteOver, SecondWriterWaitsForTheFirst) {
     const std::string report = "the second run's sheet\r\n";
     const int fd = open(std::string(5000, 'e'));
-    // The first writer, holding the file.
     const int first = ::open("r.doc", O_WRONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(first, LOCK_EX), 0);
-    std::atomic<bool> asked = false;
+    int pauses = 0;
     FileSystemCalls calls;
-    calls.lock = [&asked](int fd, int operation) {
-        if (operation == LOCK_EX) asked = true;
-        return ::flock(fd, operation);
+    // What the first writer does while the second pauses: a longer sheet of its own.
+    calls.pause = [&](int) {
+        if (++pauses > 1) return;
+        const std::string firstSheet(12000, 'f');
+        EXPECT_EQ(::pwrite(first, firstSheet.data(), firstSheet.size(), 0),
+                  static_cast<ssize_t>(firstSheet.size()));
+        EXPECT_EQ(::flock(first, LOCK_UN), 0);
     };
-    int result = -1;
-    std::thread second([&] { result = writeOver(calls, fd, report); });
-    const auto until = std::chrono::steady_clock::now() + testing::TEST_TIME_LIMIT / 3;
-    while (!asked && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(asked) << "the second writer never asked for the file";
-    // What the first writer makes of the file meanwhile: a longer sheet of its own.
-    const std::string firstSheet(12000, 'f');
-    EXPECT_EQ(::pwrite(first, firstSheet.data(), firstSheet.size(), 0),
-              static_cast<ssize_t>(firstSheet.size()));
-    ASSERT_EQ(::flock(first, LOCK_UN), 0);
-    second.join();
+    EXPECT_EQ(writeOver(calls, fd, report), 0);
     ::close(first);
     ::close(fd);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(pauses, 1) << "the second writer did not wait for the first";
     EXPECT_EQ(dir.read("r.doc"), report) << "a mix of the two sheets";
+}
+
+// Another process that keeps the file locked is waited for a few seconds, not for ever,
+// and a stop signal ends the wait at once; either way the file stays as it was.
+TEST_F(WriteOver, LockOfAnotherIsWaitedForAFewSecondsAtMost) {
+    const std::string earlier(5000, 'e');
+    struct Case {
+        const char* what;
+        int stopAfter;  // pauses before a stop signal comes; -1 for none
+        int result;
+    } cases[] = {
+        {"held through the wait", -1, LOCK_HELD},
+        {"stop signal at once", 0, STOPPED},
+        {"stop signal during the wait", 3, STOPPED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = open(earlier);
+        const int other = ::open("r.doc", O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        int pauses = 0, waited = 0;
+        FileSystemCalls calls;
+        calls.pause = [&](int ms) {
+            ++pauses;
+            waited += ms;
+        };
+        calls.stopAsked = [&] { return c.stopAfter >= 0 && pauses >= c.stopAfter; };
+        EXPECT_EQ(writeOver(calls, fd, "the report\r\n"), c.result);
+        ::close(other);
+        ::close(fd);
+        if (c.stopAfter >= 0) {
+            EXPECT_EQ(pauses, c.stopAfter) << "paused on after the stop signal";
+        } else {
+            EXPECT_GE(waited, 1000) << "gave up before another program could finish its save";
+            EXPECT_LE(waited, 10000) << "waited so long that the program seems hung";
+        }
+        EXPECT_EQ(dir.read("r.doc"), earlier);
+    }
+}
+
+// Where the file system cannot reserve room, the holes of a sparse earlier file need new
+// blocks as much as what goes beyond its end: they are made the file's own first, written
+// with the zeros they read as, before its first byte changes. A disk that has no room for
+// them leaves the file as it was, byte for byte.
+TEST_F(WriteOver, HolesOfTheEarlierFileAreTakenBeforeItsFirstByteChanges) {
+    // Data, a hole of a megabyte, data: as a sheet copied by a tool that keeps holes.
+    const off_t hole = 1 << 20;
+    auto sparse = [&] {
+        const int fd = open("head of the earlier sheet");
+        EXPECT_EQ(::pwrite(fd, "tail", 4, hole), 4);
+        return fd;
+    };
+    std::string earlierBytes = "head of the earlier sheet";
+    earlierBytes.resize(static_cast<std::size_t>(hole), '\0');
+    earlierBytes += "tail";
+    {
+        const int fd = sparse();
+        struct stat st {};
+        ::fstat(fd, &st);
+        ::close(fd);
+        if (st.st_blocks * 512 >= st.st_size)
+            GTEST_SKIP() << "the temporary directory's file system keeps no holes";
+    }
+    const std::string report(hole + 100, 'n');
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "no room for the holes" : "room for them");
+        const int fd = sparse();
+        FileSystemCalls calls;
+        calls.reserve = [](int fd, int mode, off_t offset, off_t length) {
+            // Punching a hole back is what a file system without reservations may still do.
+            if (mode & FALLOC_FL_PUNCH_HOLE) return ::fallocate(fd, mode, offset, length);
+            errno = EOPNOTSUPP;
+            return -1;
+        };
+        // Which bytes went where, in order: the first write of the report's own bytes at the
+        // file's start must come after every hole was taken.
+        std::vector<std::pair<off_t, std::string>> writes;
+        calls.write = [&](int fd, const void* bytes, std::size_t count) -> ssize_t {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            const std::string text(static_cast<const char*>(bytes), count);
+            const bool intoHole = at > 100 && at < hole && text.find('n') == std::string::npos;
+            if (full && intoHole) {
+                errno = ENOSPC;
+                return -1;
+            }
+            writes.emplace_back(at, text);
+            return ::write(fd, bytes, count);
+        };
+        const int result = writeOver(calls, fd, report);
+        ::close(fd);
+        if (full) {
+            EXPECT_EQ(result, ENOSPC);
+            EXPECT_TRUE(dir.read("r.doc") == earlierBytes) << "the earlier file changed";
+            // Only beyond the earlier end, which is cut off again.
+            for (const auto& [at, text] : writes) {
+                if (at < hole + 4) {
+                    EXPECT_EQ(text.find('n'), std::string::npos)
+                        << "report bytes written at " << at;
+                }
+            }
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(dir.read("r.doc") == report);
+            std::size_t firstReportWrite = writes.size(), lastHoleWrite = 0;
+            for (std::size_t i = 0; i < writes.size(); ++i) {
+                const bool reportBytes = writes[i].second.find('n') != std::string::npos;
+                if (reportBytes && writes[i].first == 0)
+                    firstReportWrite = std::min(firstReportWrite, i);
+                if (!reportBytes && writes[i].first > 100 && writes[i].first < hole)
+                    lastHoleWrite = i;
+            }
+            EXPECT_GT(lastHoleWrite, 0u) << "the hole was never taken";
+            EXPECT_LT(lastHoleWrite, firstReportWrite)
+                << "the hole was taken after the start changed";
+        }
+    }
 }
 
 }  // namespace

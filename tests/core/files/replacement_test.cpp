@@ -1,0 +1,278 @@
+// What a replaced sheet keeps and loses, as a plain write of its name would: the set-ID bits
+// a write by this process clears, a file capability any write drops, the inode flags its
+// owner set; a name that cannot be renamed over (a mount point) written where it stands;
+// a link that came under the name while the report was written followed; another
+// process's lock waited for a few seconds, and a stop signal in that wait ending the run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "child_driver.h"
+#include "core/file_statements.h"
+#include "report_dir.h"
+#include "scenario.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::othersIn;
+using testing::statOf;
+
+struct Replacement : ::testing::Test {
+    testing::TempWorkDir dir;
+    const std::string earlier = "earlier sheet, longer than the new one and than a line";
+    const std::string report = std::string(OwnedFile::BLOCK_BYTES, 'x') + "\r\nlast line";
+
+    // The report written under `name` by a program whose calls `arrange` may change first,
+    // `meanwhile` done while it is open; the dialogs' captions.
+    std::vector<std::string> writeSheet(const std::function<void(FileSystemCalls&)>& arrange = {},
+                                        const std::function<void()>& meanwhile = {},
+                                        const std::string& name = "r.doc") {
+        HeadlessPlatform quiet({});
+        Program program(quiet);
+        if (arrange) arrange(program.fileCalls);
+        openFile(program, name, FileMode::Output);
+        writeToFile(program, 1, report.substr(0, OwnedFile::BLOCK_BYTES), true);
+        writeToFile(program, 1, "last line", false);
+        if (meanwhile) meanwhile();
+        closeFile(program);
+        std::vector<std::string> captions;
+        for (const std::string& d : quiet.dialogs()) captions.push_back(d.substr(0, d.find('|')));
+        return captions;
+    }
+    std::vector<std::string> others() { return othersIn(dir.path(), {"r.doc", "other.doc"}); }
+};
+
+// The earlier sheet's mode, after a replacement by a process that may or may not keep
+// set-ID bits through a write: what the kernel leaves after a plain write. Both roads: the
+// new file renamed over the earlier one, and the report written over it (another hard
+// link), where the kernel itself clears the bits.
+TEST_F(Replacement, SetIdBitsAreWhatAWriteLeaves) {
+    struct Case {
+        mode_t before;
+        mode_t withoutFsetid;  // a user's write
+    } cases[] = {
+        {04755, 0755},                   // set-user-ID: cleared
+        {02775, 0775},                   // set-group-ID with group-execute: cleared
+        {02664, 02664},                  // set-group-ID without group-execute: no executable, kept
+        {06775, 0775},  {01644, 01644},  // the sticky bit: kept
+        {0640, 0640},
+    };
+    for (const bool mayKeep : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.before) + (mayKeep ? ", may keep" : ", may not"));
+            fs::remove(dir.path() / "r.doc");
+            dir.write("r.doc", earlier);
+            ASSERT_EQ(::chmod((dir.path() / "r.doc").c_str(), c.before), 0);
+            EXPECT_TRUE(writeSheet([mayKeep](FileSystemCalls& calls) {
+                            calls.capabilities = [mayKeep](std::uint64_t* effective) {
+                                *effective = mayKeep ? std::uint64_t{1} << CAP_FSETID : 0;
+                                return 0;
+                            };
+                        }).empty());
+            EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777,
+                      mayKeep ? c.before : c.withoutFsetid);
+            EXPECT_EQ(dir.read("r.doc"), report);
+        }
+    }
+}
+
+// The same as the kernel decides it for a real user, nobody (no CAP_FSETID), on both
+// roads: replaced beside, and written over a hard-linked sheet.
+TEST_F(Replacement, SetUserIdBitOfAUsersOwnSheetIsCleared) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand a sheet to nobody";
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "written over (hard-linked)" : "replaced beside");
+        for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
+        dir.write("r.doc", earlier);
+        if (linked) fs::create_hard_link(dir.path() / "r.doc", dir.path() / "other.doc");
+        ASSERT_EQ(::chown((dir.path() / "r.doc").c_str(), testing::NOBODY, testing::NOBODY), 0);
+        ASSERT_EQ(::chmod((dir.path() / "r.doc").c_str(), 04755), 0);
+        const testing::ChildRun run = testing::runInChild([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(testing::NOBODY) != 0 ||
+                ::setuid(testing::NOBODY) != 0)
+                return 10;
+            return writeSheet().empty() ? 0 : 11;
+        });
+        ASSERT_TRUE(run.finished && run.signal == 0) << run.errors;
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777, 0755u);
+        EXPECT_EQ(dir.read("r.doc"), report);
+    }
+    ::chmod(dir.path().c_str(), 0755);
+}
+
+// A file capability is dropped by any write, root's too: never carried to the new sheet.
+TEST_F(Replacement, FileCapabilityIsNeverCarried) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file a capability";
+    // Version 2 of the kernel's value: CAP_NET_RAW permitted and effective.
+    const std::uint32_t value[5] = {VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE,
+                                    std::uint32_t{1} << CAP_NET_RAW, 0, 0, 0};
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "written over (hard-linked)" : "replaced beside");
+        for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
+        dir.write("r.doc", earlier);
+        if (linked) fs::create_hard_link(dir.path() / "r.doc", dir.path() / "other.doc");
+        if (::setxattr((dir.path() / "r.doc").c_str(), "security.capability", value, sizeof value,
+                       0) != 0)
+            GTEST_SKIP() << "file capabilities cannot be set here: " << std::strerror(errno);
+        EXPECT_TRUE(writeSheet().empty());
+        EXPECT_LT(::getxattr((dir.path() / "r.doc").c_str(), "security.capability", nullptr, 0), 0)
+            << "the capability was carried";
+        EXPECT_EQ(dir.read("r.doc"), report);
+    }
+}
+
+// The flags the sheet's owner set on it (nodump, noatime) stay with the new sheet; where a
+// flag cannot be given to the new file, the report is written over the earlier one, which
+// keeps them all.
+TEST_F(Replacement, InodeFlagsAreKept) {
+    const int flags = FS_NODUMP_FL | FS_NOATIME_FL;
+    {
+        dir.write("probe", "");
+        const int fd = ::open((dir.path() / "probe").c_str(), O_RDONLY);
+        int probe = flags;
+        const bool settable = ::ioctl(fd, FS_IOC_SETFLAGS, &probe) == 0;
+        ::close(fd);
+        fs::remove(dir.path() / "probe");
+        if (!settable) GTEST_SKIP() << "the temporary directory's file system keeps no inode flags";
+    }
+    auto flagsOf = [](const fs::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        int got = 0;
+        ::ioctl(fd, FS_IOC_GETFLAGS, &got);
+        ::close(fd);
+        return got;
+    };
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "a flag that cannot be given" : "flags given");
+        fs::remove(dir.path() / "r.doc");
+        dir.write("r.doc", earlier);
+        {
+            const int fd = ::open((dir.path() / "r.doc").c_str(), O_RDONLY);
+            int set = flagsOf(dir.path() / "r.doc") | flags;
+            ASSERT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &set), 0);
+            ::close(fd);
+        }
+        const ino_t before = statOf(dir.path() / "r.doc").st_ino;
+        EXPECT_TRUE(writeSheet([refused](FileSystemCalls& calls) {
+                        if (refused)
+                            calls.setFileFlags = [](int, int) {
+                                errno = EPERM;
+                                return -1;
+                            };
+                    }).empty());
+        EXPECT_EQ(flagsOf(dir.path() / "r.doc") & flags, flags);
+        EXPECT_EQ(statOf(dir.path() / "r.doc").st_ino == before, refused)
+            << (refused ? "not written over the earlier file" : "not replaced beside");
+        EXPECT_EQ(dir.read("r.doc"), report);
+        EXPECT_TRUE(others().empty());
+    }
+}
+
+// A link that came under the name while the report was written is followed at the close,
+// as the plain open would follow it then: the report goes where it leads (a file there
+// replaced or written, a missing one made), the link itself stays a link. Something else
+// that is no file keeps its dialog.
+TEST_F(Replacement, LinkMadeMeanwhileIsFollowed) {
+    fs::create_directory(dir.path() / "elsewhere");
+    struct Case {
+        const char* what;
+        const char* leadsTo;  // relative to the directory
+        bool targetExists;
+    } cases[] = {
+        {"to a file beside", "target.doc", true},
+        {"to a missing file beside", "target.doc", false},
+        {"to a file in another directory", "elsewhere/target.doc", true},
+        {"to a missing file in another directory", "elsewhere/target.doc", false},
+    };
+    for (const bool unnamed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (unnamed ? ", unnamed" : ", hidden name"));
+            for (const char* n : {"r.doc", "target.doc", "elsewhere/target.doc"})
+                fs::remove(dir.path() / n);
+            dir.write("r.doc", earlier);
+            if (c.targetExists) dir.write(c.leadsTo, "the link's own file");
+            const auto captions = writeSheet(
+                [unnamed](FileSystemCalls& calls) {
+                    if (!unnamed) calls.open = testing::withoutUnnamedFiles();
+                },
+                [&] {
+                    fs::remove(dir.path() / "r.doc");
+                    fs::create_symlink(c.leadsTo, dir.path() / "r.doc");
+                });
+            EXPECT_TRUE(captions.empty()) << captions.front();
+            EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
+            EXPECT_EQ(dir.read(c.leadsTo), report);
+            EXPECT_TRUE(othersIn(dir.path(), {"r.doc", "target.doc", "elsewhere"}).empty());
+            EXPECT_TRUE(othersIn(dir.path() / "elsewhere", {"target.doc"}).empty());
+        }
+    }
+    // A link that leads round in a circle: the plain open's own failure, nothing left.
+    fs::remove(dir.path() / "r.doc");
+    dir.write("r.doc", earlier);
+    const auto captions = writeSheet({}, [&] {
+        fs::remove(dir.path() / "r.doc");
+        fs::create_symlink("r.doc", dir.path() / "r.doc");
+    });
+    EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #75"});
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
+}
+
+// Another process's lock on a sheet that must be written over (it has another hard link):
+// held through the whole wait, the report is refused ("Permission denied") and the sheet
+// stays as it was; a stop signal during the wait drops the report and ends the run, with
+// no dialog and nothing left.
+TEST_F(Replacement, LockOfAnotherProcessIsWaitedForAFewSecondsOnly) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stop signal in the wait" : "lock held through the wait");
+        for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
+        dir.write("r.doc", earlier);
+        fs::create_hard_link(dir.path() / "r.doc", dir.path() / "other.doc");
+        const int other = ::open((dir.path() / "other.doc").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        int pauses = 0;
+        HeadlessPlatform quiet({});
+        Program program(quiet);
+        program.fileCalls.pause = [&](int) { ++pauses; };
+        program.fileCalls.stopAsked = [&] { return stop && pauses == 2; };
+        openFile(program, "r.doc", FileMode::Output);
+        writeToFile(program, 1, report, false);
+        if (stop) {
+            EXPECT_THROW(closeFile(program), EndRun);
+            EXPECT_TRUE(quiet.dialogs().empty());
+        } else {
+            closeFile(program);
+            ASSERT_EQ(quiet.dialogs().size(), 1u);
+            EXPECT_EQ(quiet.dialogs()[0].substr(0, quiet.dialogs()[0].find('|')),
+                      "Unhandled Error #70");
+        }
+        ::close(other);
+        EXPECT_FALSE(program.file.open);
+        EXPECT_EQ(dir.read("r.doc"), earlier);
+        EXPECT_TRUE(others().empty());
+    }
+}
+
+}  // namespace
+}  // namespace zel
