@@ -7,7 +7,7 @@
 # Usage: tools/install-deps.sh [--tests] [--fuzz]
 set -euo pipefail
 packages=(cmake g++ ninja-build libgtest-dev freeglut3-dev libglew-dev libgl-dev unifont)
-tests= fuzz=
+tests='' fuzz=''
 for flag; do
   case $flag in
     --tests) tests=1 ;;
