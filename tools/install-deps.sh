@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, what building (with --tests, testing; with --fuzz,
-# fuzzing: clang and its libFuzzer runtime) needs.
+# fuzzing: clang and its libFuzzer runtime) needs. The flags go together: with both, one
+# look finds everything missing, and one install (or one message for root) covers it all.
 # Safe to run again: when everything is there already, one query of the package database
 # says so and nothing else runs.
+# Usage: tools/install-deps.sh [--tests] [--fuzz]
 set -euo pipefail
 packages=(cmake g++ ninja-build libgtest-dev freeglut3-dev libglew-dev libgl-dev unifont)
-if [[ "${1:-}" == "--tests" ]]; then
+tests='' fuzz=''
+for flag; do
+  case $flag in
+    --tests) tests=1 ;;
+    --fuzz) fuzz=1 ;;
+    *)
+      printf '%s\n' "install-deps.sh: unknown argument $flag" \
+        'Usage: tools/install-deps.sh [--tests] [--fuzz]' >&2
+      exit 2 ;;
+  esac
+done
+[[ -z $tests ]] ||
   packages+=(libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick python3 ccache acl)
-fi
-if [[ "${1:-}" == "--fuzz" ]]; then
-  packages+=(clang-16 libclang-rt-16-dev)
-fi
+[[ -z $fuzz ]] || packages+=(clang-16 libclang-rt-16-dev)
 # Says on standard error that the install waits, and for what, from apt-get's complaint
 # "E: Could not get lock FILE. It is held by process PID (NAME)" (an older apt names no
 # holder: "E: Could not get lock FILE - open (11: ...)").
