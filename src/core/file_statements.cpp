@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "files/file_errors.h"
 #include "files/input_open.h"
 #include "files/report_open.h"
 #include "files/write_over.h"
@@ -15,15 +16,6 @@
 namespace zel {
 
 namespace {
-
-// A write, flush or close the system refused: permission says so (and so does another
-// process that kept the file locked), every other failure (disk full, file too large, an
-// input/output error) is an access error.
-ErrorCode errorForFailedWrite(int e) {
-    return e == EACCES || e == EPERM || e == EROFS || e == LOCK_HELD
-               ? ErrorCode::PermissionDenied
-               : ErrorCode::PathFileAccessError;
-}
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -100,7 +92,7 @@ void openFile(Program& p, const std::string& name, FileMode mode, int number,
             raiseError(p, *opened.failure, where);
             return;
         }
-        p.file = FileSlot{true, FileMode::Input, OwnedFile{}, std::move(opened.file)};
+        p.file = FileSlot{true, FileMode::Input, ReportInProgress{}, std::move(opened.file)};
         return;
     }
     OpenedReport opened = openReport(p.fileCalls, name);
@@ -120,7 +112,7 @@ void closeFile(Program& p, int number, std::source_location where) {
     // A stop signal while the close waited for another process: the report is dropped and
     // the run ends, as it would at a key wait.
     if (failure == STOPPED) throw EndRun{0};
-    if (failure != 0) raiseError(p, errorForFailedWrite(failure), where);
+    if (failure != 0) raiseError(p, errorFor(failure, FileStep::Write), where);
 }
 
 void abandonFile(Program& p) {
@@ -141,7 +133,7 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
     std::string bytes = text;
     if (lineBreak) bytes += "\r\n";
     if (const int failure = p.file.out.write(bytes))
-        raiseError(p, errorForFailedWrite(failure), where);
+        raiseError(p, errorFor(failure, FileStep::Write), where);
 }
 
 std::string replaceUnsafeNameBytes(std::string text) {

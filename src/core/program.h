@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/run_control.h"
 #include "files/input_file.h"
-#include "files/owned_file.h"
+#include "files/report_in_progress.h"
 #include "program_state.h"
 
 namespace zel {
@@ -17,7 +17,7 @@ enum class FileMode { Input, Output };
 struct FileSlot {
     bool open = false;
     FileMode mode = FileMode::Input;
-    OwnedFile out;  // an output file, closed with the slot
+    ReportInProgress out;  // an output file, closed with the slot
     InputFile in;   // an input file, closed with the slot
 };
 

@@ -209,7 +209,7 @@ TEST_F(Files, FileSystemFailuresMapToTheirCodes) {
 // at the close ends the run with the file already closed.
 TEST_F(Files, RefusedWritesRaiseTheirErrorOnceAtTheWriteOrTheClose) {
     const std::string line(99, 'x');  // 101 bytes with the line end
-    const std::size_t linesPerBlock = OwnedFile::BLOCK_BYTES / 101;
+    const std::size_t linesPerBlock = ReportInProgress::BLOCK_BYTES / 101;
     openFile(p(), "/dev/full", FileMode::Output);
     for (std::size_t i = 0; i < linesPerBlock; ++i) writeToFile(p(), 1, line, true);
     EXPECT_TRUE(dialogs().empty());
@@ -268,7 +268,7 @@ TEST(ReportFile, EarlierFileStaysWhenTheProgramIsAbandoned) {
         zel::testing::Run run{""};
         openFile(run.program, "r.txt", FileMode::Output);
         writeToFile(run.program, 1, "Name", true);
-        writeToFile(run.program, 1, std::string(OwnedFile::BLOCK_BYTES, 'x'), false);
+        writeToFile(run.program, 1, std::string(ReportInProgress::BLOCK_BYTES, 'x'), false);
         throw Abandoned{};
     } catch (const Abandoned&) {
     }

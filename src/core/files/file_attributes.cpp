@@ -112,8 +112,8 @@ mode_t currentUmask(const FileSystemCalls& calls) {
         }
     }
     // A kernel without that line: the only way left is to set it and set it back.
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
+    const mode_t mask = calls.setUmask(022);
+    calls.setUmask(mask);
     return mask;
 }
 

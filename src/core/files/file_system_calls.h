@@ -4,11 +4,14 @@
 // at the sync, a refused rename, an owner that cannot be kept, a file system that cannot
 // reserve room) without a disk that fails, and the fuzz targets can look at every name a
 // file is written, named, renamed or removed under. The file layer makes no call to the
-// system but through these. A program uses the real calls; a test or the headless driver's
-// hold (--hold-report) may wrap one in a function of its own, with whatever that function
+// system but through these, the process-wide ones it asks too (its file-size limit, its
+// umask, random bytes for a hidden name). A program uses the real calls; a test or the headless
+// driver's hold (--hold-report) may wrap one in a function of its own, with whatever that function
 // needs to know.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -91,6 +94,16 @@ struct FileSystemCalls {
     std::function<int(const char* name)> unlink = ::unlink;
     // Makes a directory's entries durable.
     std::function<int(int fd)> syncDirectory = ::fsync;
+
+    // The process's file-size limit (RLIMIT_FSIZE), which a write must not cross.
+    std::function<int(rlimit* limit)> fileSizeLimit = [](rlimit* limit) {
+        return ::getrlimit(RLIMIT_FSIZE, limit);
+    };
+    // Sets the process's umask and returns the one before (umask).
+    std::function<mode_t(mode_t mask)> setUmask = ::umask;
+    // Random bytes without waiting for the system's pool (getrandom, GRND_NONBLOCK).
+    std::function<ssize_t(void* bytes, std::size_t count)> randomBytes =
+        [](void* bytes, std::size_t count) { return ::getrandom(bytes, count, GRND_NONBLOCK); };
 };
 
 }  // namespace zel

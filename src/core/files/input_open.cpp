@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "open_errors.h"
+#include "file_errors.h"
 
 namespace zel {
 
@@ -22,12 +22,12 @@ std::optional<ErrorCode> refusedAsInput(const struct stat& st) {
 OpenedInput openInput(const FileSystemCalls& calls, const std::string& name, InputLimits limits) {
     OpenedInput opened;
     struct stat st {};
-    if (calls.status(name.c_str(), &st) != 0) return {{}, errorForOpen(errno, true)};
+    if (calls.status(name.c_str(), &st) != 0) return {{}, errorFor(errno, FileStep::OpenInput)};
     if (const auto refused = refusedAsInput(st)) return {{}, refused};
     // Not waiting: should the name have turned into a FIFO since the look above, the
     // open comes back at once and the second look below refuses it.
     const int fd = calls.open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) return {{}, errorForOpen(errno, true)};
+    if (fd < 0) return {{}, errorFor(errno, FileStep::OpenInput)};
     opened.file = InputFile(fd, limits, calls);
     if (calls.openStatus(fd, &st) != 0) return {{}, ErrorCode::PathFileAccessError};
     if (const auto refused = refusedAsInput(st)) return {{}, refused};

@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "file_attributes.h"
-#include "open_errors.h"
+#include "file_errors.h"
 
 namespace zel {
 
 namespace {
 
-OpenedReport refused(int error) { return {{}, errorForOpen(error, false)}; }
+OpenedReport refused(int error) { return {{}, errorFor(error, FileStep::OpenReport)}; }
 
 // A new file under a hidden name while it is written: its owner's alone.
 constexpr mode_t PRIVATE_MODE = 0600;
@@ -37,7 +37,7 @@ NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool
     if (unnamedOnly) return {-1, "", EOPNOTSUPP};
     NewFile made;
     made.error = claimHiddenName(
-        target,
+        calls, target,
         [&](const char* name) {
             made.fd =
                 calls.open(name, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, PRIVATE_MODE);
@@ -63,12 +63,12 @@ OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& 
     }
     struct stat st {};
     if (calls.openStatus(fd, &st) == 0 && S_ISREG(st.st_mode))
-        return {OwnedFile::heldFor(fd, calls), std::nullopt};
+        return {ReportInProgress::heldFor(fd, calls), std::nullopt};
     if (S_ISFIFO(st.st_mode) || calls.setStatusFlags(fd, 0) != 0) {
         calls.close(fd);
         return {{}, ErrorCode::PathFileAccessError};
     }
-    return {OwnedFile::streamed(fd, calls), std::nullopt};
+    return {ReportInProgress::streamed(fd, calls), std::nullopt};
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
     // A directory that lets no entry go would keep a hidden name for ever: there the new
     // file can only be one without a name, linked in where nothing stands at the close.
     const bool keepsEntries = directoryKeepsEntries(calls, *target);
-    if (keepsEntries && exists) return {OwnedFile::held(*target, calls), std::nullopt};
+    if (keepsEntries && exists) return {ReportInProgress::held(*target, calls), std::nullopt};
     NewFile made = makeBeside(calls, *target, keepsEntries);
     if (made.fd < 0) {
         // A directory that takes no new file, or a disk without a free inode for one, may
@@ -111,10 +111,11 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
         if ((exists && (made.error == EACCES || made.error == EPERM || made.error == ENOSPC ||
                         made.error == EDQUOT)) ||
             (keepsEntries && made.error == EOPNOTSUPP))
-            return {OwnedFile::held(*target, calls), std::nullopt};
+            return {ReportInProgress::held(*target, calls), std::nullopt};
         return refused(made.error);
     }
-    return {OwnedFile::beside(made.fd, std::move(made.hidden), *target, calls), std::nullopt};
+    return {ReportInProgress::beside(made.fd, std::move(made.hidden), *target, calls),
+            std::nullopt};
 }
 
 }  // namespace zel

@@ -1,7 +1,7 @@
 #pragma once
 // Where a report is started. Where the name is a regular file or nothing yet: beside it, in
 // a new file of the directory the name leads to (after its links), which the close makes
-// the report (OwnedFile); held in memory where the directory takes no new file there, or
+// the report (ReportInProgress); held in memory where the directory takes no new file there, or
 // lets no entry go and would keep the new file's name. Where the name stands otherwise (a
 // device, a directory, a socket), as the bytes come.
 //
@@ -16,12 +16,12 @@
 
 #include "core/console/error_code.h"
 #include "file_system_calls.h"
-#include "owned_file.h"
+#include "report_in_progress.h"
 
 namespace zel {
 
 struct OpenedReport {
-    OwnedFile file;                    // the open report, unless the open failed
+    ReportInProgress file;             // the open report, unless the open failed
     std::optional<ErrorCode> failure;  // why it failed: the runtime error to raise
 };
 

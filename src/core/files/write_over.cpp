@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -121,7 +120,7 @@ int writeOverLocked(const FileSystemCalls& calls, int fd, std::string_view bytes
     // A file-size limit the report would cross refuses it here, as the write would there,
     // before the file's first byte changes. A report of exactly the limit fits.
     rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+    if (calls.fileSizeLimit(&limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         static_cast<rlim_t>(size) > limit.rlim_cur)
         return EFBIG;
     const int room = reserveRoom(calls, fd, size);

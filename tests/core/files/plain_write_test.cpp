@@ -71,7 +71,7 @@ struct PlainWrite : ::testing::Test {
     Program p{platform};
     mode_t previousMask = ::umask(022);
     const fs::path folder = dir.path() / "d";
-    const std::string report = std::string(OwnedFile::BLOCK_BYTES, 'x') + "\r\nlast line";
+    const std::string report = std::string(ReportInProgress::BLOCK_BYTES, 'x') + "\r\nlast line";
 
     void SetUp() override { fs::create_directory(folder); }
     void TearDown() override { ::umask(previousMask); }
@@ -82,7 +82,7 @@ struct PlainWrite : ::testing::Test {
         if (!unnamed) program.fileCalls.open = testing::withoutUnnamedFiles();
     }
     void write(Program& program) {
-        writeToFile(program, 1, report.substr(0, OwnedFile::BLOCK_BYTES), true);
+        writeToFile(program, 1, report.substr(0, ReportInProgress::BLOCK_BYTES), true);
         writeToFile(program, 1, "last line", false);
     }
     // The report written under `name` by a program of its own, with unnamed files or

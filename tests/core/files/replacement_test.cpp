@@ -40,7 +40,7 @@ using testing::statOf;
 struct Replacement : ::testing::Test {
     testing::TempWorkDir dir;
     const std::string earlier = "earlier sheet, longer than the new one and than a line";
-    const std::string report = std::string(OwnedFile::BLOCK_BYTES, 'x') + "\r\nlast line";
+    const std::string report = std::string(ReportInProgress::BLOCK_BYTES, 'x') + "\r\nlast line";
 
     // The report written under `name` by a program whose calls `arrange` may change first,
     // `meanwhile` done while it is open; the dialogs' captions.
@@ -51,7 +51,7 @@ struct Replacement : ::testing::Test {
         Program program(quiet);
         if (arrange) arrange(program.fileCalls);
         openFile(program, name, FileMode::Output);
-        writeToFile(program, 1, report.substr(0, OwnedFile::BLOCK_BYTES), true);
+        writeToFile(program, 1, report.substr(0, ReportInProgress::BLOCK_BYTES), true);
         writeToFile(program, 1, "last line", false);
         if (meanwhile) meanwhile();
         closeFile(program);

@@ -93,7 +93,7 @@ struct ReportBeside : ::testing::Test {
     testing::TempWorkDir dir;
     WatchingPlatform platform;
     Program p{platform};
-    const std::string block = std::string(OwnedFile::BLOCK_BYTES, 'x');
+    const std::string block = std::string(ReportInProgress::BLOCK_BYTES, 'x');
     const std::string earlier = "earlier sheet, longer than the new one and than a line";
 
     void SetUp() override { dir.write("VERSION.TXT", "options"); }

@@ -1,8 +1,7 @@
-#include "owned_file.h"
+#include "report_in_progress.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,11 +29,11 @@ constexpr int CLOSE_ATTEMPTS = 10;
 constexpr int LINK_LIMIT = 40;
 
 // Six letters or digits: fresh ones at every call.
-std::string uniqueLetters() {
+std::string uniqueLetters(const FileSystemCalls& calls) {
     static constexpr char LETTERS[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char random[6] = {};
-    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    if (calls.randomBytes(random, sizeof random) != static_cast<ssize_t>(sizeof random)) {
         // Without the system's random bytes the process and the moment still tell two
         // writers apart; the exclusive create or link settles any clash left.
         std::uint64_t mix =
@@ -95,7 +94,7 @@ private:
 
 }  // namespace
 
-struct OwnedFile::Earlier {
+struct ReportInProgress::Earlier {
     int fd = -1;  // the file under the name, open for writing; -1 where nothing stands
     struct stat status {};
 };
@@ -121,15 +120,15 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int claimHiddenName(const std::string& target, const std::function<int(const char*)>& claim,
-                    std::string& hidden) {
+int claimHiddenName(const FileSystemCalls& calls, const std::string& target,
+                    const std::function<int(const char*)>& claim, std::string& hidden) {
     const std::size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     const std::string tail = ".XXXXXX.tmp";
     if (name.size() + 1 + tail.size() > NAME_LIMIT) name.resize(NAME_LIMIT - 1 - tail.size());
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        std::string candidate = directory + "." + name + "." + uniqueLetters() + ".tmp";
+        std::string candidate = directory + "." + name + "." + uniqueLetters(calls) + ".tmp";
         const int failure = claim(candidate.c_str());
         if (failure == 0) {
             hidden = std::move(candidate);
@@ -150,34 +149,35 @@ bool directoryKeepsEntries(const FileSystemCalls& calls, const std::string& targ
     return keeps;
 }
 
-OwnedFile::OwnedFile(Kind kind, int fd, std::string hidden, std::string target, int found,
-                     const FileSystemCalls& calls)
-    : kind_(kind),
+ReportInProgress::ReportInProgress(Road road, int fd, std::string hidden, std::string target,
+                                   int found, const FileSystemCalls& calls)
+    : road_(road),
       fd_(fd),
       hidden_(std::move(hidden)),
       target_(std::move(target)),
       found_(found),
       calls_(calls) {}
 
-OwnedFile OwnedFile::beside(int fd, std::string hidden, std::string target,
-                            const FileSystemCalls& calls) {
-    return OwnedFile(Kind::Beside, fd, std::move(hidden), std::move(target), -1, calls);
+ReportInProgress ReportInProgress::beside(int fd, std::string hidden, std::string target,
+                                          const FileSystemCalls& calls) {
+    const Road road = hidden.empty() ? Road::Unnamed : Road::Hidden;
+    return ReportInProgress(road, fd, std::move(hidden), std::move(target), -1, calls);
 }
 
-OwnedFile OwnedFile::held(std::string target, const FileSystemCalls& calls) {
-    return OwnedFile(Kind::Held, -1, "", std::move(target), -1, calls);
+ReportInProgress ReportInProgress::held(std::string target, const FileSystemCalls& calls) {
+    return ReportInProgress(Road::Held, -1, "", std::move(target), -1, calls);
 }
 
-OwnedFile OwnedFile::heldFor(int fd, const FileSystemCalls& calls) {
-    return OwnedFile(Kind::Held, -1, "", "", fd, calls);
+ReportInProgress ReportInProgress::heldFor(int fd, const FileSystemCalls& calls) {
+    return ReportInProgress(Road::HeldForFound, -1, "", "", fd, calls);
 }
 
-OwnedFile OwnedFile::streamed(int fd, const FileSystemCalls& calls) {
-    return OwnedFile(Kind::Streamed, fd, "", "", -1, calls);
+ReportInProgress ReportInProgress::streamed(int fd, const FileSystemCalls& calls) {
+    return ReportInProgress(Road::Streamed, fd, "", "", -1, calls);
 }
 
-OwnedFile::OwnedFile(OwnedFile&& other) noexcept
-    : kind_(std::exchange(other.kind_, Kind::None)),
+ReportInProgress::ReportInProgress(ReportInProgress&& other) noexcept
+    : road_(std::exchange(other.road_, Road::Dropped)),
       fd_(std::exchange(other.fd_, -1)),
       pending_(std::move(other.pending_)),
       hidden_(std::exchange(other.hidden_, {})),
@@ -186,10 +186,10 @@ OwnedFile::OwnedFile(OwnedFile&& other) noexcept
       written_(std::exchange(other.written_, 0)),
       calls_(other.calls_) {}
 
-OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
+ReportInProgress& ReportInProgress::operator=(ReportInProgress&& other) noexcept {
     if (this != &other) {
         discard();
-        kind_ = std::exchange(other.kind_, Kind::None);
+        road_ = std::exchange(other.road_, Road::Dropped);
         fd_ = std::exchange(other.fd_, -1);
         pending_ = std::move(other.pending_);
         hidden_ = std::exchange(other.hidden_, {});
@@ -201,17 +201,17 @@ OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
     return *this;
 }
 
-OwnedFile::~OwnedFile() { discard(); }
+ReportInProgress::~ReportInProgress() { discard(); }
 
-int OwnedFile::write(std::string_view bytes) {
-    if (kind_ == Kind::None) return 0;
+int ReportInProgress::write(std::string_view bytes) {
+    if (road_ == Road::Dropped) return 0;
     pending_.append(bytes);
     // A held report goes to the disk only at its close.
-    if (kind_ == Kind::Held || pending_.size() < BLOCK_BYTES) return 0;
+    if (inMemory() || pending_.size() < BLOCK_BYTES) return 0;
     return flush();
 }
 
-int OwnedFile::flush() {
+int ReportInProgress::flush() {
     if (const int failure = writeAll(calls_, fd_, pending_)) {
         // No room for a second copy beside the earlier file: a plain write would still
         // have gone over the earlier file's own blocks, and so does the report, from memory.
@@ -226,12 +226,12 @@ int OwnedFile::flush() {
     return 0;
 }
 
-bool OwnedFile::earlierStands() const {
+bool ReportInProgress::earlierStands() const {
     struct stat st {};
     return calls_.status(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int OwnedFile::holdInMemory() {
+int ReportInProgress::holdInMemory() {
     std::string bytes;
     if (const int failure = readBack(calls_, fd_, bytes)) return failure;
     // What the last write took of its bytes before it failed is in `pending_` still.
@@ -240,19 +240,20 @@ int OwnedFile::holdInMemory() {
     bytes += pending_;
     pending_ = std::move(bytes);
     dropNew();
-    kind_ = Kind::Held;
+    road_ = Road::Held;
     return 0;
 }
 
-int OwnedFile::close() {
-    if (kind_ == Kind::None) return 0;
-    if (kind_ != Kind::Held && kind_ != Kind::None)
+int ReportInProgress::close() {
+    if (road_ == Road::Dropped) return 0;
+    if (!inMemory())
         if (const int failure = flush()) return failure;
-    if (kind_ == Kind::Streamed) {
+    // A device took its last bytes; a file held for the file no name leads to goes there.
+    if (road_ == Road::Streamed) {
         discard();
         return 0;
     }
-    if (found_ >= 0) {
+    if (road_ == Road::HeldForFound) {
         const int failure = writeOver(calls_, found_, pending_);
         discard();
         return failure;
@@ -265,18 +266,18 @@ int OwnedFile::close() {
     return syncDirectory();
 }
 
-int OwnedFile::closeOnce() {
+int ReportInProgress::closeOnce() {
     Earlier earlier;
     const int failure = lookAtTarget(earlier);
     const OpenEarlier closing(calls_, earlier.fd);
     if (failure == ELOOP) return followNewLink();
     if (failure != 0) return failure;
-    if (earlier.fd < 0) return kind_ == Kind::Beside ? nameNew() : createHeld();
-    if (kind_ == Kind::Held) return writeOver(calls_, earlier.fd, pending_);
+    if (earlier.fd < 0) return road_ == Road::Held ? createHeld() : nameNew();
+    if (road_ == Road::Held) return writeOver(calls_, earlier.fd, pending_);
     return replaceBeside(earlier);
 }
 
-int OwnedFile::lookAtTarget(Earlier& earlier) {
+int ReportInProgress::lookAtTarget(Earlier& earlier) {
     // Opened for writing, as the plain open of the name would be, so that a report that
     // must go over the file can; not waiting, should the name have become a FIFO.
     earlier.fd =
@@ -288,21 +289,21 @@ int OwnedFile::lookAtTarget(Earlier& earlier) {
     return 0;
 }
 
-int OwnedFile::followNewLink() {
+int ReportInProgress::followNewLink() {
     struct stat st {};
     if (calls_.linkStatus(target_.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return ELOOP;
     const std::optional<std::string> followed = followLinks(calls_, target_);
     if (!followed) return ELOOP;
     // A file beside the name can take a name in its own directory only: for another one,
     // the report goes on from memory, to be written into whatever stands there.
-    if (kind_ == Kind::Beside && directoryOf(*followed) != directoryOf(target_))
+    if (road_ != Road::Held && directoryOf(*followed) != directoryOf(target_))
         if (const int failure = holdInMemory()) return failure;
     target_ = *followed;
     return EEXIST;
 }
 
-int OwnedFile::nameNew() {
-    if (hidden_.empty()) {
+int ReportInProgress::nameNew() {
+    if (road_ == Road::Unnamed) {
         // Made with the access a plain open gives a new file: it only needs its name, and
         // takes the report's own at once (a directory that lets no entry go keeps nothing
         // else). EEXIST: a file came under the name meanwhile, and the close looks again.
@@ -318,7 +319,7 @@ int OwnedFile::nameNew() {
     return 0;
 }
 
-int OwnedFile::createHeld() {
+int ReportInProgress::createHeld() {
     // A plain open's new file: the directory gives it its access.
     const int fd =
         calls_.open(target_.c_str(),
@@ -332,7 +333,7 @@ int OwnedFile::createHeld() {
     return failure;
 }
 
-int OwnedFile::replaceBeside(const Earlier& earlier) {
+int ReportInProgress::replaceBeside(const Earlier& earlier) {
     // Another name of the file must show the new report too, and a directory that lets no
     // entry go would keep the new file's hidden name: only the file itself can take it.
     bool over = earlier.status.st_nlink > 1 || directoryKeepsEntries(calls_, target_);
@@ -353,7 +354,7 @@ int OwnedFile::replaceBeside(const Earlier& earlier) {
     if (calls_.changeMode(fd_, modeAfterWrite(calls_, earlier.status.st_mode)) != 0) return errno;
     if (const int failure = syncFile(calls_, fd_))
         return noRoom(failure) ? writeOverEarlier(earlier.fd) : failure;
-    if (hidden_.empty())
+    if (road_ == Road::Unnamed)
         if (const int failure = nameBeside())
             return namingRefused(failure) ? writeOverEarlier(earlier.fd) : failure;
     if (calls_.rename(hidden_.c_str(), target_.c_str()) != 0) {
@@ -364,14 +365,16 @@ int OwnedFile::replaceBeside(const Earlier& earlier) {
     return 0;
 }
 
-int OwnedFile::nameBeside() {
-    return claimHiddenName(
-        target_,
+int ReportInProgress::nameBeside() {
+    const int failure = claimHiddenName(
+        calls_, target_,
         [this](const char* name) { return calls_.linkDescriptor(fd_, name) == 0 ? 0 : errno; },
         hidden_);
+    if (failure == 0) road_ = Road::Hidden;
+    return failure;
 }
 
-int OwnedFile::writeOverEarlier(int fd) {
+int ReportInProgress::writeOverEarlier(int fd) {
     std::string bytes;
     if (const int failure = readBack(calls_, fd_, bytes)) return failure;
     // The new file goes first: the report is in memory now.
@@ -379,7 +382,7 @@ int OwnedFile::writeOverEarlier(int fd) {
     return writeOver(calls_, fd, bytes);
 }
 
-int OwnedFile::syncDirectory() {
+int ReportInProgress::syncDirectory() {
     // The naming is durable only with the directory's entries: a crash now must find the
     // report or the earlier file under the name, never neither. A directory this process
     // may not read cannot be synced, and some file systems sync no directory (EINVAL):
@@ -393,22 +396,22 @@ int OwnedFile::syncDirectory() {
     return failure;
 }
 
-void OwnedFile::dropNew() noexcept {
+void ReportInProgress::dropNew() noexcept {
     // An interrupted close has closed the descriptor all the same.
     if (fd_ >= 0) calls_.close(std::exchange(fd_, -1));
     if (!hidden_.empty()) calls_.unlink(hidden_.c_str());
     hidden_.clear();
 }
 
-int OwnedFile::fail(int error) noexcept {
+int ReportInProgress::fail(int error) noexcept {
     discard();
     return error;
 }
 
-void OwnedFile::discard() noexcept {
+void ReportInProgress::discard() noexcept {
     dropNew();
     if (found_ >= 0) calls_.close(std::exchange(found_, -1));
-    kind_ = Kind::None;
+    road_ = Road::Dropped;
     pending_.clear();
     written_ = 0;
 }

@@ -1,36 +1,46 @@
 #pragma once
-// The report file while it is written: where its bytes go, and the close that makes it the
-// report.
+// A report while it is written: where its bytes go, and the close that makes it the report.
 //
-// A report is written beside its name, into a new file of the directory the name leads to
-// (made without a name where the file system allows, with the access a plain open of the
-// name gives a new file; else under a hidden name, its owner's alone while it is written),
-// and becomes the report only when it is closed whole. The close looks at what stands under
-// the name then and decides, in one place, how the report replaces it:
-// - nothing: the new file takes the name as it is (a file without a name is linked in under
-//   the report's own name; a hidden one gets the directory's access for a new file first);
-// - a regular file: the new file takes that file's owner and group, extended attributes
-//   (its access ACL among them, never a file capability), inode flags and mode (less the
-//   set-ID bits a write by this process clears), is synced, and is renamed over it;
-// - a regular file that only writing over it keeps what it is (it has other hard links, its
-//   owner, an attribute or a flag cannot be given to the new file, the directory refuses
-//   the naming or the rename, the name is a mount point, the directory lets no entry go):
-//   the report is written over it, room certain first and one writer at a time
-//   (write_over.h);
-// - a link that came meanwhile: followed, and looked at afresh where it leads.
-// Until then an earlier file of that name stays exactly as it was, and whichever other way
-// the run leaves the report (a No answer, a closed window, a signal, an exception, memory
-// run out) nothing of it is left; a kill leaves nothing where the file had no name yet, and
-// a hidden ".tmp" file otherwise.
-//
-// Where the directory takes no new file, or lets entries be added but none removed, and the
-// new file would need a name of its own there, or the disk has no room for a second copy
-// while an earlier file stands under the name, the report is held in memory and written at
-// the close: over the earlier file, or into the name made then. A device is written as the
-// bytes come.
-//
+// A report becomes the report only when it is closed whole. Until then an earlier file of
+// its name stays exactly as it was, and whichever other way the run leaves the report (a No
+// answer, a closed window, a signal, an exception, memory run out) nothing of it is left; a
+// kill leaves nothing where its file had no name yet, and a hidden ".tmp" file otherwise.
 // The first failure drops the report: its later writes and its close go nowhere and say
 // nothing, so one failed report costs the user one question.
+//
+// The roads a report can go (Road), what each is while the report is written, and what its
+// close does. The close looks once at what stands under the name (after the name's own
+// links, as the open followed them) and decides there, in one place:
+//
+// | road         | while written                         | at the close                         |
+// |--------------|---------------------------------------|--------------------------------------|
+// | Unnamed      | a new file without a name in the      | nothing there: linked in under the   |
+// |              | directory the name leads to, with the | name. A regular file: replaced (see  |
+// |              | access a plain open gives a new file  | below), given a hidden name first    |
+// | Hidden       | a new file under a hidden name there, | nothing there: given the directory's |
+// |              | its owner's alone                     | access, renamed to the name. A       |
+// |              |                                       | regular file: replaced               |
+// | Held         | in memory: the directory takes no new | nothing there: made under the name   |
+// |              | file or keeps every entry, or the     | as a plain open makes it, written.   |
+// |              | disk had no room for a copy beside    | A regular file: written over it      |
+// | HeldForFound | in memory, for the regular file open  | written over that file               |
+// |              | on a descriptor that only the plain   |                                      |
+// |              | open could find (a link into /proc)   |                                      |
+// | Streamed     | into a device, as the bytes come      | the last bytes handed over           |
+// | Dropped      | nothing: closed, failed or left       | nothing, and no word                 |
+//
+// Replaced: the new file takes the earlier file's owner and group, extended attributes (its
+// access ACL among them, never a file capability), inode flags and mode (less the set-ID
+// bits a write by this process clears), is synced and renamed over it. Where only the
+// earlier file itself can keep what it is (other hard links; an owner, attribute or flag
+// the new file cannot take; a directory that refuses the naming or the rename or keeps
+// every entry; a name that is a mount point; no room to sync), the new file is read back
+// into memory and written over the earlier file instead, room certain first and one writer
+// at a time (write_over.h). Under any road a link that came under the name meanwhile is
+// followed and looked at afresh where it leads; a file beside that cannot take a name in
+// that other directory goes on in memory (Held). A write beside that finds no room while a
+// regular file stands under the name goes on in memory too (Held). Anything else under the
+// name that is not a regular file is the close's failure.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -43,31 +53,31 @@
 
 namespace zel {
 
-class OwnedFile {
+class ReportInProgress {
 public:
     // Bytes gathered before they are handed to the system: a sheet goes out in a few
     // system calls rather than one per print item.
     static constexpr std::size_t BLOCK_BYTES = 4096;
 
-    OwnedFile() = default;
+    ReportInProgress() = default;
     // A report written into `fd`, a new file in the directory of `target` (under the
     // hidden name `hidden`, or under none when `hidden` is ""), which the close makes the
     // file under `target`.
-    static OwnedFile beside(int fd, std::string hidden, std::string target,
-                            const FileSystemCalls& calls);
+    static ReportInProgress beside(int fd, std::string hidden, std::string target,
+                                   const FileSystemCalls& calls);
     // A report held until its close and then written under `target`.
-    static OwnedFile held(std::string target, const FileSystemCalls& calls);
+    static ReportInProgress held(std::string target, const FileSystemCalls& calls);
     // A report held until its close and then written over the regular file open on `fd`,
     // which only the plain open of the name could find (a link into /proc, say).
-    static OwnedFile heldFor(int fd, const FileSystemCalls& calls);
+    static ReportInProgress heldFor(int fd, const FileSystemCalls& calls);
     // A report written as it comes into what is open on `fd` (a device).
-    static OwnedFile streamed(int fd, const FileSystemCalls& calls);
-    OwnedFile(OwnedFile&& other) noexcept;
-    OwnedFile& operator=(OwnedFile&& other) noexcept;
-    OwnedFile(const OwnedFile&) = delete;
-    OwnedFile& operator=(const OwnedFile&) = delete;
+    static ReportInProgress streamed(int fd, const FileSystemCalls& calls);
+    ReportInProgress(ReportInProgress&& other) noexcept;
+    ReportInProgress& operator=(ReportInProgress&& other) noexcept;
+    ReportInProgress(const ReportInProgress&) = delete;
+    ReportInProgress& operator=(const ReportInProgress&) = delete;
     // Drops the report: leaving it any way but its close leaves no part of it.
-    ~OwnedFile();
+    ~ReportInProgress();
 
     // Adds the bytes; once a block is gathered (and the report is not held), hands
     // everything gathered to the system. Returns 0, or the system's error number when it
@@ -84,12 +94,14 @@ public:
     void discard() noexcept;
 
 private:
-    enum class Kind { None, Beside, Held, Streamed };
+    enum class Road { Dropped, Unnamed, Hidden, Held, HeldForFound, Streamed };
     // What stands under the report's name at the close.
     struct Earlier;
 
-    OwnedFile(Kind kind, int fd, std::string hidden, std::string target, int found,
-              const FileSystemCalls& calls);
+    ReportInProgress(Road road, int fd, std::string hidden, std::string target, int found,
+                     const FileSystemCalls& calls);
+    // Whether the report waits in memory for its close.
+    bool inMemory() const { return road_ == Road::Held || road_ == Road::HeldForFound; }
     // Hands everything gathered to the descriptor.
     int flush();
     // Whether a regular file stands under the name now.
@@ -119,7 +131,7 @@ private:
     // Drops the report after this failure and returns it.
     int fail(int error) noexcept;
 
-    Kind kind_ = Kind::None;
+    Road road_ = Road::Dropped;
     int fd_ = -1;              // the new file, or the device
     std::string pending_;      // bytes not yet handed over; a held report's whole
     std::string hidden_;       // the new file's name beside the target; "" while it has none
@@ -135,8 +147,8 @@ private:
 // given, never over an existing one (an exclusive create, a link), and returns 0 or the
 // error number; fresh names are tried while a name is taken. 0 with the name in `hidden`,
 // or the error number.
-int claimHiddenName(const std::string& target, const std::function<int(const char*)>& claim,
-                    std::string& hidden);
+int claimHiddenName(const FileSystemCalls& calls, const std::string& target,
+                    const std::function<int(const char*)>& claim, std::string& hidden);
 
 // The directory a path names its file in.
 std::string directoryOf(const std::string& path);
