@@ -1,9 +1,9 @@
 #pragma once
 // One road through the program from start-up, in the current directory, with scripted keys
 // and a fixed clock. It stops where the program would start over or where the run ends (the
-// program ends it, or the keys run out), ending the round as the run loop does (a restart
-// closes the report file, the end of the run drops it), and keeps the rest of the state as
-// it was at that moment, so that a test can look at what the road left behind.
+// program ends it, or the keys run out), with the run loop's own round and its end (a
+// restart closes the report file, the end of the run drops it), and keeps the rest of the
+// state as it was at that moment, so that a test can look at what the road left behind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,9 +22,7 @@ public:
     explicit Road(const std::string& keys, double timer = 0) : run(keys, timer) {}
 
     End go() {
-        end = runStep(run.program, [this] { runRound(run.program); });
-        // The tool has finished: the run loop ends the round here as after a restart.
-        if (end == End::Returned) end = finishRound(run.program);
+        end = playRound(run.program).end;
         run.program.console.present();
         run.platform.finish();
         return end;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/run.h"
@@ -137,44 +138,14 @@ inline float skillLevelOf(const State& s, const std::string& name) {
     return s.character.skillLevels.at(static_cast<std::size_t>(row));
 }
 
-// How a step of the program came back: it returned (the road goes on with its next step),
-// the program started over, or the run ended (endProgram, a No answer, the window closed
-// or the keys ran out).
-enum class StepEnd { Returned, Restarted, Ended };
+using zel::StepEnd;
 
-// What the run loop does where a round is over (its road returned or restarted), short of
-// wiping the state, which the test still wants to look at: a window closed meanwhile ends
-// the run; otherwise the reset closes the report file whole, and a No to that close's
-// error ends the run. Where the run ends, the report is dropped, never closed.
-inline StepEnd finishRound(Program& p) {
-    try {
-        p.console.checkClosed();
-        closeFile(p);
-        return StepEnd::Restarted;
-    } catch (const EndRun&) {
-        abandonFile(p);
-        return StepEnd::Ended;
-    }
-}
-
-// Runs a step until it returns or the run ends, and ends the run as the program does: a
-// restart goes through finishRound, the end of the run (and anything else that carries
-// it off) drops the report file. A test reads a sheet only where the program itself
-// closed it.
+// Runs a step of a round and tells how it came back, ending the round or the run where the
+// step asks for it as the run loop does (runRoundStep): a test reads a sheet only where the
+// program itself closed it. The rest of the state stays for the test to look at.
 template <class Step>
-StepEnd runStep(Program& p, Step step) {
-    try {
-        step();
-        return StepEnd::Returned;
-    } catch (const RestartRun&) {
-    } catch (const EndRun&) {
-        abandonFile(p);
-        return StepEnd::Ended;
-    } catch (...) {
-        abandonFile(p);
-        throw;
-    }
-    return finishRound(p);
+StepEnd runStep(Program& p, Step&& step) {
+    return runRoundStep(p, std::forward<Step>(step)).end;
 }
 
 // One scripted run: keys in the zel-headless notation, a fixed clock, fixed answers.

@@ -13,24 +13,13 @@ namespace {
 // The rounds one after another until the run ends; returns its exit status.
 int runRounds(Program& p) {
     while (true) {
-        try {
-            try {
-                runRound(p);
-            } catch (const RestartRun&) {
-                // The road in progress is abandoned; the round ends as if it had finished.
-            }
-            // A window closed (or a signal come) while the round finished ends the run
-            // here: the restart would make a whole report of what the run is leaving.
-            p.console.checkClosed();
-            // The reset closes the report file, which may still raise its error: a No
-            // answer there ends the run like any other.
-            resetProgram(p);
-        } catch (const EndRun& end) {
-            abandonFile(p);
+        const StepOutcome round = playRound(p);
+        if (round.end == StepEnd::Ended) {
             // The run's last screen, for whoever keeps it.
             p.console.present();
-            return end.status;
+            return round.status;
         }
+        resetProgram(p);
     }
 }
 
@@ -65,6 +54,28 @@ void runRound(Program& p) {
     startProgram(p);
     showMainMenu(p);
     runChosenTool(p);
+}
+
+StepOutcome playRound(Program& p) {
+    const StepOutcome round = runRoundStep(p, [&p] { runRound(p); });
+    // The road has finished: its round ends here as after a restart.
+    if (round.end == StepEnd::Returned) return finishRound(p);
+    return round;
+}
+
+StepOutcome finishRound(Program& p) {
+    try {
+        p.console.checkClosed();
+        closeFile(p);
+        return {StepEnd::Restarted};
+    } catch (const EndRun& end) {
+        return leaveRun(p, end);
+    }
+}
+
+StepOutcome leaveRun(Program& p, const EndRun& end) {
+    abandonFile(p);
+    return {StepEnd::Ended, end.status};
 }
 
 }  // namespace zel

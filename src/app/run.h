@@ -2,6 +2,7 @@
 // The run loop: start-up, main menu and one road, again and again until the run ends.
 #include <new>
 
+#include "core/console/run_control.h"
 #include "core/memory_reserve.h"
 #include "core/program.h"
 
@@ -39,5 +40,44 @@ int runWithinMemory(Run run) {
 // One round of the run: the start-up sequence, the main menu and the road it chooses.
 // Returns when that road has finished.
 void runRound(Program& p);
+
+// How a step of a round came back: it returned (the road goes on with its next step, or,
+// where the step was the whole round, the round is over), the program starts over, or the
+// run ended (endProgram, a No answer, the window closed).
+enum class StepEnd { Returned, Restarted, Ended };
+struct StepOutcome {
+    StepEnd end = StepEnd::Returned;
+    int status = 0;  // where the run ended, its exit status
+};
+
+// The end of a round, its road returned or abandoned by a restart: a window closed (or a
+// signal come) meanwhile ends the run, since the restart would make a whole report of what
+// the run is leaving; otherwise the report file is closed whole, and a No answer to that
+// close's error ends the run like any other. Where the run ends, the report is dropped.
+// Nothing else is touched: the run loop resets the screen and the state before the next
+// round.
+StepOutcome finishRound(Program& p);
+
+// The run ends from inside a round: the report in progress is dropped, never closed, so an
+// earlier file of its name stays as it was.
+StepOutcome leaveRun(Program& p, const EndRun& end);
+
+// Runs one step of a round (for the run loop, the whole round) and ends the round or the
+// run where the step asks for it. A step that returns leaves the round open.
+template <class Step>
+StepOutcome runRoundStep(Program& p, Step&& step) {
+    try {
+        step();
+        return {StepEnd::Returned};
+    } catch (const RestartRun&) {
+        // The road in progress is abandoned; the round ends as if it had finished.
+    } catch (const EndRun& end) {
+        return leaveRun(p, end);
+    }
+    return finishRound(p);
+}
+
+// One whole round and its end (finishRound), the state left as the round left it.
+StepOutcome playRound(Program& p);
 
 }  // namespace zel

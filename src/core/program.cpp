@@ -2,16 +2,17 @@
 
 #include "errors.h"
 #include "file_statements.h"
-#include "random.h"
 #include "race_table.h"
+#include "random.h"
 #include "rule_options.h"
 #include "skill_catalogue.h"
 
 namespace zel {
 
 Program::Program(Platform& platform_)
-    : platform(platform_),
-      console(platform_, [this](ErrorCode c, std::source_location where) { raiseError(*this, c, where); }) {}
+    : platform(platform_), console(platform_, [this](ErrorCode c, std::source_location where) {
+          raiseError(*this, c, where);
+      }) {}
 
 namespace {
 
@@ -38,7 +39,6 @@ void sizeTables(Program& p) {
 }  // namespace
 
 void resetProgram(Program& p) {
-    closeFile(p);
     p.console.reset();
     p.state = State{};
 }

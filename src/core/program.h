@@ -49,8 +49,8 @@ void startProgram(Program& p);
 [[noreturn]] void restartProgram(Program& p);
 [[noreturn]] void endProgram(Program& p);
 
-// The resets of a restart, without starting again (the run loop calls it); also closes
-// the report file.
+// The resets of a restart, the screen and the state, without starting again. The run loop
+// calls it once the round's end has closed the report file.
 void resetProgram(Program& p);
 
 }  // namespace zel

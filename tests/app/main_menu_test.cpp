@@ -1,6 +1,7 @@
+#include "app/main_menu.h"
+
 #include <gtest/gtest.h>
 
-#include "app/main_menu.h"
 #include "app/run.h"
 #include "core/file_statements.h"
 #include "scenario.h"
@@ -111,7 +112,8 @@ TEST_F(MainMenu, EndProgramIgnoresKeysPressedBeforeItsPrompt) {
     p.console.setPaletteColor(1, 255, 255, 255);
     p.console.setColors(0, 1);
     p.console.clearScreen();
-    for (char c : std::string("abc")) platform.typeAhead(Key::character(static_cast<std::uint8_t>(c)));
+    for (char c : std::string("abc"))
+        platform.typeAhead(Key::character(static_cast<std::uint8_t>(c)));
     openFile(p, "kept.txt", FileMode::Output);
     writeToFile(p, 1, "line", true);
     try {
@@ -130,12 +132,12 @@ TEST_F(MainMenu, EndProgramIgnoresKeysPressedBeforeItsPrompt) {
 
 TEST_F(MainMenu, RestartKeepsWhatWasWrittenToTheReport) {
     zel::testing::Run run("");
-    run.go();
     Program& p = run.program;
+    startProgram(p);
     openFile(p, "report.doc", FileMode::Output);
     writeToFile(p, 1, "first", true);
     writeToFile(p, 1, "second", false);
-    resetProgram(p);
+    EXPECT_EQ(finishRound(p).end, StepEnd::Restarted);
     EXPECT_FALSE(p.file.open);
     EXPECT_EQ(dir.read("report.doc"), "first\r\nsecond");
 }

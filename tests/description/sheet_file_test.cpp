@@ -68,7 +68,7 @@ struct SheetFile : testing::SheetFixture {
             for (const auto& d : platform.dialogs()) ADD_FAILURE() << d;
             return false;
         }
-        return testing::finishRound(p) == testing::StepEnd::Restarted;
+        return finishRound(p).end == StepEnd::Restarted;
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
