@@ -61,12 +61,12 @@ struct ChildRun {
     // not become nobody, reach the driver or its working directory, or exec it), in words;
     // empty when it ran.
     std::string startFailure;
-    bool finished = false;  // ended by itself within the time limit
-    int status = -1;        // its exit status when it exited
-    int signal = 0;         // the signal that ended it, if one did
-    std::string screens;    // every screen it recorded, when they were kept
-    std::string errors;     // its standard error: the driver's dialogs
-    long peakKilobytes = 0; // its largest resident size
+    bool finished = false;   // ended by itself within the time limit
+    int status = -1;         // its exit status when it exited
+    int signal = 0;          // the signal that ended it, if one did
+    std::string screens;     // every screen it recorded, when they were kept
+    std::string errors;      // its standard error: the driver's dialogs
+    long peakKilobytes = 0;  // its largest resident size
     std::chrono::steady_clock::duration took{};
 };
 
@@ -103,14 +103,16 @@ public:
         std::error_code ec;
         const fs::path base = fs::temp_directory_path(ec);
         for (int n = 0; !ec && n < 1000; ++n) {
-            const fs::path dir = base / ("zel-driver-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+            const fs::path dir =
+                base / ("zel-driver-" + std::to_string(::getpid()) + "-" + std::to_string(n));
             if (fs::create_directory(dir, ec)) {
                 dir_ = dir;
                 break;
             }
         }
         if (dir_.empty()) {
-            failure_ = "no directory for a copy of the driver under " + base.string() + ": " + ec.message();
+            failure_ = "no directory for a copy of the driver under " + base.string() + ": " +
+                       ec.message();
             return;
         }
         // Whatever the umask: every user may enter the directory and run the copy.
@@ -130,8 +132,8 @@ public:
     DriverCopy(const DriverCopy&) = delete;
     DriverCopy& operator=(const DriverCopy&) = delete;
 
-    const std::string& path() const { return path_; }          // empty when it failed
-    const std::string& failure() const { return failure_; }    // why, in words
+    const std::string& path() const { return path_; }        // empty when it failed
+    const std::string& failure() const { return failure_; }  // why, in words
 
 private:
     std::filesystem::path dir_;
@@ -238,6 +240,9 @@ public:
     void signal(int s) {
         if (pid_ > 0 && !reaped_) ::kill(pid_, s);
     }
+    // The child's process id while it runs (-1 when it never started), for a look at its
+    // state under /proc.
+    pid_t pid() const { return pid_; }
     // What the child said on standard error so far.
     const std::string& errors() const { return result_.errors; }
     // Why the child could not start, as far as known so far: empty while nothing says so.
@@ -317,8 +322,9 @@ public:
             driver = copy_->path();
         }
         const std::string clock = std::to_string(options.timer);
-        std::vector<const char*> argv = {driver.c_str(), "--keys", keys.c_str(), "--timer", clock.c_str(),
-                                         "--answer", options.answer.c_str()};
+        std::vector<const char*> argv = {
+            driver.c_str(), "--keys",   keys.c_str(),          "--timer",
+            clock.c_str(),  "--answer", options.answer.c_str()};
         if (options.keepScreens) argv.insert(argv.end(), {"--screens", "/dev/stdout"});
         if (options.holdReport) argv.push_back("--hold-report");
         argv.push_back(nullptr);
@@ -326,7 +332,6 @@ public:
         // system's.
         const std::string asWhom = asNobody ? " as nobody" : "";
         const std::string cannotBecome = "cannot become nobody: ";
-        const std::string cannotGiveScreens = "cannot give nobody the pipe of its screens: ";
         const std::string cannotEnter = "nobody cannot search its working directory " +
                                         std::filesystem::current_path().string() + ": ";
         const std::string cannotLimit = "cannot set the resource limit: ";
@@ -344,10 +349,8 @@ public:
             if (!options.keepScreens) ::dup2(::open("/dev/null", O_WRONLY), 1);
             std::signal(SIGXFSZ, SIG_DFL);
             if (asNobody) {
-                // The driver opens its screens' pipe anew, by /dev/stdout, which a pipe of
-                // root's refuses to nobody.
-                if (options.keepScreens && ::fchown(1, NOBODY, NOBODY) != 0)
-                    fail(cannotGiveScreens, 122);
+                // The screens' pipe stays root's, open to root alone: the driver writes to
+                // the standard output it was given and never opens it again by its name.
                 // Root's supplementary groups would otherwise stay with the child and open
                 // what is closed to nobody.
                 if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)

@@ -37,7 +37,8 @@ std::vector<std::string_view> keyScriptNames() {
     return names;
 }
 
-std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script) {
+std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script,
+                                                      KeyScriptFault* fault) {
     static const std::map<std::string, Key, std::less<>> named = [] {
         std::map<std::string, Key, std::less<>> keys;
         for (const NamedCharacter& n : CHARACTER_KEY_NAMES)
@@ -58,13 +59,19 @@ std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script)
             continue;
         }
         const size_t close = script.find('}', i);
-        if (close == std::string::npos) return std::nullopt;
+        if (close == std::string::npos) {
+            if (fault) *fault = {true, script.substr(i)};
+            return std::nullopt;
+        }
         const std::string name = script.substr(i + 1, close - i - 1);
         if (name == CLOSE_KEY_NAME) {
             steps.push_back({true, {}});
         } else {
             auto it = named.find(name);
-            if (it == named.end()) return std::nullopt;
+            if (it == named.end()) {
+                if (fault) *fault = {false, script.substr(i, close - i + 1)};
+                return std::nullopt;
+            }
             steps.push_back({false, it->second});
         }
         i = close;
@@ -85,15 +92,20 @@ void HeadlessPlatform::recordScreen() {
         for (int c = 1; c <= SCREEN_COLUMNS; ++c)
             row[c - 1] = static_cast<char>(presented_.at(r, c).ch);
     }
-    if (screensFd_ >= 0) {
+    if (screensFd_ >= 0 && screensError_ == 0) {
         std::string text = "--- screen " + std::to_string(screens_.size()) + " ---\n";
         for (const std::string& row : rows) text += cp437ToUtf8(row) + "\n";
         // The screens are a record for whoever watches the run, not part of it: a write
-        // that fails loses them, the run goes on.
+        // that fails loses the rest of them and is noted for the driver to tell; the run
+        // goes on.
         for (size_t done = 0; done < text.size();) {
             const ssize_t n = ::write(screensFd_, text.data() + done, text.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n <= 0) {
+                // A write that takes nothing and names no error found no room.
+                screensError_ = n < 0 ? errno : ENOSPC;
+                break;
+            }
             done += static_cast<size_t>(n);
         }
     }

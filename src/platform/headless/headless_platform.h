@@ -18,9 +18,17 @@ struct ScriptStep {
     Key key;
 };
 
+// What a key script that does not parse holds, for whoever tells the user.
+struct KeyScriptFault {
+    bool unclosed = false;  // a brace that no "}" closes, `text` from it to the end
+    std::string text;       // else the unknown name, with its braces
+};
+
 // Parses a key script: one key per character, "{Enter}" style names, "{{" for "{".
-// Returns nothing for an unknown name or an unclosed brace.
-std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script);
+// Returns nothing for an unknown name or an unclosed brace, the first of them in `fault`
+// when one is given.
+std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script,
+                                                      KeyScriptFault* fault = nullptr);
 // Every key a key script names between braces: the keys with a character (Enter,
 // Backspace, Tab, Esc), then the keys without one (SCAN_CODE_NAMES, in its order).
 std::vector<std::string_view> keyScriptNames();
@@ -33,8 +41,12 @@ public:
                      bool answerYes = true);
 
     // Screens also go, as text, to this descriptor (a file opened for appending, or a
-    // pipe), which stays open through the run.
+    // pipe), which stays open through the run; whoever gave it closes it.
     void setScreensOutput(int fd) { screensFd_ = fd; }
+    // The error (an errno) of the first write to the screens' descriptor that failed, or 0.
+    // No screen is written after it: the record would have a gap in the middle and pass
+    // for a whole one.
+    int screensError() const { return screensError_; }
     // Whether screens are kept at all (a fuzzer has no use for them).
     void setRecording(bool on) { recording_ = on; }
     // Records the screen last presented; called once when the run has ended.
@@ -78,6 +90,7 @@ private:
     KeyRing typedAhead_;
     ScreenImage presented_;
     int screensFd_ = -1;
+    int screensError_ = 0;
     std::vector<std::vector<std::string>> screens_;
     std::vector<std::string> dialogs_;
 };
