@@ -235,8 +235,6 @@ public:
         return input_ >= 0 &&
                ::write(input_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     }
-    // The child's process id, or -1 before it started.
-    pid_t pid() const { return pid_; }
     void signal(int s) {
         if (pid_ > 0 && !reaped_) ::kill(pid_, s);
     }
