@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::othersIn;
+using testing::quoted;
 using testing::statOf;
 
 constexpr const char* ACCESS_ACL = "system.posix_acl_access";
@@ -103,6 +104,7 @@ struct PlainWrite : ::testing::Test {
         return quiet.dialogs();
     }
     std::vector<std::string> others() { return othersIn(folder, {"r.doc", "other.doc"}); }
+    void replaceKeeping(const char* acl, const char* note);
 };
 
 // A new sheet: the permissions a plain open of its name gives, the directory's default ACL
@@ -118,10 +120,12 @@ TEST_F(PlainWrite, NewReportGetsWhatThePlainOpenOfItsNameGives) {
         {"default ACL keeping others out", "u::rw,g::r,o::-", 0640},
         {"default ACL with a named user", "u::rw,g::r,o::-,u:nobody:rw", 0660},
         {"default ACL with a narrow mask", "u::rwx,g::rwx,o::r,m::rx", 0644},
+        // The group's class cut by what the mode asks of the group, not of the owner.
+        {"default ACL where only the group writes", "u::r,g::rw,o::-", 0460},
     };
     for (const Case& c : cases) {
         if (*c.defaultAcl &&
-            !tool(std::string("setfacl -d -m ") + c.defaultAcl + " " + folder.string()))
+            !tool(std::string("setfacl -d -m ") + c.defaultAcl + " " + quoted(folder)))
             GTEST_SKIP() << "setfacl cannot give " << folder << " a default ACL here";
         const Access plain = plainNewFileIn(folder);
         for (const bool unnamed : {true, false}) {
@@ -138,59 +142,76 @@ TEST_F(PlainWrite, NewReportGetsWhatThePlainOpenOfItsNameGives) {
             EXPECT_TRUE(others().empty());
             EXPECT_TRUE(dialogs.empty());
         }
-        tool("setfacl -k " + folder.string());
+        tool("setfacl -k " + quoted(folder));
     }
 }
 
-// A replaced sheet keeps the earlier file's access ACL and extended attributes, and loses an
-// ACL the directory would give a new file: it is the earlier file's, not a new one's.
-TEST_F(PlainWrite, ReplacedReportKeepsTheEarlierFilesAclAndAttributes) {
-    if (!tool("setfacl -d -m u::rw,g::rw,o::rw,u:nobody:rwx " + folder.string()))
-        GTEST_SKIP() << "setfacl cannot give " << folder << " a default ACL here";
-    struct Case {
-        const char* what;
-        const char* acl;   // given to the earlier file; "" for none
-        const char* note;  // its user.note attribute; "" for none
-    } cases[] = {
-        {"a named user's write and a note", "u:nobody:rw", "kept for the referee"},
-        {"no ACL, no attribute", "", ""},
-    };
-    for (const Case& c : cases) {
-        for (const bool unnamed : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (unnamed ? ", unnamed" : ", hidden name"));
-            fs::remove(folder / "r.doc");
-            dir.write("d/r.doc", "earlier sheet");
-            // Only what the case gives it, not what the directory gave a new file.
-            ASSERT_TRUE(tool("setfacl -b " + (folder / "r.doc").string()));
-            ::chmod((folder / "r.doc").c_str(), 0604);
-            if (*c.acl) {
-                ASSERT_TRUE(
-                    tool(std::string("setfacl -m ") + c.acl + " " + (folder / "r.doc").string()));
-            }
-            if (*c.note) {
-                ASSERT_EQ(::setxattr((folder / "r.doc").c_str(), "user.note", c.note,
-                                     std::strlen(c.note), 0),
-                          0)
-                    << std::strerror(errno);
-            }
-            const Access before = accessOf(folder / "r.doc");
-            EXPECT_EQ(before.acl.empty(), !*c.acl);
-            const ino_t inode = statOf(folder / "r.doc").st_ino;
-            const auto dialogs = writeSheet(unnamed);
-            EXPECT_NE(statOf(folder / "r.doc").st_ino, inode) << "written over, not replaced";
-            EXPECT_EQ(accessOf(folder / "r.doc"), before);
-            EXPECT_EQ(attributeOf(folder / "r.doc", "user.note"), c.note);
-            EXPECT_EQ(dir.read("d/r.doc"), report);
-            EXPECT_TRUE(others().empty());
-            EXPECT_TRUE(dialogs.empty());
+// Whether the file system of `dir` takes user attributes ("user.*"); a tmpfs of an older
+// kernel, and some others, take none.
+bool takesUserAttributes(const fs::path& dir) {
+    const fs::path probe = dir / "attribute-probe";
+    std::ofstream(probe).close();
+    const bool takes = ::setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+    fs::remove(probe);
+    return takes;
+}
+
+// A replaced sheet, written twice (with unnamed files and without), keeps exactly the
+// earlier file's access ACL (`acl`, "" for none) and user.note attribute (`note`, "" for
+// none), and nothing that the directory would give a new file.
+void PlainWrite::replaceKeeping(const char* acl, const char* note) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(std::string(*acl ? acl : "no ACL") + ", " + (*note ? note : "no note") +
+                     (unnamed ? ", unnamed" : ", hidden name"));
+        fs::remove(folder / "r.doc");
+        dir.write("d/r.doc", "earlier sheet");
+        // Only what the case gives it, not what the directory gave a new file.
+        if (fs::exists(folder / "r.doc") && !attributeOf(folder / "r.doc", ACCESS_ACL).empty()) {
+            ASSERT_TRUE(tool("setfacl -b " + quoted(folder / "r.doc")));
         }
+        ::chmod((folder / "r.doc").c_str(), 0604);
+        if (*acl) {
+            ASSERT_TRUE(tool(std::string("setfacl -m ") + acl + " " + quoted(folder / "r.doc")));
+        }
+        if (*note) {
+            ASSERT_EQ(::setxattr((folder / "r.doc").c_str(), "user.note", note, std::strlen(note), 0), 0)
+                << std::strerror(errno);
+        }
+        const Access before = accessOf(folder / "r.doc");
+        EXPECT_EQ(before.acl.empty(), !*acl);
+        const ino_t inode = statOf(folder / "r.doc").st_ino;
+        const auto dialogs = writeSheet(unnamed);
+        EXPECT_NE(statOf(folder / "r.doc").st_ino, inode) << "written over, not replaced";
+        EXPECT_EQ(accessOf(folder / "r.doc"), before);
+        EXPECT_EQ(attributeOf(folder / "r.doc", "user.note"), note);
+        EXPECT_EQ(dir.read("d/r.doc"), report);
+        EXPECT_TRUE(others().empty());
+        EXPECT_TRUE(dialogs.empty());
     }
+}
+
+// A replaced sheet keeps the earlier file's access ACL, and loses an ACL the directory would
+// give a new file: it is the earlier file's, not a new one's.
+TEST_F(PlainWrite, ReplacedReportKeepsTheEarlierFilesAcl) {
+    if (!tool("setfacl -d -m u::rw,g::rw,o::rw,u:nobody:rwx " + quoted(folder)))
+        GTEST_SKIP() << "setfacl cannot give " << folder << " a default ACL here";
+    replaceKeeping("u:nobody:rw", "");
+    replaceKeeping("", "");
+}
+
+// And its extended attributes, each of them, and none it did not have.
+TEST_F(PlainWrite, ReplacedReportKeepsTheEarlierFilesAttributes) {
+    if (!takesUserAttributes(folder))
+        GTEST_SKIP() << "the file system of " << folder << " takes no user attributes";
+    replaceKeeping("", "kept for the referee");
 }
 
 // An attribute the new file cannot be given (here the system refuses it) stays with the
 // earlier file: the report is written over that file, which keeps its attribute, its inode
 // and its ACL, and nothing is left beside it.
 TEST_F(PlainWrite, AttributeThatCannotBeCopiedIsKeptByWritingOverTheEarlierFile) {
+    if (!takesUserAttributes(folder))
+        GTEST_SKIP() << "the file system of " << folder << " takes no user attributes";
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed" : "hidden name");
         dir.write("d/r.doc", std::string(9000, 'e'));
@@ -265,12 +286,12 @@ TEST_F(PlainWrite, TheEarlierFileIsTheOneUnderTheNameAtTheClose) {
 // sheet takes its own name at once, a replaced one is written over the earlier file, and
 // no hidden file is left behind, where unnamed files exist and where they do not.
 TEST_F(PlainWrite, AppendOnlyDirectoryKeepsNothingButTheSheet) {
-    if (!tool("chattr +a " + folder.string()))
+    if (!tool("chattr +a " + quoted(folder)))
         GTEST_SKIP() << "chattr cannot make " << folder
                      << " append-only here (root and an ext4 or tmpfs)";
     struct Guard {
         fs::path folder;
-        ~Guard() { tool("chattr -a " + folder.string()); }
+        ~Guard() { tool("chattr -a " + quoted(folder)); }
     } guard{folder};
     int n = 0;
     for (const bool replaces : {false, true}) {
@@ -358,9 +379,7 @@ TEST_F(PlainWrite, OwnerAttributesAndModeComeBeforeTheSync) {
 // Every descriptor the report opens is closed again: replacing sheets many times, each way
 // the close can go, leaves the process with the descriptors it had.
 TEST_F(PlainWrite, ReplacingSheetsLeavesNoDescriptorOpen) {
-    const auto descriptors = [] {
-        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
-    };
+    const auto descriptors = testing::openDescriptors;
     dir.write("d/r.doc", "earlier sheet");
     const auto before = descriptors();
     for (int i = 0; i < 3; ++i) {

@@ -274,5 +274,147 @@ TEST_F(Replacement, LockOfAnotherProcessIsWaitedForAFewSecondsOnly) {
     }
 }
 
+// An open that refuses, with `error`, the opens for which `refused` says so; every other
+// open is the real one.
+testing::OpenCall refusing(std::function<bool(const char*, int)> refused, int error) {
+    return [refused = std::move(refused), error](const char* name, int flags, mode_t mode) {
+        if (refused(name, flags)) {
+            errno = error;
+            return -1;
+        }
+        return systemOpen(name, flags, mode);
+    };
+}
+
+// The opens of the report's own name that write what stands there (not the new file beside
+// it, nor its directory).
+bool writesTheName(const char* name, int flags) {
+    return std::string(name).ends_with("r.doc") && (flags & O_ACCMODE) == O_WRONLY &&
+           !(flags & O_CREAT);
+}
+
+// A sheet the system will not let be written (immutable: EPERM; read-only to this user:
+// EACCES; a read-only file system: EROFS) is refused at the open with "Permission denied",
+// as the plain open is; other refusals keep their own errors. The sheet stays as it was.
+TEST_F(Replacement, SheetThatCannotBeWrittenIsRefusedAtTheOpen) {
+    struct Case {
+        int error;
+        const char* caption;
+    } cases[] = {
+        {EPERM, "Unhandled Error #70"},   {EACCES, "Unhandled Error #70"},
+        {EROFS, "Unhandled Error #70"},   {ENXIO, "Unhandled Error #68"},
+        {ETXTBSY, "Unhandled Error #75"}, {ENAMETOOLONG, "Unhandled Error #64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        dir.write("r.doc", earlier);
+        const auto captions = writeSheet(
+            [&c](FileSystemCalls& calls) { calls.open = refusing(writesTheName, c.error); });
+        ASSERT_FALSE(captions.empty());
+        EXPECT_EQ(captions.front(), c.caption);
+        EXPECT_EQ(dir.read("r.doc"), earlier);
+        EXPECT_TRUE(others().empty());
+    }
+}
+
+// The same for a real immutable sheet (chattr +i, which only root may set).
+TEST_F(Replacement, ImmutableSheetIsPermissionDenied) {
+    dir.write("r.doc", earlier);
+    const fs::path sheet = dir.path() / "r.doc";
+    const int fd = ::open(sheet.c_str(), O_RDONLY);
+    int flags = 0;
+    const bool made = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!made) {
+        ::close(fd);
+        GTEST_SKIP() << "the sheet cannot be made immutable here (root and an ext4 or tmpfs)";
+    }
+    const auto captions = writeSheet();
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Unhandled Error #70");
+    EXPECT_EQ(dir.read("r.doc"), earlier);
+}
+
+// What stands under the name cannot be looked at when the report closes (the sheet made
+// read-only meanwhile, for a user who is not root): that is the close's failure, with the
+// error the plain open would give then, never taken for an empty name that the report may
+// take. The sheet stays as it was, and nothing is left beside it.
+TEST_F(Replacement, EarlierFileThatCannotBeLookedAtIsTheClosesFailure) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "hidden name");
+        dir.write("r.doc", earlier);
+        bool closing = false;
+        const auto captions = writeSheet(
+            [&](FileSystemCalls& calls) {
+                calls.open =
+                    refusing([&](const char* name,
+                                 int flags) { return closing && writesTheName(name, flags); },
+                             EACCES);
+                if (!unnamed) calls.open = testing::withoutUnnamedFiles(calls.open);
+            },
+            [&] { closing = true; });
+        EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #70"});
+        EXPECT_EQ(dir.read("r.doc"), earlier);
+        EXPECT_TRUE(others().empty());
+    }
+}
+
+// A directory that keeps every entry (append-only), as the file system says it: seen here
+// through the seam, so that a test needs neither root nor chattr.
+void keepEveryEntry(FileSystemCalls& calls) {
+    calls.fileFlags = [](int fd, int* flags) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            *flags = FS_APPEND_FL;
+            return 0;
+        }
+        return systemFileFlags(fd, flags);
+    };
+}
+
+// In such a directory a new sheet, where no file without a name can be made, is held and
+// made under its name at the close: with the access a plain open gives a new file there,
+// not a hidden file's private one.
+TEST_F(Replacement, NewSheetHeldForAnAppendOnlyDirectoryGetsWhatThePlainOpenGives) {
+    const mode_t previous = ::umask(022);
+    const auto captions = writeSheet([](FileSystemCalls& calls) {
+        keepEveryEntry(calls);
+        calls.open = testing::withoutUnnamedFiles();
+    });
+    ::umask(previous);
+    EXPECT_TRUE(captions.empty());
+    EXPECT_EQ(dir.read("r.doc"), report);
+    EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777, 0644u);
+    EXPECT_TRUE(others().empty());
+}
+
+// And a file that came under the name while a new sheet was written there is written over
+// where it stands: a hidden name for the new file would stay in the directory for ever.
+TEST_F(Replacement, FileThatCameMeanwhileInAnAppendOnlyDirectoryIsWrittenOver) {
+    fs::remove(dir.path() / "r.doc");
+    ino_t inode = 0;
+    int namings = 0;
+    const auto captions = writeSheet(
+        [&namings](FileSystemCalls& calls) {
+            keepEveryEntry(calls);
+            calls.linkDescriptor = [&namings](int fd, const char* name) {
+                ++namings;
+                return systemLinkDescriptor(fd, name);
+            };
+        },
+        [&] {
+            dir.write("r.doc", "someone else's sheet, longer than a line of the report");
+            inode = statOf(dir.path() / "r.doc").st_ino;
+        });
+    EXPECT_TRUE(captions.empty());
+    EXPECT_EQ(dir.read("r.doc"), report);
+    EXPECT_EQ(statOf(dir.path() / "r.doc").st_ino, inode) << "not written where it stood";
+    EXPECT_EQ(namings, 0) << "the new file was given a name";
+    EXPECT_TRUE(others().empty());
+}
+
 }  // namespace
 }  // namespace zel

@@ -9,12 +9,26 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/files/file_system_calls.h"
 
 namespace zel::testing {
+
+// A path as one word for a shell, whatever it holds (a blank, a quote).
+inline std::string quoted(const std::filesystem::path& path) {
+    std::string word = "'";
+    for (const char c : path.string()) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// How many descriptors this process has open.
+inline long openDescriptors() {
+    return static_cast<long>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator{}));
+}
 
 // The entries of a directory other than the given names.
 inline std::vector<std::string> othersIn(const std::filesystem::path& dir,

@@ -106,6 +106,45 @@ struct ReportBeside : ::testing::Test {
         writeToFile(program, 1, "last line", false);
     }
     std::string reportBytes() const { return block + "\r\nlast line"; }
+    // A report that must go where the earlier file stands, arranged by `arrange`: written
+    // there whole at the close, the same file then; until the close the earlier file is
+    // untouched, and a report left without its close leaves it as it was.
+    void expectWrittenWhereItStands(const std::string& what,
+                                    const std::function<void(Program&, const fs::path&)>& arrange) {
+        for (const bool closed : {true, false}) {
+            for (const bool unnamedFiles : {true, false}) {
+                SCOPED_TRACE(what + (closed ? ", closed" : ", left without its close") +
+                             (unnamedFiles ? ", unnamed" : ", hidden name"));
+                for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
+                dir.write("r.doc", earlier);
+                ::chmod((dir.path() / "r.doc").c_str(), 0604);
+                WatchingPlatform watching;
+                Program program(watching);
+                arrange(program, dir.path());
+                if (!unnamedFiles)
+                    program.fileCalls.open = testing::withoutUnnamedFiles(program.fileCalls.open);
+                const struct stat before = statOf(dir.path() / "r.doc");
+                writeReport(program);
+                writeToFile(program, 1, block, false);
+                EXPECT_EQ(dir.read("r.doc"), earlier);
+                if (closed)
+                    closeFile(program);
+                else
+                    abandonFile(program);
+                const struct stat after = statOf(dir.path() / "r.doc");
+                EXPECT_EQ(dir.read("r.doc"), closed ? reportBytes() + block : earlier);
+                EXPECT_EQ(after.st_ino, before.st_ino);
+                EXPECT_EQ(after.st_uid, before.st_uid);
+                EXPECT_EQ(after.st_mode & 07777, 0604u);
+                EXPECT_EQ(after.st_nlink, before.st_nlink);
+                if (before.st_nlink > 1) {
+                    EXPECT_EQ(dir.read("other.doc"), dir.read("r.doc"));
+                }
+                EXPECT_TRUE(othersIn(dir.path(), {"VERSION.TXT", "r.doc", "other.doc"}).empty());
+                EXPECT_TRUE(watching.dialogs().empty());
+            }
+        }
+    }
 };
 
 TEST_F(ReportBeside, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
@@ -260,6 +299,7 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dir.write("r.doc", earlier);
+        const long descriptors = testing::openDescriptors();
         WatchingPlatform watching;
         Program program(watching);
         c.inject(program.fileCalls);
@@ -279,6 +319,7 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         // Gone before the question came.
         ASSERT_EQ(watching.seenAtQuestion.size(), 1u);
         EXPECT_EQ(watching.seenAtQuestion[0].size(), 2u) << "a file beside at the question";
+        EXPECT_EQ(testing::openDescriptors(), descriptors) << "a descriptor left open";
     }
 }
 
@@ -308,6 +349,7 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
                          (earlierFile ? ", earlier file" : ", new sheet"));
             fs::remove(dir.path() / "r.doc");
             if (earlierFile) dir.write("r.doc", earlier);
+            const long descriptors = testing::openDescriptors();
             WatchingPlatform watching;
             Program program(watching);
             program.fileCalls.open = [&c, unnamedFiles](const char* name, int flags, mode_t mode) {
@@ -338,6 +380,7 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
                 }
             }
             EXPECT_TRUE(others().empty());
+            EXPECT_EQ(testing::openDescriptors(), descriptors) << "a descriptor left open";
         }
       }
     }
@@ -427,16 +470,6 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
          }},
         {"another hard link",
          [](Program&, const fs::path& d) { fs::create_hard_link(d / "r.doc", d / "other.doc"); }},
-        {"owner not to be kept",
-         [](Program& program, const fs::path& d) {
-             // The earlier file another user's (only root can make one here), and giving
-             // a file away refused as it is to anyone but root.
-             ::chown((d / "r.doc").c_str(), 1234, ::getegid());
-             program.fileCalls.changeOwner = [](int, uid_t, gid_t) {
-                 errno = EPERM;
-                 return -1;
-             };
-         }},
         {"rename refused",
          [](Program& program, const fs::path&) {
              program.fileCalls.rename = [](const char*, const char*) {
@@ -495,48 +528,23 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
              };
          }},
     };
-    std::string skipped;
-    for (const Case& c : cases) {
-        if (std::string(c.what) == "owner not to be kept" && ::geteuid() != 0) {
-            skipped += std::string(skipped.empty() ? "" : ", ") + c.what;
-            continue;
-        }
-        for (const bool closed : {true, false}) {
-          for (const bool unnamedFiles : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (closed ? ", closed" : ", left without its close") +
-                         (unnamedFiles ? ", unnamed" : ", hidden name"));
-            for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
-            dir.write("r.doc", earlier);
-            ::chmod((dir.path() / "r.doc").c_str(), 0604);
-            WatchingPlatform watching;
-            Program program(watching);
-            c.arrange(program, dir.path());
-            if (!unnamedFiles) program.fileCalls.open = testing::withoutUnnamedFiles(program.fileCalls.open);
-            const struct stat before = statOf(dir.path() / "r.doc");
-            writeReport(program);
-            writeToFile(program, 1, block, false);
-            EXPECT_EQ(dir.read("r.doc"), earlier);
-            if (closed)
-                closeFile(program);
-            else
-                abandonFile(program);
-            const struct stat after = statOf(dir.path() / "r.doc");
-            EXPECT_EQ(dir.read("r.doc"), closed ? reportBytes() + block : earlier);
-            EXPECT_EQ(after.st_ino, before.st_ino);
-            EXPECT_EQ(after.st_uid, before.st_uid);
-            EXPECT_EQ(after.st_mode & 07777, 0604u);
-            EXPECT_EQ(after.st_nlink, before.st_nlink);
-            if (before.st_nlink > 1) {
-                EXPECT_EQ(dir.read("other.doc"), dir.read("r.doc"));
-            }
-            EXPECT_TRUE(othersIn(dir.path(), {"VERSION.TXT", "r.doc", "other.doc"}).empty());
-            EXPECT_TRUE(watching.dialogs().empty());
-          }
-        }
-    }
-    if (!skipped.empty())
-        GTEST_SKIP() << "not tried (only root can make a file of another user's): " << skipped
-                     << "; the other cases ran";
+    const long descriptors = testing::openDescriptors();
+    for (const Case& c : cases) expectWrittenWhereItStands(c.what, c.arrange);
+    EXPECT_EQ(testing::openDescriptors(), descriptors) << "a descriptor left open";
+}
+
+// The same where the earlier file's owner cannot be given to the new file: another user's
+// file (only root can make one here), and giving a file away refused as it is to anyone
+// but root.
+TEST_F(ReportBeside, ReportWhoseOwnerCannotBeKeptIsWrittenWhereTheEarlierFileStands) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user's";
+    expectWrittenWhereItStands("owner not to be kept", [](Program& program, const fs::path& d) {
+        ::chown((d / "r.doc").c_str(), 1234, ::getegid());
+        program.fileCalls.changeOwner = [](int, uid_t, gid_t) {
+            errno = EPERM;
+            return -1;
+        };
+    });
 }
 
 // A report held for the earlier file that fails at its close: the room for its bytes is
@@ -601,7 +609,7 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
         std::ofstream(image).close();
         fs::resize_file(image, 1 << 20);
     }
-    if (std::system(("mkfs.ext2 -q -F '" + image.string() + "' >/dev/null 2>&1").c_str()) != 0)
+    if (std::system(("mkfs.ext2 -q -F " + testing::quoted(image) + " >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "mkfs.ext2 cannot make a small volume here";
     struct Case {
         const char* what;
@@ -619,8 +627,9 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
             const auto say = sayAndEnd;
             const fs::path volume = dir.path() / "volume";
             const std::string mounted = mountOwnVolume(volume, [&] {
-                return std::system(("mount -o loop -t ext2 '" + image.string() + "' '" +
-                                    volume.string() + "' >/dev/null 2>&1").c_str()) == 0;
+                return std::system(("mount -o loop -t ext2 " + testing::quoted(image) + " " +
+                                    testing::quoted(volume) + " >/dev/null 2>&1")
+                                       .c_str()) == 0;
             });
             if (!mounted.empty()) return say(mounted, 2);
             if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
