@@ -67,6 +67,8 @@ StepOutcome finishRound(Program& p) {
     try {
         p.console.checkClosed();
         closeFile(p);
+        // With the report closed, printing goes to the screen again.
+        p.state.report.channel = OutputChannel::Screen;
         return {StepEnd::Restarted};
     } catch (const EndRun& end) {
         return leaveRun(p, end);

@@ -53,9 +53,9 @@ struct StepOutcome {
 // The end of a round, its road returned or abandoned by a restart: a window closed (or a
 // signal come) meanwhile ends the run, since the restart would make a whole report of what
 // the run is leaving; otherwise the report file is closed whole, and a No answer to that
-// close's error ends the run like any other. Where the run ends, the report is dropped.
-// Nothing else is touched: the run loop resets the screen and the state before the next
-// round.
+// close's error ends the run like any other, and printing goes to the screen again. Where
+// the run ends, the report is dropped. Nothing else is touched: the run loop resets the
+// screen and the state before the next round.
 StepOutcome finishRound(Program& p);
 
 // The run ends from inside a round: the report in progress is dropped, never closed, so an

@@ -42,11 +42,7 @@ struct CareerBench : ::testing::Test {
     // the run loop would (runStep).
     template <class F>
     End run(F step) {
-        const End how = runStep(*program, step);
-        // Printing goes to the screen again, as after the reset. The rest of the state stays
-        // for the test.
-        if (how == End::Restarted) program->state.report.channel = OutputChannel::Screen;
-        return how;
+        return runStep(*program, step);
     }
 
     // Screen row r (1-based) as it stands now, 80 code page 437 bytes.
