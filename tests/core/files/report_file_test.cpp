@@ -56,6 +56,14 @@ std::function<int(const char*, int, mode_t)> refusingOpen(std::function<bool(int
     };
 }
 
+// A call that fails with `error`, whatever it is given, as the real one does.
+auto failingWith(int error) {
+    return [error](auto&&...) {
+        errno = error;
+        return -1;
+    };
+}
+
 // Ends a child with its word on standard error.
 int sayAndEnd(const std::string& what, int code) {
     [[maybe_unused]] const ssize_t n = ::write(2, what.data(), what.size());
@@ -438,10 +446,7 @@ TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemLeavesTheEarlierFile) {
 TEST_F(ReportBeside, NoAnswerToTheFailureLeavesTheEarlierFile) {
     dir.write("r.doc", earlier);
     testing::Run ending{"", 0, false};
-    ending.program.fileCalls.sync = [](int) {
-        errno = EIO;
-        return -1;
-    };
+    ending.program.fileCalls.sync = failingWith(EIO);
     openFile(ending.program, "r.doc", FileMode::Output);
     writeToFile(ending.program, 1, "new sheet", true);
     EXPECT_THROW(closeFile(ending.program), EndRun);
@@ -472,46 +477,25 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
          [](Program&, const fs::path& d) { fs::create_hard_link(d / "r.doc", d / "other.doc"); }},
         {"rename refused",
          [](Program& program, const fs::path&) {
-             program.fileCalls.rename = [](const char*, const char*) {
-                 errno = EPERM;
-                 return -1;
-             };
+             program.fileCalls.rename = failingWith(EPERM);
          }},
         {"name is a mount point (a bind-mounted file)",
          [](Program& program, const fs::path&) {
-             program.fileCalls.rename = [](const char*, const char*) {
-                 errno = EBUSY;
-                 return -1;
-             };
+             program.fileCalls.rename = failingWith(EBUSY);
          }},
         {"name on another mount",
          [](Program& program, const fs::path&) {
-             program.fileCalls.rename = [](const char*, const char*) {
-                 errno = EXDEV;
-                 return -1;
-             };
+             program.fileCalls.rename = failingWith(EXDEV);
          }},
         {"directory made read-only meanwhile",
          [](Program& program, const fs::path&) {
-             program.fileCalls.linkDescriptor = [](int, const char*) {
-                 errno = EACCES;
-                 return -1;
-             };
-             program.fileCalls.rename = [](const char*, const char*) {
-                 errno = EACCES;
-                 return -1;
-             };
+             program.fileCalls.linkDescriptor = failingWith(EACCES);
+             program.fileCalls.rename = failingWith(EACCES);
          }},
         {"directory without room for another entry",
          [](Program& program, const fs::path&) {
-             program.fileCalls.linkDescriptor = [](int, const char*) {
-                 errno = ENOSPC;
-                 return -1;
-             };
-             program.fileCalls.rename = [](const char*, const char*) {
-                 errno = ENOSPC;
-                 return -1;
-             };
+             program.fileCalls.linkDescriptor = failingWith(ENOSPC);
+             program.fileCalls.rename = failingWith(ENOSPC);
          }},
         {"no room for the copy beside",
          [](Program& program, const fs::path& d) {
@@ -540,10 +524,7 @@ TEST_F(ReportBeside, ReportWhoseOwnerCannotBeKeptIsWrittenWhereTheEarlierFileSta
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user's";
     expectWrittenWhereItStands("owner not to be kept", [](Program& program, const fs::path& d) {
         ::chown((d / "r.doc").c_str(), 1234, ::getegid());
-        program.fileCalls.changeOwner = [](int, uid_t, gid_t) {
-            errno = EPERM;
-            return -1;
-        };
+        program.fileCalls.changeOwner = failingWith(EPERM);
     });
 }
 
