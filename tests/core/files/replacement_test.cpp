@@ -416,5 +416,24 @@ TEST_F(Replacement, FileThatCameMeanwhileInAnAppendOnlyDirectoryIsWrittenOver) {
     EXPECT_TRUE(others().empty());
 }
 
+// A FIFO that comes under the name between the open's first look (which saw a device,
+// say) and the open itself is refused as one seen at once, without waiting for a reader.
+TEST_F(Replacement, FifoThatCameBeforeTheOpenDoesNotHoldIt) {
+    ASSERT_EQ(::mkfifo((dir.path() / "r.doc").c_str(), 0666), 0);
+    int looks = 0;
+    const auto captions = writeSheet([&looks](FileSystemCalls& calls) {
+        // The first look finds a device there; the FIFO comes right after it.
+        calls.status = [&looks](const char* name, struct stat* st) {
+            const int result = ::stat(name, st);
+            if (result == 0 && ++looks == 1) st->st_mode = (st->st_mode & ~S_IFMT) | S_IFCHR;
+            return result;
+        };
+    });
+    EXPECT_GE(looks, 1);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Unhandled Error #75");
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "r.doc"));
+}
+
 }  // namespace
 }  // namespace zel

@@ -395,51 +395,64 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
 }
 
 // The same on a real file system without a free inode or block (a small one of its own, in a
-// child process with a mount namespace of its own, so nothing outlives the test): the
-// earlier sheet stays byte for byte, the failure is said once at the open.
-TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemLeavesTheEarlierFile) {
-    const testing::ChildRun run = testing::runInChild([&] {
-        const auto say = sayAndEnd;
-        const fs::path volume = dir.path() / "volume";
-        const std::string mounted = mountOwnVolume(volume, [&volume] {
-            return ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") == 0;
+// child process with a mount namespace of its own, so nothing outlives the test). A plain
+// write would still go over the earlier sheet's own blocks, and so does the report, held
+// until its close: a report those blocks hold is written whole, with no dialog; a longer
+// one is said once, at the close, and the earlier sheet stays byte for byte.
+TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemWritesOverTheEarlierFileOrLeavesIt) {
+    for (const std::size_t size : {5000u, 9000u}) {
+        const bool fits = size <= 8192;  // the earlier sheet's two pages
+        SCOPED_TRACE(fits ? "the report fits the earlier sheet's blocks" : "it does not");
+        const testing::ChildRun run = testing::runInChild([&] {
+            const auto say = sayAndEnd;
+            const fs::path volume = dir.path() / "volume";
+            const std::string mounted = mountOwnVolume(volume, [&volume] {
+                return ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") == 0;
+            });
+            if (!mounted.empty()) return say(mounted, 2);
+            if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
+            const std::string sheet(8000, 's');
+            {
+                std::FILE* f = std::fopen("r.doc", "wb");
+                if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
+                    std::fclose(f) != 0)
+                    return say("cannot write the earlier sheet", 1);
+            }
+            // Every inode and every block taken.
+            for (int i = 0;
+                 ::open(("filler" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600) >= 0; ++i) {
+            }
+            const int filler = ::open("filler0", O_WRONLY | O_APPEND);
+            const std::string chunk(1024, 'f');
+            while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
+            }
+            const std::string report(size, 'n');
+            WatchingPlatform watching;
+            Program program(watching);
+            openFile(program, "r.doc", FileMode::Output);
+            if (!watching.dialogs().empty()) return say("a dialog at the open", 1);
+            writeToFile(program, 1, report, false);
+            closeFile(program);
+            std::FILE* f = std::fopen("r.doc", "rb");
+            std::string after(20000, '\0');
+            after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
+            if (after != (fits ? report : sheet))
+                return say("the sheet is not what it should be: " + std::to_string(after.size()) +
+                               " bytes",
+                           1);
+            const std::size_t dialogs = fits ? 0 : 1;
+            if (watching.dialogs().size() != dialogs ||
+                (dialogs == 1 && captionOf(watching.dialogs()[0]) != "Unhandled Error #75"))
+                return say("not the dialogs expected", 1);
+            for (const auto& entry : fs::directory_iterator("."))
+                if (entry.path().filename().string().front() == '.')
+                    return say("a file left beside", 1);
+            return 0;
         });
-        if (!mounted.empty()) return say(mounted, 2);
-        if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
-        const std::string sheet(8000, 's');
-        {
-            std::FILE* f = std::fopen("r.doc", "wb");
-            if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
-                std::fclose(f) != 0)
-                return say("cannot write the earlier sheet", 1);
-        }
-        // Every inode and every block taken.
-        for (int i = 0; ::open(("filler" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600) >= 0; ++i) {
-        }
-        const int filler = ::open("filler0", O_WRONLY | O_APPEND);
-        const std::string chunk(1024, 'f');
-        while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
-        }
-        WatchingPlatform watching;
-        Program program(watching);
-        openFile(program, "r.doc", FileMode::Output);
-        writeToFile(program, 1, std::string(9000, 'n'), true);
-        closeFile(program);
-        std::FILE* f = std::fopen("r.doc", "rb");
-        std::string after(9000, '\0');
-        after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
-        if (after != sheet)
-            return say("the earlier sheet changed: " + std::to_string(after.size()) + " bytes", 1);
-        if (watching.dialogs().empty() || captionOf(watching.dialogs()[0]) != "Unhandled Error #75")
-            return say("no 75 dialog", 1);
-        for (const auto& entry : fs::directory_iterator("."))
-            if (entry.path().filename().string().front() == '.')
-                return say("a file left beside", 1);
-        return 0;
-    });
-    ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
-    if (run.status == 2) GTEST_SKIP() << run.errors;
-    EXPECT_EQ(run.status, 0) << run.errors;
+        ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
+        if (run.status == 2) GTEST_SKIP() << run.errors;
+        EXPECT_EQ(run.status, 0) << run.errors;
+    }
 }
 
 // A No to that question ends the run, and the report is gone all the same.
