@@ -420,6 +420,18 @@ inline std::string thrownType() {
     return name;
 }
 
+// Runs a shell command line, whose words the caller quoted, to its end or its time limit,
+// as every child of a test runs: true when it exited with status 0.
+inline bool runCommand(const std::string& command, std::chrono::seconds timeLimit = CHILD_TIME_LIMIT) {
+    ChildProcess child("a command", timeLimit);
+    child.start(false, false, [&](int) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+    const ChildRun run = child.awaitEnd();
+    return run.finished && run.signal == 0 && run.status == 0;
+}
+
 // Runs `body` in a child process of its own, in the current directory, to its end or its
 // time limit; the child exits with what `body` returns, and its standard error comes back
 // in ChildRun::errors. The child never goes back into the test suite: an exception that

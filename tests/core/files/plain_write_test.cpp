@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "child_driver.h"
 #include "core/file_statements.h"
 #include "report_dir.h"
 #include "scenario.h"
@@ -63,7 +64,7 @@ Access plainNewFileIn(const fs::path& dir) {
 // Runs a command of the acl or e2fsprogs tools; false where it failed (the tool missing, or
 // the file system without ACLs or inode flags).
 bool tool(const std::string& command) {
-    return std::system((command + " 2>/dev/null").c_str()) == 0;
+    return testing::runCommand(command + " >/dev/null 2>&1");
 }
 
 struct PlainWrite : ::testing::Test {

@@ -603,7 +603,7 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
         std::ofstream(image).close();
         fs::resize_file(image, 1 << 20);
     }
-    if (std::system(("mkfs.ext2 -q -F " + testing::quoted(image) + " >/dev/null 2>&1").c_str()) != 0)
+    if (!testing::runCommand("mkfs.ext2 -q -F " + testing::quoted(image) + " >/dev/null 2>&1"))
         GTEST_SKIP() << "mkfs.ext2 cannot make a small volume here";
     struct Case {
         const char* what;
@@ -621,9 +621,8 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
             const auto say = sayAndEnd;
             const fs::path volume = dir.path() / "volume";
             const std::string mounted = mountOwnVolume(volume, [&] {
-                return std::system(("mount -o loop -t ext2 " + testing::quoted(image) + " " +
-                                    testing::quoted(volume) + " >/dev/null 2>&1")
-                                       .c_str()) == 0;
+                return testing::runCommand("mount -o loop -t ext2 " + testing::quoted(image) + " " +
+                                           testing::quoted(volume) + " >/dev/null 2>&1");
             });
             if (!mounted.empty()) return say(mounted, 2);
             if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
