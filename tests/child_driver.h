@@ -422,7 +422,8 @@ inline std::string thrownType() {
 
 // Runs a shell command line, whose words the caller quoted, to its end or its time limit,
 // as every child of a test runs: true when it exited with status 0.
-inline bool runCommand(const std::string& command, std::chrono::seconds timeLimit = CHILD_TIME_LIMIT) {
+inline bool runCommand(const std::string& command,
+                       std::chrono::seconds timeLimit = CHILD_TIME_LIMIT) {
     ChildProcess child("a command", timeLimit);
     child.start(false, false, [&](int) {
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
