@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "app/run.h"
+#include "core/files/write_over.h"
 #include "core/memory_reserve.h"
 #include "core/program.h"
 #include "platform/headless/headless_platform.h"
@@ -43,18 +44,6 @@ int wrongArgument(const std::string& what) {
 
 // An argument as the messages name it, in quotes: an empty one is seen, too.
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
-// Writes all of `text` to `fd`; returns 0, or the errno of the write that failed.
-int writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        // A write that takes nothing and names no error found no room.
-        if (n <= 0) return n < 0 ? errno : ENOSPC;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
 
 // The key names of --keys, from the key scripts' own list, a few to a line. The text is
 // built by appending to it alone: gcc 12 takes a string assigned there in an optimized
@@ -114,7 +103,7 @@ std::string helpText() {
 // The help on standard output. Its close, too, may be the first to learn that the text
 // found no room (a file system that writes back late).
 int help() {
-    int error = writeAll(STDOUT_FILENO, helpText());
+    int error = zel::writeAll(zel::FileSystemCalls{}, STDOUT_FILENO, helpText());
     if (::close(STDOUT_FILENO) != 0 && error == 0) error = errno;
     if (error == 0) return 0;
     std::cerr << "zel-headless: --help: standard output: " << std::strerror(error) << "\n";

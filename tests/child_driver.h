@@ -25,6 +25,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -418,6 +419,17 @@ inline std::string thrownType() {
     const std::string name = status == 0 && readable ? readable : type->name();
     std::free(readable);
     return name;
+}
+
+// The number of the system call the process `pid` waits in, as /proc shows it: -1 while it
+// runs (the kernel says "running"), nothing when it is gone or shows none.
+inline std::optional<long> systemCallOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    std::string word;
+    if (!(in >> word)) return std::nullopt;
+    char* end = nullptr;
+    const long call = std::strtol(word.c_str(), &end, 10);
+    return *end == '\0' ? call : -1;
 }
 
 // Runs a shell command line, whose words the caller quoted, to its end or its time limit,

@@ -324,9 +324,7 @@ bool endedOrWaitsInAWrite(pid_t pid) {
     const std::size_t nameEnd = line.rfind(')');
     if (nameEnd == std::string::npos || nameEnd + 2 >= line.size() || line[nameEnd + 2] == 'Z')
         return true;
-    std::ifstream syscall(proc + "/syscall");
-    std::string call;
-    return syscall >> call && call == std::to_string(SYS_write);
+    return testing::systemCallOf(pid) == SYS_write;
 }
 
 // A named pipe with a reader takes every screen, however slowly it is read: the driver's

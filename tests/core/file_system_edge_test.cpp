@@ -417,16 +417,10 @@ TEST_F(HeldReport, StopSignalDropsTheReportAndEndsTheRun) {
 // it waits for) within the child's time limit: read from what the kernel says the process
 // is doing, never guessed from time.
 bool awaitSleep(pid_t pid) {
-    const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
     const auto until = std::chrono::steady_clock::now() + testing::CHILD_TIME_LIMIT;
     while (std::chrono::steady_clock::now() < until) {
-        std::ifstream in(path);
-        std::string word;
-        // Gone, or a zombie ("running" once more is told as a word, not a number).
-        if (!(in >> word)) return false;
-        char* end = nullptr;
-        long call = std::strtol(word.c_str(), &end, 10);
-        if (*end != '\0') call = -1;
+        const std::optional<long> call = testing::systemCallOf(pid);
+        if (!call) return false;
         if (call == SYS_clock_nanosleep || call == SYS_nanosleep || call == SYS_flock) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

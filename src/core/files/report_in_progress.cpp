@@ -375,11 +375,9 @@ int ReportInProgress::nameBeside() {
 }
 
 int ReportInProgress::writeOverEarlier(int fd) {
-    std::string bytes;
-    if (const int failure = readBack(calls_, fd_, bytes)) return failure;
     // The new file goes first: the report is in memory now.
-    dropNew();
-    return writeOver(calls_, fd, bytes);
+    if (const int failure = holdInMemory()) return failure;
+    return writeOver(calls_, fd, pending_);
 }
 
 int ReportInProgress::syncDirectory() {

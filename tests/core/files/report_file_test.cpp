@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,13 @@ auto failingWith(int error) {
         errno = error;
         return -1;
     };
+}
+
+// The whole of a file in the current directory ("" where it cannot be read), for a child
+// that works in a volume of its own.
+std::string bytesOf(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Ends a child with its word on standard error.
@@ -433,9 +441,7 @@ TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemWritesOverTheEarlierFileOrLeave
             if (!watching.dialogs().empty()) return say("a dialog at the open", 1);
             writeToFile(program, 1, report, false);
             closeFile(program);
-            std::FILE* f = std::fopen("r.doc", "rb");
-            std::string after(20000, '\0');
-            after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
+            const std::string after = bytesOf("r.doc");
             if (after != (fits ? report : sheet))
                 return say("the sheet is not what it should be: " + std::to_string(after.size()) +
                                " bytes",
@@ -665,10 +671,7 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
             closeFile(program);
             const std::string expected = c.fits ? report : sheet;
             for (const char* name : {"r.doc", "other.doc"}) {
-                std::FILE* f = std::fopen(name, "rb");
-                std::string after(40000, '\0');
-                after.resize(f ? std::fread(after.data(), 1, after.size(), f) : 0);
-                if (f) std::fclose(f);
+                const std::string after = bytesOf(name);
                 if (after != expected)
                     return say(std::string(name) + " is not what it should be: " +
                                    std::to_string(after.size()) + " bytes",
