@@ -68,6 +68,9 @@ public:
     }
 
     pid_t pid() const { return child_.pid(); }
+    void signal(int s) { child_.signal(s); }
+    // The whole run, for a test that ended the driver itself.
+    testing::ChildRun awaitEnd() { return child_.awaitEnd(); }
 
     // The driver's exit status, or -1 when it did not end by itself within the child
     // runner's time limit (a failure of its own).
@@ -313,9 +316,19 @@ TEST_F(Driver, ScreensToANamedPipeThatNobodyReadsAreRefusedAtOnce) {
               "zel-headless: --screens screens.fifo: a named pipe that nobody reads\n");
 }
 
-// Whether the process has ended, or waits in a write (for room in a full pipe: nothing else
-// it writes to can hold it), as /proc shows it. A process that is gone has ended.
-bool endedOrWaitsInAWrite(pid_t pid) {
+// Whether the process waits for room in a full pipe (in a poll: nothing else it waits on
+// there can hold it), as /proc shows it.
+bool waitsForRoom(pid_t pid) {
+    const std::optional<long> call = testing::systemCallOf(pid);
+#ifdef SYS_poll
+    if (call == SYS_poll) return true;
+#endif
+    return call == SYS_ppoll;
+}
+
+// Whether the process has ended, or waits for room in a full pipe. A process that is gone
+// has ended.
+bool endedOrWaitsForRoom(pid_t pid) {
     const std::string proc = "/proc/" + std::to_string(pid);
     std::ifstream stat(proc + "/stat");
     std::string line;
@@ -324,12 +337,12 @@ bool endedOrWaitsInAWrite(pid_t pid) {
     const std::size_t nameEnd = line.rfind(')');
     if (nameEnd == std::string::npos || nameEnd + 2 >= line.size() || line[nameEnd + 2] == 'Z')
         return true;
-    return testing::systemCallOf(pid) == SYS_write;
+    return waitsForRoom(pid);
 }
 
 // A named pipe with a reader takes every screen, however slowly it is read: the driver's
 // writes wait for room, as they do on a file. The pipe is full before the run starts, and
-// nothing is read from it until the driver waits in a write (or has ended, its screens
+// nothing is read from it until the driver waits for room (or has ended, its screens
 // turned away).
 TEST_F(Driver, ScreensToANamedPipeWaitForItsReader) {
     if (!std::filesystem::exists("/proc/self/syscall"))
@@ -360,7 +373,7 @@ TEST_F(Driver, ScreensToANamedPipeWaitForItsReader) {
     const std::string expected = read + screens;
     read.clear();
     const auto deadline = std::chrono::steady_clock::now() + testing::CHILD_TIME_LIMIT;
-    while (!endedOrWaitsInAWrite(run.pid()) && std::chrono::steady_clock::now() < deadline)
+    while (!endedOrWaitsForRoom(run.pid()) && std::chrono::steady_clock::now() < deadline)
         ::poll(nullptr, 0, 10);
     // Everything, up to the end the driver's close makes.
     char buffer[4096];
@@ -375,6 +388,35 @@ TEST_F(Driver, ScreensToANamedPipeWaitForItsReader) {
     EXPECT_EQ(run.awaitStatus(), 0);
     EXPECT_EQ(dir.read("stderr.txt"), "");
     EXPECT_TRUE(read == expected) << read.size() << " bytes read of " << expected.size();
+}
+
+// A reader that stops reading holds the driver only until a stop signal: SIGTERM then ends
+// the run, and the driver by that signal, as at any other moment.
+TEST_F(Driver, StopSignalEndsTheWaitForAScreensReader) {
+    if (!std::filesystem::exists("/proc/self/syscall"))
+        GTEST_SKIP() << "this system shows no process's system call in /proc";
+    ASSERT_EQ(::mkfifo("screens.fifo", 0600), 0) << std::strerror(errno);
+    const int fd = ::open("screens.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    {
+        const int filler = ::open("screens.fifo", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(filler, 0) << std::strerror(errno);
+        const std::string block(512, '.');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ::close(filler);
+    }
+    HeadlessRun run({"--keys", "0", "--screens", "screens.fifo"});
+    const auto deadline = std::chrono::steady_clock::now() + testing::CHILD_TIME_LIMIT;
+    while (!waitsForRoom(run.pid()) && std::chrono::steady_clock::now() < deadline)
+        ::poll(nullptr, 0, 10);
+    const bool waited = waitsForRoom(run.pid());
+    run.signal(SIGTERM);
+    const testing::ChildRun end = run.awaitEnd();
+    ::close(fd);
+    ASSERT_TRUE(waited) << "the driver never waited for the reader";
+    ASSERT_TRUE(end.finished) << "the signal did not end the wait";
+    EXPECT_EQ(end.signal, SIGTERM) << "status " << end.status;
 }
 
 // "--screens /dev/stdout" writes to the standard output the driver was handed, which a
