@@ -58,6 +58,14 @@ bool readStands(Program& p, std::optional<ErrorCode> own, std::source_location w
     return false;
 }
 
+// A report's failure, raised once; a stop signal while the report waited (for another
+// process's lock, for a device to take its bytes) drops the report and ends the run, as it
+// would at a key wait.
+void reportFailure(Program& p, int failure, std::source_location where) {
+    if (failure == STOPPED) throw EndRun{0};
+    if (failure != 0) raiseError(p, errorFor(failure, FileStep::Write), where);
+}
+
 bool checkReadable(Program& p, int number, std::source_location where) {
     if (number != 1 || !p.file.open) {
         raiseError(p, ErrorCode::BadFileNameOrNumber, where);
@@ -108,11 +116,7 @@ void closeFile(Program& p, int number, std::source_location where) {
     if (!p.file.open) return;
     // The slot is free before the error is raised: a No answer must find nothing left open.
     FileSlot closing = std::exchange(p.file, FileSlot{});
-    const int failure = closing.out.close();
-    // A stop signal while the close waited for another process: the report is dropped and
-    // the run ends, as it would at a key wait.
-    if (failure == STOPPED) throw EndRun{0};
-    if (failure != 0) raiseError(p, errorFor(failure, FileStep::Write), where);
+    reportFailure(p, closing.out.close(), where);
 }
 
 void abandonFile(Program& p) {
@@ -132,8 +136,7 @@ void writeToFile(Program& p, int number, const std::string& text, bool lineBreak
     }
     std::string bytes = text;
     if (lineBreak) bytes += "\r\n";
-    if (const int failure = p.file.out.write(bytes))
-        raiseError(p, errorFor(failure, FileStep::Write), where);
+    reportFailure(p, p.file.out.write(bytes), where);
 }
 
 std::string replaceUnsafeNameBytes(std::string text) {

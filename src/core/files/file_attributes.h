@@ -1,8 +1,7 @@
 #pragma once
 // What a report's new file takes, at its close, so that it stands under its name exactly as
 // a plain write would have left it: from the file it replaces, that file's owner and group,
-// extended attributes (its access ACL among them) and mode; where it replaces nothing, what
-// the directory gives a new file (its default ACL where it has one, else the umask).
+// extended attributes (its access ACL among them) and inode flags.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -27,21 +26,6 @@ int copyAttributes(const FileSystemCalls& calls, int from, int to);
 // owner may set (nodump, noatime, sync and the like): 0, or the error number where one
 // cannot be given. A file system without inode flags has none to carry.
 int keepFlags(const FileSystemCalls& calls, int from, int to);
-
-// The permission bits `mode` leaves after this process wrote the file, as the kernel
-// leaves them: the set-user-ID bit cleared, and the set-group-ID bit where group-execute
-// is set, unless the process may keep them (CAP_FSETID).
-mode_t modeAfterWrite(const FileSystemCalls& calls, mode_t mode);
-
-// The access a plain open gives a new file of the directory: the permission bits, and the
-// access ACL (the value of "system.posix_acl_access"; empty where the bits say it all).
-struct NewFileAccess {
-    mode_t mode = 0;
-    std::string acl;
-};
-NewFileAccess newFileAccess(const FileSystemCalls& calls, const std::string& directory);
-// Gives the file open on `fd` that access: 0, or the error number.
-int giveAccess(const FileSystemCalls& calls, int fd, const NewFileAccess& access);
 
 // What a new file asks for before the umask or a default ACL takes its part.
 inline constexpr mode_t NEW_FILE_MODE = 0666;

@@ -1,10 +1,9 @@
 #include "file_system_calls.h"
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,16 +25,23 @@ int systemLinkDescriptor(int fd, const char* name) {
     return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
 }
 
-int systemFileFlags(int fd, int* flags) { return ::ioctl(fd, FS_IOC_GETFLAGS, flags); }
-
-int systemSetFileFlags(int fd, int flags) { return ::ioctl(fd, FS_IOC_SETFLAGS, &flags); }
-
-int systemCapabilities(std::uint64_t* effective) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capget, &header, data) != 0) return -1;
-    *effective = static_cast<std::uint64_t>(data[1].effective) << 32 | data[0].effective;
+// The kernel reads and writes an int, but the calls are declared for a long, which is what
+// checkers of memory (valgrind) expect to be there.
+int systemFileFlags(int fd, int* flags) {
+    long value = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &value) != 0) return -1;
+    *flags = static_cast<int>(value);
     return 0;
+}
+
+int systemSetFileFlags(int fd, int flags) {
+    long value = flags;
+    return ::ioctl(fd, FS_IOC_SETFLAGS, &value);
+}
+
+void systemAwaitRoom(int fd, int milliseconds) {
+    pollfd room{fd, POLLOUT, 0};
+    ::poll(&room, 1, milliseconds);
 }
 
 void systemPause(int milliseconds) {

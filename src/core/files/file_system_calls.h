@@ -4,8 +4,8 @@
 // at the sync, a refused rename, an owner that cannot be kept, a file system that cannot
 // reserve room) without a disk that fails, and the fuzz targets can look at every name a
 // file is written, named, renamed or removed under. The file layer makes no call to the
-// system but through these, the process-wide ones it asks too (its file-size limit, its
-// umask, random bytes for a hidden name). A program uses the real calls; a test or the headless
+// system but through these, the process-wide ones it asks too (its file-size limit, random
+// bytes for a hidden name). A program uses the real calls; a test or the headless
 // driver's hold (--hold-report) may wrap one in a function of its own, with whatever that function
 // needs to know.
 #include <fcntl.h>
@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -33,8 +32,8 @@ int systemLinkDescriptor(int fd, const char* name);
 // the flags given to it.
 int systemFileFlags(int fd, int* flags);
 int systemSetFileFlags(int fd, int flags);
-// The process's effective capabilities (bit 1 << CAP_FSETID and the like) into `effective`.
-int systemCapabilities(std::uint64_t* effective);
+// Waits until the descriptor takes more bytes, for `milliseconds` at most.
+void systemAwaitRoom(int fd, int milliseconds);
 // Sleeps for `milliseconds`, or less when a signal comes.
 void systemPause(int milliseconds);
 // Whether a stop signal (SIGTERM, SIGINT, SIGHUP) asked the run to end.
@@ -46,10 +45,6 @@ struct FileSystemCalls {
     std::function<ssize_t(int fd, void* bytes, std::size_t count)> read = ::read;
     std::function<ssize_t(int fd, const void* bytes, std::size_t count)> write = ::write;
     std::function<off_t(int fd, off_t offset, int whence)> seek = ::lseek;
-    // Sets the open file's status flags (O_NONBLOCK and the like: fcntl F_SETFL).
-    std::function<int(int fd, int flags)> setStatusFlags = [](int fd, int flags) {
-        return ::fcntl(fd, F_SETFL, flags);
-    };
     // Makes a file's bytes and its attributes (mode, owner) durable.
     std::function<int(int fd)> sync = ::fsync;
     // Asks for room for the bytes in [offset, offset + length) of the file, without
@@ -63,6 +58,8 @@ struct FileSystemCalls {
     // of these, nor deaf to a stop signal.
     std::function<void(int milliseconds)> pause = systemPause;
     std::function<bool()> stopAsked = systemStopAsked;
+    // What a write that found no room for now (EAGAIN) waits for before it tries again.
+    std::function<void(int fd, int milliseconds)> awaitRoom = systemAwaitRoom;
 
     // What stands under a name, after its links (stat) or the name itself (lstat), and what
     // is open on a descriptor.
@@ -72,9 +69,6 @@ struct FileSystemCalls {
     std::function<ssize_t(const char* name, char* text, std::size_t size)> readLink = ::readlink;
     std::function<int(int fd, int* flags)> fileFlags = systemFileFlags;
     std::function<int(int fd, int flags)> setFileFlags = systemSetFileFlags;
-    // Whether this process may keep a file's set-ID bits through a write, as the kernel
-    // decides it (CAP_FSETID).
-    std::function<int(std::uint64_t* effective)> capabilities = systemCapabilities;
 
     // Gives a file the owner and group of the file it replaces.
     std::function<int(int fd, uid_t owner, gid_t group)> changeOwner = ::fchown;
@@ -99,8 +93,6 @@ struct FileSystemCalls {
     std::function<int(rlimit* limit)> fileSizeLimit = [](rlimit* limit) {
         return ::getrlimit(RLIMIT_FSIZE, limit);
     };
-    // Sets the process's umask and returns the one before (umask).
-    std::function<mode_t(mode_t mask)> setUmask = ::umask;
     // Random bytes without waiting for the system's pool (getrandom, GRND_NONBLOCK).
     std::function<ssize_t(void* bytes, std::size_t count)> randomBytes =
         [](void* bytes, std::size_t count) { return ::getrandom(bytes, count, GRND_NONBLOCK); };

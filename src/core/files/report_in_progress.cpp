@@ -64,18 +64,12 @@ int readBack(const FileSystemCalls& calls, int fd, std::string& bytes) {
     }
 }
 
-// A naming or a rename the directory refuses though the report could be written over the
-// file that stands there: another user's file in a directory with the sticky bit, a
-// directory made read-only meanwhile, a name that is a mount point (a bind-mounted file),
-// a directory without room for one more entry.
-bool namingRefused(int error) {
-    return error == EPERM || error == EACCES || error == EBUSY || error == EXDEV ||
-           error == ENOSPC || error == EDQUOT || error == EMLINK;
+// A step beside the earlier file that the earlier file itself can still take: no room for
+// a second copy, or a directory that will not take the new file's name there.
+bool overEarlier(int error) {
+    const Refusal refusal = refusalOf(error);
+    return refusal == Refusal::NoRoom || refusal == Refusal::NotHere;
 }
-
-// A disk or a quota without room for the new file's bytes: the earlier file, where there is
-// one, may still take them over its own blocks.
-bool noRoom(int error) { return error == ENOSPC || error == EDQUOT; }
 
 // The earlier file open on a descriptor, closed when it goes.
 class OpenEarlier {
@@ -97,6 +91,7 @@ private:
 struct ReportInProgress::Earlier {
     int fd = -1;  // the file under the name, open for writing; -1 where nothing stands
     struct stat status {};
+    bool device() const { return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode); }
 };
 
 std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path) {
@@ -160,8 +155,7 @@ ReportInProgress::ReportInProgress(Road road, int fd, std::string hidden, std::s
 
 ReportInProgress ReportInProgress::beside(int fd, std::string hidden, std::string target,
                                           const FileSystemCalls& calls) {
-    const Road road = hidden.empty() ? Road::Unnamed : Road::Hidden;
-    return ReportInProgress(road, fd, std::move(hidden), std::move(target), -1, calls);
+    return ReportInProgress(Road::Beside, fd, std::move(hidden), std::move(target), -1, calls);
 }
 
 ReportInProgress ReportInProgress::held(std::string target, const FileSystemCalls& calls) {
@@ -169,7 +163,7 @@ ReportInProgress ReportInProgress::held(std::string target, const FileSystemCall
 }
 
 ReportInProgress ReportInProgress::heldFor(int fd, const FileSystemCalls& calls) {
-    return ReportInProgress(Road::HeldForFound, -1, "", "", fd, calls);
+    return ReportInProgress(Road::Held, -1, "", "", fd, calls);
 }
 
 ReportInProgress ReportInProgress::streamed(int fd, const FileSystemCalls& calls) {
@@ -207,7 +201,7 @@ int ReportInProgress::write(std::string_view bytes) {
     if (road_ == Road::Dropped) return 0;
     pending_.append(bytes);
     // A held report goes to the disk only at its close.
-    if (inMemory() || pending_.size() < BLOCK_BYTES) return 0;
+    if (road_ == Road::Held || pending_.size() < BLOCK_BYTES) return 0;
     return flush();
 }
 
@@ -215,7 +209,7 @@ int ReportInProgress::flush() {
     if (const int failure = writeAll(calls_, fd_, pending_)) {
         // No room for a second copy beside the earlier file: a plain write would still
         // have gone over the earlier file's own blocks, and so does the report, from memory.
-        if (noRoom(failure) && earlierStands()) {
+        if (road_ == Road::Beside && refusalOf(failure) == Refusal::NoRoom && earlierStands()) {
             if (const int held = holdInMemory()) return fail(held);
             return 0;
         }
@@ -246,14 +240,14 @@ int ReportInProgress::holdInMemory() {
 
 int ReportInProgress::close() {
     if (road_ == Road::Dropped) return 0;
-    if (!inMemory())
+    if (road_ != Road::Held)
         if (const int failure = flush()) return failure;
     // A device took its last bytes; a file held for the file no name leads to goes there.
     if (road_ == Road::Streamed) {
         discard();
         return 0;
     }
-    if (road_ == Road::HeldForFound) {
+    if (found_ >= 0) {
         const int failure = writeOver(calls_, found_, pending_);
         discard();
         return failure;
@@ -273,6 +267,7 @@ int ReportInProgress::closeOnce() {
     if (failure == ELOOP) return followNewLink();
     if (failure != 0) return failure;
     if (earlier.fd < 0) return road_ == Road::Held ? createHeld() : nameNew();
+    if (earlier.device()) return writeIntoDevice(earlier.fd);
     if (road_ == Road::Held) return writeOver(calls_, earlier.fd, pending_);
     return replaceBeside(earlier);
 }
@@ -284,8 +279,8 @@ int ReportInProgress::lookAtTarget(Earlier& earlier) {
         calls_.open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (earlier.fd < 0) return errno == ENOENT ? 0 : errno;
     if (calls_.openStatus(earlier.fd, &earlier.status) != 0) return errno;
-    // Something else than a file came under the name while the report was written.
-    if (!S_ISREG(earlier.status.st_mode)) return EISDIR;
+    // Something else than a file or a device came under the name meanwhile.
+    if (!S_ISREG(earlier.status.st_mode) && !earlier.device()) return NOT_A_FILE;
     return 0;
 }
 
@@ -296,27 +291,23 @@ int ReportInProgress::followNewLink() {
     if (!followed) return ELOOP;
     // A file beside the name can take a name in its own directory only: for another one,
     // the report goes on from memory, to be written into whatever stands there.
-    if (road_ != Road::Held && directoryOf(*followed) != directoryOf(target_))
+    if (road_ == Road::Beside && directoryOf(*followed) != directoryOf(target_))
         if (const int failure = holdInMemory()) return failure;
     target_ = *followed;
     return EEXIST;
 }
 
 int ReportInProgress::nameNew() {
-    if (road_ == Road::Unnamed) {
-        // Made with the access a plain open gives a new file: it only needs its name, and
-        // takes the report's own at once (a directory that lets no entry go keeps nothing
-        // else). EEXIST: a file came under the name meanwhile, and the close looks again.
-        if (const int failure = syncFile(calls_, fd_)) return failure;
-        return calls_.linkDescriptor(fd_, target_.c_str()) == 0 ? 0 : errno;
+    // A file under a hidden name was its owner's alone: the report is made under the name
+    // as a plain open makes it, so that the system gives it its access.
+    if (!hidden_.empty()) {
+        if (const int failure = holdInMemory()) return failure;
+        return createHeld();
     }
-    // Private while it was written; from here on it is the report.
-    if (const int failure = giveAccess(calls_, fd_, newFileAccess(calls_, directoryOf(target_))))
-        return failure;
+    // Made as a plain open makes a new file, it needs only its name; never over a file that
+    // came under the name meanwhile (EEXIST): the close looks again.
     if (const int failure = syncFile(calls_, fd_)) return failure;
-    if (calls_.rename(hidden_.c_str(), target_.c_str()) != 0) return errno;
-    hidden_.clear();
-    return 0;
+    return calls_.linkDescriptor(fd_, target_.c_str()) == 0 ? 0 : errno;
 }
 
 int ReportInProgress::createHeld() {
@@ -336,29 +327,25 @@ int ReportInProgress::createHeld() {
 int ReportInProgress::replaceBeside(const Earlier& earlier) {
     // Another name of the file must show the new report too, and a directory that lets no
     // entry go would keep the new file's hidden name: only the file itself can take it.
-    bool over = earlier.status.st_nlink > 1 || directoryKeepsEntries(calls_, target_);
-    if (!over) {
-        const int failure = keepOwner(calls_, fd_, earlier.status);
-        // Only root may give a file away: the earlier file keeps its owner by being written
-        // where it stands.
-        if (failure == EPERM)
-            over = true;
-        else if (failure != 0)
-            return failure;
-    }
-    // An attribute the new file cannot be given stays with the earlier file the same way.
-    if (!over && copyAttributes(calls_, earlier.fd, fd_) != 0) over = true;
-    // So do the inode flags (nodump, noatime, sync and the like).
-    if (!over && keepFlags(calls_, earlier.fd, fd_) != 0) over = true;
+    // An owner (only root may give a file away; an owner a user namespace does not map),
+    // an attribute or an inode flag the new file cannot take stays with the earlier file the
+    // same way.
+    const bool over = earlier.status.st_nlink > 1 || directoryKeepsEntries(calls_, target_) ||
+                      keepOwner(calls_, fd_, earlier.status) != 0 ||
+                      copyAttributes(calls_, earlier.fd, fd_) != 0 ||
+                      keepFlags(calls_, earlier.fd, fd_) != 0;
     if (over) return writeOverEarlier(earlier.fd);
-    if (calls_.changeMode(fd_, modeAfterWrite(calls_, earlier.status.st_mode)) != 0) return errno;
+    // The earlier file's mode, then a change by this process that the kernel judges as it
+    // judges a write: it clears the set-ID bits this process may not keep through one.
+    if (calls_.changeMode(fd_, earlier.status.st_mode & 07777) != 0) return errno;
+    if (calls_.truncate(fd_, static_cast<off_t>(written_)) != 0) return errno;
     if (const int failure = syncFile(calls_, fd_))
-        return noRoom(failure) ? writeOverEarlier(earlier.fd) : failure;
-    if (road_ == Road::Unnamed)
+        return refusalOf(failure) == Refusal::NoRoom ? writeOverEarlier(earlier.fd) : failure;
+    if (hidden_.empty())
         if (const int failure = nameBeside())
-            return namingRefused(failure) ? writeOverEarlier(earlier.fd) : failure;
+            return overEarlier(failure) ? writeOverEarlier(earlier.fd) : failure;
     if (calls_.rename(hidden_.c_str(), target_.c_str()) != 0) {
-        if (!namingRefused(errno)) return errno;
+        if (!overEarlier(errno)) return errno;
         return writeOverEarlier(earlier.fd);
     }
     hidden_.clear();
@@ -366,18 +353,23 @@ int ReportInProgress::replaceBeside(const Earlier& earlier) {
 }
 
 int ReportInProgress::nameBeside() {
-    const int failure = claimHiddenName(
+    return claimHiddenName(
         calls_, target_,
         [this](const char* name) { return calls_.linkDescriptor(fd_, name) == 0 ? 0 : errno; },
         hidden_);
-    if (failure == 0) road_ = Road::Hidden;
-    return failure;
 }
 
 int ReportInProgress::writeOverEarlier(int fd) {
     // The new file goes first: the report is in memory now.
     if (const int failure = holdInMemory()) return failure;
     return writeOver(calls_, fd, pending_);
+}
+
+int ReportInProgress::writeIntoDevice(int fd) {
+    // As a plain write would: the report's bytes handed to it as it takes them.
+    if (road_ == Road::Beside)
+        if (const int failure = holdInMemory()) return failure;
+    return writeAll(calls_, fd, pending_);
 }
 
 int ReportInProgress::syncDirectory() {
@@ -389,7 +381,8 @@ int ReportInProgress::syncDirectory() {
         calls_.open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir < 0) return 0;
     int failure = 0;
-    if (calls_.syncDirectory(dir) != 0 && errno != EINVAL) failure = errno;
+    if (calls_.syncDirectory(dir) != 0 && refusalOf(errno) != Refusal::NotSupported)
+        failure = errno;
     calls_.close(dir);
     return failure;
 }

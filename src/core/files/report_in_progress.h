@@ -9,38 +9,38 @@
 // nothing, so one failed report costs the user one question.
 //
 // The roads a report can go (Road), what each is while the report is written, and what its
-// close does. The close looks once at what stands under the name (after the name's own
-// links, as the open followed them) and decides there, in one place:
+// close does. The open picks the first road (report_open.h); a write beside that finds no
+// room while a regular file stands under the name turns it to Held (flush). The close looks
+// once at what stands under the name (after the name's own links, as the open followed
+// them) and decides there, in one place (closeOnce):
 //
-// | road         | while written                         | at the close                         |
-// |--------------|---------------------------------------|--------------------------------------|
-// | Unnamed      | a new file without a name in the      | nothing there: linked in under the   |
-// |              | directory the name leads to, with the | name. A regular file: replaced (see  |
-// |              | access a plain open gives a new file  | below), given a hidden name first    |
-// | Hidden       | a new file under a hidden name there, | nothing there: given the directory's |
-// |              | its owner's alone                     | access, renamed to the name. A       |
-// |              |                                       | regular file: replaced               |
-// | Held         | in memory: the directory takes no new | nothing there: made under the name   |
-// |              | file or keeps every entry, or the     | as a plain open makes it, written.   |
-// |              | disk had no room for a copy beside    | A regular file: written over it      |
-// | HeldForFound | in memory, for the regular file open  | written over that file               |
-// |              | on a descriptor that only the plain   |                                      |
-// |              | open could find (a link into /proc)   |                                      |
-// | Streamed     | into a device, as the bytes come      | the last bytes handed over           |
-// | Dropped      | nothing: closed, failed or left       | nothing, and no word                 |
+// | road     | while written                           | at the close                         |
+// |----------|-----------------------------------------|--------------------------------------|
+// | Beside   | a new file in the directory the name    | nothing there: one without a name    |
+// |          | leads to: without a name, as a plain    | linked in, never over a file that    |
+// |          | open makes a new file, or under a       | came meanwhile; one under a hidden   |
+// |          | hidden name, its owner's alone          | name goes on as Held. A regular file:|
+// |          |                                         | replaced (see below). A device: the  |
+// |          |                                         | report written into it               |
+// | Held     | in memory: the directory takes no new   | nothing there: made under the name   |
+// |          | file or keeps every entry, the disk had | as a plain open makes it, written. A |
+// |          | no room beside, or only the plain open  | regular file or a device: written    |
+// |          | could find the file (a link into /proc) | over it, or into it                  |
+// | Streamed | into a device, as the bytes come        | the last bytes handed over           |
+// | Dropped  | nothing: closed, failed or left         | nothing, and no word                 |
 //
 // Replaced: the new file takes the earlier file's owner and group, extended attributes (its
-// access ACL among them, never a file capability), inode flags and mode (less the set-ID
-// bits a write by this process clears), is synced and renamed over it. Where only the
-// earlier file itself can keep what it is (other hard links; an owner, attribute or flag
-// the new file cannot take; a directory that refuses the naming or the rename or keeps
-// every entry; a name that is a mount point; no room to sync), the new file is read back
-// into memory and written over the earlier file instead, room certain first and one writer
-// at a time (write_over.h). Under any road a link that came under the name meanwhile is
-// followed and looked at afresh where it leads; a file beside that cannot take a name in
-// that other directory goes on in memory (Held). A write beside that finds no room while a
-// regular file stands under the name goes on in memory too (Held). Anything else under the
-// name that is not a regular file is the close's failure.
+// access ACL among them, never a file capability), inode flags and mode, then is cut to its
+// own length, so that the kernel clears the set-ID bits a write by this process clears; it
+// is synced and renamed over the earlier file. Where only the earlier file itself can keep
+// what it is (other hard links; an owner, attribute or flag the new file cannot take; a
+// directory that refuses the naming or the rename or keeps every entry; a name that is a
+// mount point; no room to sync), the new file is read back into memory and written over the
+// earlier file instead, room certain first and one writer at a time (write_over.h). Under
+// any road a link that came under the name meanwhile is followed and looked at afresh where
+// it leads; a file beside that cannot take a name in that other directory goes on in memory
+// (Held). Anything else under the name (a FIFO, a directory, a socket) is the close's
+// failure. Which refusal of the system turns a road where is judged in file_errors.h.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -94,14 +94,12 @@ public:
     void discard() noexcept;
 
 private:
-    enum class Road { Dropped, Unnamed, Hidden, Held, HeldForFound, Streamed };
+    enum class Road { Dropped, Beside, Held, Streamed };
     // What stands under the report's name at the close.
     struct Earlier;
 
     ReportInProgress(Road road, int fd, std::string hidden, std::string target, int found,
                      const FileSystemCalls& calls);
-    // Whether the report waits in memory for its close.
-    bool inMemory() const { return road_ == Road::Held || road_ == Road::HeldForFound; }
     // Hands everything gathered to the descriptor.
     int flush();
     // Whether a regular file stands under the name now.
@@ -121,6 +119,8 @@ private:
     int createHeld();
     // The new file replaces the earlier one, or the report is written over it.
     int replaceBeside(const Earlier& earlier);
+    // The report written into a device that came under the name.
+    int writeIntoDevice(int fd);
     // Gives the new file a hidden name beside the target; it had none while written.
     int nameBeside();
     // The report's bytes written over the earlier file open on `fd`; the new file dropped.

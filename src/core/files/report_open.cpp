@@ -25,15 +25,16 @@ struct NewFile {
 };
 
 // A new file in the directory of `target`: without a name where the file system makes such
-// files (nobody can open it, so it gets at once the access a plain open gives a new file,
-// and a kill leaves nothing), else, unless `unnamedOnly`, under a hidden name made for it
-// alone, its owner's alone (an existing file of that name is never opened).
+// files, made as a plain open makes one (the system gives it the directory's access; only
+// a process allowed to trace this one can open it, and a kill leaves nothing), else, unless
+// `unnamedOnly`, under a hidden name made for it alone (an existing file of that name is
+// never opened), its owner's alone: the earlier sheet it replaces may have been nobody
+// else's to read.
 NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool unnamedOnly) {
     const int fd =
         calls.open(directoryOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, NEW_FILE_MODE);
     if (fd >= 0) return {fd, "", 0};
-    // A file system or kernel without unnamed files says so in one of these ways.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {-1, "", errno};
+    if (refusalOf(errno) != Refusal::NotSupported) return {-1, "", errno};
     if (unnamedOnly) return {-1, "", EOPNOTSUPP};
     NewFile made;
     made.error = claimHiddenName(
@@ -64,10 +65,12 @@ OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& 
     struct stat st {};
     if (calls.openStatus(fd, &st) == 0 && S_ISREG(st.st_mode))
         return {ReportInProgress::heldFor(fd, calls), std::nullopt};
-    if (S_ISFIFO(st.st_mode) || calls.setStatusFlags(fd, 0) != 0) {
+    if (S_ISFIFO(st.st_mode)) {
         calls.close(fd);
         return {{}, ErrorCode::PathFileAccessError};
     }
+    // Left without waiting: a device that takes nothing for now is waited for in pieces a
+    // stop signal ends (writeAll).
     return {ReportInProgress::streamed(fd, calls), std::nullopt};
 }
 
@@ -108,8 +111,8 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
         // A directory that takes no new file, or a disk without a free inode for one, may
         // still hold a file that can be written; a directory that keeps its entries without
         // unnamed files gets the report's name at the close.
-        if ((exists && (made.error == EACCES || made.error == EPERM || made.error == ENOSPC ||
-                        made.error == EDQUOT)) ||
+        const Refusal refusal = refusalOf(made.error);
+        if ((exists && (refusal == Refusal::NoRoom || refusal == Refusal::NotHere)) ||
             (keepsEntries && made.error == EOPNOTSUPP))
             return {ReportInProgress::held(*target, calls), std::nullopt};
         return refused(made.error);

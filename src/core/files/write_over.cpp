@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <poll.h>
 #include <sys/file.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@ namespace {
 // enough that nobody takes the program for hung.
 constexpr int LOCK_PAUSES = 60;
 constexpr int LOCK_PAUSE_MS = 50;
+// A descriptor without room for now is looked at again this often for a stop signal.
+constexpr int ROOM_WAIT_MS = 100;
 
 // Takes the file's lock: 0, or the error number (LOCK_HELD when another process kept it
 // through the whole wait, STOPPED when a stop signal came during it). A file system that
@@ -25,7 +28,7 @@ constexpr int LOCK_PAUSE_MS = 50;
 int lockFile(const FileSystemCalls& calls, int fd) {
     for (int pause = 0;; ++pause) {
         if (calls.lock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return 0;
+        if (refusalOf(errno) == Refusal::NotSupported) return 0;
         if (errno != EWOULDBLOCK && errno != EINTR) return errno;
         if (calls.stopAsked()) return STOPPED;
         if (pause == LOCK_PAUSES) return LOCK_HELD;
@@ -42,7 +45,7 @@ int writeAt(const FileSystemCalls& calls, int fd, off_t offset, std::string_view
 // it: 0 when it is certain, -1 when the file system cannot be asked, else the error number.
 int reserveRoom(const FileSystemCalls& calls, int fd, off_t size) {
     if (size == 0 || calls.reserve(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
-    return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL ? -1 : errno;
+    return refusalOf(errno) == Refusal::NotSupported ? -1 : errno;
 }
 
 struct Range {
@@ -139,12 +142,13 @@ int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes) {
         const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
             continue;
-        } else {
-            // A write that takes nothing without saying why is a failure all the same.
-            return n < 0 ? errno : EIO;
         }
+        // A write that takes nothing without saying why is a failure all the same.
+        const int error = n < 0 ? errno : EIO;
+        if (error != EINTR && error != EAGAIN) return error;
+        if (calls.stopAsked()) return STOPPED;
+        if (error == EAGAIN) calls.awaitRoom(fd, ROOM_WAIT_MS);
     }
     return 0;
 }

@@ -2,20 +2,18 @@
 // A report written over the earlier file where only the file itself can keep what it is:
 // never a mix of two sheets. Room for the whole report is made certain before the file's
 // first byte changes, and two writers of one file take turns, neither waiting long.
-#include <cerrno>
 #include <string_view>
 
+#include "file_errors.h"
 #include "file_system_calls.h"
 
 namespace zel {
 
-// Another process held the file's lock through the whole wait: the file system refuses
-// the write, as far as the user can tell.
-inline constexpr int LOCK_HELD = EWOULDBLOCK;
-// A stop signal came while the lock was waited for: the run is to end.
-inline constexpr int STOPPED = ECANCELED;
-
-// Every byte handed to the descriptor: 0 or the error number.
+// Every byte handed to the descriptor: 0, the error number, or STOPPED. A descriptor that
+// takes nothing for now (a full pipe, a terminal whose output is stopped, opened without
+// waiting) is waited for a tenth of a second at a time until it takes more or a stop
+// signal asks the run to end; so is a write a signal cut short. The one loop for every
+// write of the program's own files, and of the headless driver's screens.
 int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes);
 // The file's bytes and attributes made durable: 0 or the error number.
 int syncFile(const FileSystemCalls& calls, int fd);

@@ -63,9 +63,7 @@ Access plainNewFileIn(const fs::path& dir) {
 
 // Runs a command of the acl or e2fsprogs tools; false where it failed (the tool missing, or
 // the file system without ACLs or inode flags).
-bool tool(const std::string& command) {
-    return testing::runCommand(command + " >/dev/null 2>&1");
-}
+bool tool(const std::string& command) { return testing::runCommand(command + " >/dev/null 2>&1"); }
 
 struct PlainWrite : ::testing::Test {
     testing::TempWorkDir dir;
@@ -175,7 +173,8 @@ void PlainWrite::replaceKeeping(const char* acl, const char* note) {
             ASSERT_TRUE(tool(std::string("setfacl -m ") + acl + " " + quoted(folder / "r.doc")));
         }
         if (*note) {
-            ASSERT_EQ(::setxattr((folder / "r.doc").c_str(), "user.note", note, std::strlen(note), 0), 0)
+            ASSERT_EQ(
+                ::setxattr((folder / "r.doc").c_str(), "user.note", note, std::strlen(note), 0), 0)
                 << std::strerror(errno);
         }
         const Access before = accessOf(folder / "r.doc");
@@ -363,13 +362,16 @@ TEST_F(PlainWrite, OwnerAttributesAndModeComeBeforeTheSync) {
             const auto at = [&calls](const char* what) {
                 return std::find(calls.begin(), calls.end(), what) - calls.begin();
             };
+            // The mode given at the close: a file under a hidden name was made private first.
+            const auto lastMode =
+                std::find(calls.rbegin(), calls.rend(), "mode").base() - calls.begin() - 1;
             const auto sync = at("sync");
             ASSERT_LT(sync, static_cast<long>(calls.size()));
             if (replaces || !unnamed) {
-                EXPECT_LT(at("mode"), sync);
+                EXPECT_LT(lastMode, sync);
             }
             if (replaces && root) {
-                EXPECT_LT(at("owner"), at("mode"));
+                EXPECT_LT(at("owner"), lastMode);
                 EXPECT_EQ(statOf(folder / "r.doc").st_gid, 4321u);
             }
             EXPECT_GT(std::min(at("link"), at("rename")), sync);

@@ -4,6 +4,7 @@
 // a link that came under the name while the report was written followed; another
 // process's lock waited for a few seconds, and a stop signal in that wait ending the run.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
@@ -62,62 +63,87 @@ struct Replacement : ::testing::Test {
     std::vector<std::string> others() { return othersIn(dir.path(), {"r.doc", "other.doc"}); }
 };
 
-// The earlier sheet's mode, after a replacement by a process that may or may not keep
-// set-ID bits through a write: what the kernel leaves after a plain write. Both roads: the
-// new file renamed over the earlier one, and the report written over it (another hard
-// link), where the kernel itself clears the bits.
-TEST_F(Replacement, SetIdBitsAreWhatAWriteLeaves) {
-    struct Case {
-        mode_t before;
-        mode_t withoutFsetid;  // a user's write
-    } cases[] = {
-        {04755, 0755},                   // set-user-ID: cleared
-        {02775, 0775},                   // set-group-ID with group-execute: cleared
-        {02664, 02664},                  // set-group-ID without group-execute: no executable, kept
-        {06775, 0775},  {01644, 01644},  // the sticky bit: kept
-        {0640, 0640},
-    };
-    for (const bool mayKeep : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.before) + (mayKeep ? ", may keep" : ", may not"));
-            fs::remove(dir.path() / "r.doc");
-            dir.write("r.doc", earlier);
-            ASSERT_EQ(::chmod((dir.path() / "r.doc").c_str(), c.before), 0);
-            EXPECT_TRUE(writeSheet([mayKeep](FileSystemCalls& calls) {
-                            calls.capabilities = [mayKeep](std::uint64_t* effective) {
-                                *effective = mayKeep ? std::uint64_t{1} << CAP_FSETID : 0;
-                                return 0;
-                            };
-                        }).empty());
-            EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777,
-                      mayKeep ? c.before : c.withoutFsetid);
-            EXPECT_EQ(dir.read("r.doc"), report);
-        }
+// Who writes the sheet, in a child of the test's own.
+enum class Writer { ThisProcess, Nobody, UserNamespace };
+
+// Becomes `writer` in a child: 0, or why not (a status of its own).
+int become(Writer writer) {
+    if (writer == Writer::Nobody)
+        return ::setgroups(0, nullptr) == 0 && ::setgid(testing::NOBODY) == 0 &&
+                       ::setuid(testing::NOBODY) == 0
+                   ? 0
+                   : 10;
+    if (writer == Writer::UserNamespace) {
+        // Root of a namespace of its own that maps this user and group alone, as a rootless
+        // container does: a file of another group is not wholly its own there.
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER) != 0) return 12;
+        auto put = [](const char* file, const std::string& text) {
+            std::ofstream out(file);
+            out << text;
+            return static_cast<bool>(out.flush());
+        };
+        if (!put("/proc/self/setgroups", "deny") ||
+            !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return 12;
     }
+    return 0;
 }
 
-// The same as the kernel decides it for a real user, nobody (no CAP_FSETID), on both
-// roads: replaced beside, and written over a hard-linked sheet.
-TEST_F(Replacement, SetUserIdBitOfAUsersOwnSheetIsCleared) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand a sheet to nobody";
+// The earlier sheet's mode after the report replaced it is what a plain write of it leaves,
+// as the kernel decides it for the writer: root keeps the set-ID bits (it may), a user's
+// write clears set-user-ID, and set-group-ID where group-execute is set, and so does the
+// root of a user namespace for a file whose group the namespace does not map. Compared
+// with a plain write of a copy, by the same writer in the same child, on both roads: the
+// new file renamed over the earlier one, and written over it (another hard link).
+TEST_F(Replacement, SetIdBitsAreWhatAPlainWriteLeaves) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the sheets to other owners";
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "written over (hard-linked)" : "replaced beside");
-        for (const char* name : {"r.doc", "other.doc"}) fs::remove(dir.path() / name);
-        dir.write("r.doc", earlier);
-        if (linked) fs::create_hard_link(dir.path() / "r.doc", dir.path() / "other.doc");
-        ASSERT_EQ(::chown((dir.path() / "r.doc").c_str(), testing::NOBODY, testing::NOBODY), 0);
-        ASSERT_EQ(::chmod((dir.path() / "r.doc").c_str(), 04755), 0);
-        const testing::ChildRun run = testing::runInChild([&] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(testing::NOBODY) != 0 ||
-                ::setuid(testing::NOBODY) != 0)
-                return 10;
-            return writeSheet().empty() ? 0 : 11;
-        });
-        ASSERT_TRUE(run.finished && run.signal == 0) << run.errors;
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777, 0755u);
-        EXPECT_EQ(dir.read("r.doc"), report);
+    struct Setting {
+        Writer writer;
+        uid_t owner;
+        gid_t group;
+        const char* what;
+    } settings[] = {
+        {Writer::ThisProcess, 0, 0, "root"},
+        {Writer::Nobody, testing::NOBODY, testing::NOBODY, "nobody"},
+        {Writer::UserNamespace, 0, testing::NOBODY, "a user namespace, the group not mapped"},
+        {Writer::UserNamespace, 0, 0, "a user namespace, owner and group mapped"},
+    };
+    const mode_t modes[] = {04755, 02775, 02664, 06775, 01644, 0640};
+    const fs::path sheet = dir.path() / "r.doc", plain = dir.path() / "plain.doc";
+    for (const Setting& setting : settings) {
+        for (const bool linked : {false, true}) {
+            for (const mode_t mode : modes) {
+                SCOPED_TRACE(std::string(setting.what) + (linked ? ", hard-linked" : "") +
+                             ", mode " + std::to_string(mode));
+                for (const char* name : {"r.doc", "other.doc", "plain.doc"})
+                    fs::remove(dir.path() / name);
+                for (const fs::path& path : {sheet, plain}) {
+                    dir.write(path.filename().string(), earlier);
+                    ASSERT_EQ(::chown(path.c_str(), setting.owner, setting.group), 0);
+                    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+                }
+                if (linked) fs::create_hard_link(sheet, dir.path() / "other.doc");
+                const testing::ChildRun run = testing::runInChild([&] {
+                    if (const int refused = become(setting.writer)) return refused;
+                    const int fd = ::open(plain.c_str(), O_WRONLY | O_TRUNC);
+                    if (fd < 0 || ::write(fd, report.data(), report.size()) !=
+                                      static_cast<ssize_t>(report.size()))
+                        return 13;
+                    ::close(fd);
+                    return writeSheet().empty() ? 0 : 11;
+                });
+                ASSERT_TRUE(run.finished && run.signal == 0) << run.errors;
+                if (run.status == 12) GTEST_SKIP() << "no user namespace can be made here";
+                ASSERT_EQ(run.status, 0) << "10: could not become nobody, 11: a dialog, 13: the "
+                                            "plain write failed";
+                EXPECT_EQ(statOf(sheet).st_mode & 07777, statOf(plain).st_mode & 07777);
+                EXPECT_EQ(dir.read("r.doc"), report);
+            }
+        }
     }
     ::chmod(dir.path().c_str(), 0755);
 }
