@@ -4,6 +4,27 @@
 # data/workdir/. Files already in that directory are never overwritten.
 set -euo pipefail
 
+root=$(cd "$(dirname "$0")/.." && pwd)
+workdir=$(realpath -m "${1:-$root/workdir}")
+
+# The working directory must be one this user can write, or one that can be made (its
+# nearest existing parent a directory this user can write): otherwise the copy would fail
+# only after minutes of installing and building. Said in one line, before anything else.
+cannot_write_reason() {
+  local dir=$1
+  while [[ ! -e $dir ]]; do dir=$(dirname "$dir"); done
+  if [[ ! -d $dir ]]; then
+    echo "$dir is not a directory"
+  elif [[ ! -w $dir || ! -x $dir ]]; then
+    echo "this user cannot write in $dir"
+  fi
+}
+reason=$(cannot_write_reason "$workdir")
+if [[ -n $reason ]]; then
+  echo "run.sh: cannot use the working directory $workdir: $reason; nothing was installed, built or copied." >&2
+  exit 1
+fi
+
 # The window needs an X display. Without one the window library fails only at the very
 # end, after minutes of installing and building, so look first, with nothing that is not
 # on every Debian machine: an unset DISPLAY is certain; a display on this machine (":N",
@@ -42,8 +63,6 @@ MSG
   exit 1
 fi
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-workdir=$(realpath -m "${1:-$root/workdir}")
 build="$root/build-release"
 "$root/tools/install-deps.sh"
 cd "$root"
