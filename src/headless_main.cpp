@@ -92,7 +92,8 @@ std::string helpText() {
         "4 stands before 1 and 3: the screens of such a run are not all there.\n"
         "SIGTERM, SIGINT or SIGHUP ends the run as a closed window does (a report in\n"
         "progress is dropped), then the driver by that signal; one ignored when the driver\n"
-        "starts stays ignored.\n"
+        "starts stays ignored. A reader of the screens or of this help that goes away ends\n"
+        "the driver by SIGPIPE, as it ends other command-line tools.\n"
         "\n"
         "For tests only:\n"
         "  --hold-report    the run's first write of a report waits for a line on standard "
@@ -253,6 +254,11 @@ int run(int argc, char** argv, zel::MemoryReserve& reserve) {
                                  ? "unclosed brace " + quoted(fault.text) + " in --keys"
                                  : "unknown key name " + quoted(fault.text) + " in --keys");
     }
+    // Standard input, output and error held open, on /dev/null where the driver was started
+    // without one, before the run opens a file: none may take their numbers, or the dialogs
+    // written to standard error would land in the screens or a report.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDWR) < 0) return OUTPUT_LOST;
     ScreensClosedAtExit screens;
     if (args.screens) {
         screens.fd = openScreens(*args.screens);

@@ -34,12 +34,12 @@ std::string shellWord(const std::string& word) {
 enum class StandardOutput { File, Full, Closed };
 
 // zel-headless started with the arguments, as the shell starts it, in the current directory:
-// its standard error to stderr.txt, its standard output to stdout.txt (or to a full device,
-// or closed).
+// its standard error to stderr.txt (or closed), its standard output to stdout.txt (or to a
+// full device, or closed).
 class HeadlessRun {
 public:
     explicit HeadlessRun(const std::vector<std::string>& args,
-                         StandardOutput output = StandardOutput::File)
+                         StandardOutput output = StandardOutput::File, bool errorsClosed = false)
         : child_("the driver", testing::CHILD_TIME_LIMIT) {
         // exec: the driver takes the shell's place, so that the runner's kill at the time
         // limit reaches it.
@@ -56,7 +56,7 @@ public:
                 command_ += " >&-";
                 break;
         }
-        command_ += " 2>" + shellWord("stderr.txt");
+        command_ += errorsClosed ? " 2>&-" : " 2>" + shellWord("stderr.txt");
         const std::string cannotRun = "cannot run /bin/sh: ";
         child_.start(false, false, [&](int told) {
             ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
@@ -138,6 +138,17 @@ TEST_F(Driver, NoAnswerEndsWithStatus3AndDialogsGoToStandardError) {
     EXPECT_NE(err.find("(in main module)\nFile not found\nContinue?"), std::string::npos);
     EXPECT_EQ(headless({"--answer", "yes"}), 0);
     EXPECT_NE(dir.read("stderr.txt").find("Unhandled Error #52"), std::string::npos);
+}
+
+// A driver started without standard error (2>&-) keeps its dialogs out of the screens file,
+// which would otherwise take the free descriptor 2: they go nowhere, as the shell asked.
+TEST_F(Driver, DialogsWithoutStandardErrorNeverLandInTheScreens) {
+    std::filesystem::remove(dir.path() / "VERSION.TXT");
+    HeadlessRun run({"--answer", "yes", "--screens", "screens.txt"}, StandardOutput::File, true);
+    EXPECT_EQ(run.awaitStatus(), 0);
+    const std::string screens = dir.read("screens.txt");
+    EXPECT_EQ(screens.find("--- screen 1 ---\n"), 0u);
+    EXPECT_EQ(screens.find("Unhandled Error"), std::string::npos) << screens.substr(0, 200);
 }
 
 // A wrong argument is named on standard error, before the usage, with the status 2; nothing

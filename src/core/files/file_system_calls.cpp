@@ -39,9 +39,10 @@ int systemSetFileFlags(int fd, int flags) {
     return ::ioctl(fd, FS_IOC_SETFLAGS, &value);
 }
 
-void systemAwaitRoom(int fd, int milliseconds) {
+int systemAwaitRoom(int fd, int milliseconds) {
     pollfd room{fd, POLLOUT, 0};
-    ::poll(&room, 1, milliseconds);
+    // A descriptor that says it failed (POLLERR, POLLHUP) is ready too: its write tells why.
+    return ::poll(&room, 1, milliseconds) < 0 ? -1 : room.revents != 0 ? 1 : 0;
 }
 
 void systemPause(int milliseconds) {

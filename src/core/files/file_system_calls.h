@@ -32,8 +32,9 @@ int systemLinkDescriptor(int fd, const char* name);
 // the flags given to it.
 int systemFileFlags(int fd, int* flags);
 int systemSetFileFlags(int fd, int flags);
-// Waits until the descriptor takes more bytes, for `milliseconds` at most.
-void systemAwaitRoom(int fd, int milliseconds);
+// Waits until the descriptor takes more bytes, for `milliseconds` at most: 1 when it does,
+// 0 when the time ran out, -1 and errno on a failure or a signal (EINTR).
+int systemAwaitRoom(int fd, int milliseconds);
 // Sleeps for `milliseconds`, or less when a signal comes.
 void systemPause(int milliseconds);
 // Whether a stop signal (SIGTERM, SIGINT, SIGHUP) asked the run to end.
@@ -58,8 +59,9 @@ struct FileSystemCalls {
     // of these, nor deaf to a stop signal.
     std::function<void(int milliseconds)> pause = systemPause;
     std::function<bool()> stopAsked = systemStopAsked;
-    // What a write that found no room for now (EAGAIN) waits for before it tries again.
-    std::function<void(int fd, int milliseconds)> awaitRoom = systemAwaitRoom;
+    // What a write waits for first: room in the descriptor (always there in a file; a pipe,
+    // a terminal or a device may have none for now).
+    std::function<int(int fd, int milliseconds)> awaitRoom = systemAwaitRoom;
 
     // What stands under a name, after its links (stat) or the name itself (lstat), and what
     // is open on a descriptor.

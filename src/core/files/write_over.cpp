@@ -1,8 +1,8 @@
 #include "write_over.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/falloc.h>
-#include <poll.h>
 #include <sys/file.h>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace {
 // enough that nobody takes the program for hung.
 constexpr int LOCK_PAUSES = 60;
 constexpr int LOCK_PAUSE_MS = 50;
-// A descriptor without room for now is looked at again this often for a stop signal.
+// A descriptor without room for now is looked at this often for a stop signal.
 constexpr int ROOM_WAIT_MS = 100;
 
 // Takes the file's lock: 0, or the error number (LOCK_HELD when another process kept it
@@ -139,16 +139,21 @@ int writeOverLocked(const FileSystemCalls& calls, int fd, std::string_view bytes
 
 int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            continue;
+        // Only once there is room, and never more than a pipe takes at once then, so that
+        // no write itself can wait: a signal would not cut it short.
+        const int ready = calls.awaitRoom(fd, ROOM_WAIT_MS);
+        if (ready < 0 && errno != EINTR) return errno;
+        ssize_t n = -1;
+        if (ready > 0) {
+            n = calls.write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+            if (n > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(n));
+                continue;
+            }
+            // A write that takes nothing without saying why is a failure all the same.
+            if (n == 0 || (errno != EINTR && errno != EAGAIN)) return n < 0 ? errno : EIO;
         }
-        // A write that takes nothing without saying why is a failure all the same.
-        const int error = n < 0 ? errno : EIO;
-        if (error != EINTR && error != EAGAIN) return error;
         if (calls.stopAsked()) return STOPPED;
-        if (error == EAGAIN) calls.awaitRoom(fd, ROOM_WAIT_MS);
     }
     return 0;
 }

@@ -1,18 +1,17 @@
 #include "headless_platform.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <map>
 
 #include "core/console/cp437.h"
+#include "core/files/write_over.h"
 
 namespace zel {
 
@@ -100,32 +99,11 @@ void HeadlessPlatform::recordScreen() {
         for (const std::string& row : rows) text += cp437ToUtf8(row) + "\n";
         // The screens are a record for whoever watches the run, not part of it: a write
         // that fails loses the rest of them and is noted for the driver to tell; the run
-        // goes on.
-        // A pipe whose reader is slow is waited for, a tenth of a second at a time, until a
-        // stop signal asks the run to end; a write never takes more than a pipe has room
-        // for once it says it has some, so no write itself can hold the run.
-        for (size_t done = 0; done < text.size();) {
-            pollfd room{screensFd_, POLLOUT, 0};
-            const int ready = ::poll(&room, 1, 100);
-            if (ready < 0 && errno != EINTR) {
-                screensError_ = errno;
-                break;
-            }
-            if (ready <= 0) {
-                if (stopSignal() == 0) continue;
-                screensError_ = EINTR;
-                break;
-            }
-            const size_t chunk = std::min<size_t>(text.size() - done, PIPE_BUF);
-            const ssize_t n = ::write(screensFd_, text.data() + done, chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                // A write that takes nothing and names no error found no room.
-                screensError_ = n < 0 ? errno : ENOSPC;
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
+        // goes on. A pipe whose reader is slow is waited for until a stop signal asks the
+        // run to end, as a report's device is.
+        static const FileSystemCalls calls;
+        const int failure = writeAll(calls, screensFd_, text);
+        screensError_ = failure == STOPPED ? EINTR : failure;
     }
 }
 
