@@ -34,31 +34,16 @@ namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::failingWith;
 using testing::othersIn;
+using testing::refusingOpen;
+using testing::REPORT;
 using testing::statOf;
+using testing::writeSheet;
 
 struct Replacement : ::testing::Test {
     testing::TempWorkDir dir;
     const std::string earlier = "earlier sheet, longer than the new one and than a line";
-    const std::string report = std::string(ReportInProgress::BLOCK_BYTES, 'x') + "\r\nlast line";
-
-    // The report written under `name` by a program whose calls `arrange` may change first,
-    // `meanwhile` done while it is open; the dialogs' captions.
-    std::vector<std::string> writeSheet(const std::function<void(FileSystemCalls&)>& arrange = {},
-                                        const std::function<void()>& meanwhile = {},
-                                        const std::string& name = "r.doc") {
-        HeadlessPlatform quiet({});
-        Program program(quiet);
-        if (arrange) arrange(program.fileCalls);
-        openFile(program, name, FileMode::Output);
-        writeToFile(program, 1, report.substr(0, ReportInProgress::BLOCK_BYTES), true);
-        writeToFile(program, 1, "last line", false);
-        if (meanwhile) meanwhile();
-        closeFile(program);
-        std::vector<std::string> captions;
-        for (const std::string& d : quiet.dialogs()) captions.push_back(d.substr(0, d.find('|')));
-        return captions;
-    }
     std::vector<std::string> others() { return othersIn(dir.path(), {"r.doc", "other.doc"}); }
 };
 
@@ -83,15 +68,15 @@ TEST_F(Replacement, SetIdBitsAreWhatAWriteLeaves) {
             fs::remove(dir.path() / "r.doc");
             dir.write("r.doc", earlier);
             ASSERT_EQ(::chmod((dir.path() / "r.doc").c_str(), c.before), 0);
-            EXPECT_TRUE(writeSheet([mayKeep](FileSystemCalls& calls) {
+            EXPECT_TRUE(writeSheet({.arrange = [mayKeep](FileSystemCalls& calls) {
                             calls.capabilities = [mayKeep](std::uint64_t* effective) {
                                 *effective = mayKeep ? std::uint64_t{1} << CAP_FSETID : 0;
                                 return 0;
                             };
-                        }).empty());
+                        }}).empty());
             EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777,
                       mayKeep ? c.before : c.withoutFsetid);
-            EXPECT_EQ(dir.read("r.doc"), report);
+            EXPECT_EQ(dir.read("r.doc"), REPORT);
         }
     }
 }
@@ -117,7 +102,7 @@ TEST_F(Replacement, SetUserIdBitOfAUsersOwnSheetIsCleared) {
         ASSERT_TRUE(run.finished && run.signal == 0) << run.errors;
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777, 0755u);
-        EXPECT_EQ(dir.read("r.doc"), report);
+        EXPECT_EQ(dir.read("r.doc"), REPORT);
     }
     ::chmod(dir.path().c_str(), 0755);
 }
@@ -139,7 +124,7 @@ TEST_F(Replacement, FileCapabilityIsNeverCarried) {
         EXPECT_TRUE(writeSheet().empty());
         EXPECT_LT(::getxattr((dir.path() / "r.doc").c_str(), "security.capability", nullptr, 0), 0)
             << "the capability was carried";
-        EXPECT_EQ(dir.read("r.doc"), report);
+        EXPECT_EQ(dir.read("r.doc"), REPORT);
     }
 }
 
@@ -175,17 +160,13 @@ TEST_F(Replacement, InodeFlagsAreKept) {
             ::close(fd);
         }
         const ino_t before = statOf(dir.path() / "r.doc").st_ino;
-        EXPECT_TRUE(writeSheet([refused](FileSystemCalls& calls) {
-                        if (refused)
-                            calls.setFileFlags = [](int, int) {
-                                errno = EPERM;
-                                return -1;
-                            };
-                    }).empty());
+        EXPECT_TRUE(writeSheet({.arrange = [refused](FileSystemCalls& calls) {
+                        if (refused) calls.setFileFlags = failingWith(EPERM);
+                    }}).empty());
         EXPECT_EQ(flagsOf(dir.path() / "r.doc") & flags, flags);
         EXPECT_EQ(statOf(dir.path() / "r.doc").st_ino == before, refused)
             << (refused ? "not written over the earlier file" : "not replaced beside");
-        EXPECT_EQ(dir.read("r.doc"), report);
+        EXPECT_EQ(dir.read("r.doc"), REPORT);
         EXPECT_TRUE(others().empty());
     }
 }
@@ -213,17 +194,13 @@ TEST_F(Replacement, LinkMadeMeanwhileIsFollowed) {
                 fs::remove(dir.path() / n);
             dir.write("r.doc", earlier);
             if (c.targetExists) dir.write(c.leadsTo, "the link's own file");
-            const auto captions = writeSheet(
-                [unnamed](FileSystemCalls& calls) {
-                    if (!unnamed) calls.open = testing::withoutUnnamedFiles();
-                },
-                [&] {
-                    fs::remove(dir.path() / "r.doc");
-                    fs::create_symlink(c.leadsTo, dir.path() / "r.doc");
-                });
+            const auto captions = writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                                  fs::remove(dir.path() / "r.doc");
+                                                  fs::create_symlink(c.leadsTo, dir.path() / "r.doc");
+                                              }});
             EXPECT_TRUE(captions.empty()) << captions.front();
             EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
-            EXPECT_EQ(dir.read(c.leadsTo), report);
+            EXPECT_EQ(dir.read(c.leadsTo), REPORT);
             EXPECT_TRUE(othersIn(dir.path(), {"r.doc", "target.doc", "elsewhere"}).empty());
             EXPECT_TRUE(othersIn(dir.path() / "elsewhere", {"target.doc"}).empty());
         }
@@ -231,10 +208,10 @@ TEST_F(Replacement, LinkMadeMeanwhileIsFollowed) {
     // A link that leads round in a circle: the plain open's own failure, nothing left.
     fs::remove(dir.path() / "r.doc");
     dir.write("r.doc", earlier);
-    const auto captions = writeSheet({}, [&] {
+    const auto captions = writeSheet({.meanwhile = [&] {
         fs::remove(dir.path() / "r.doc");
         fs::create_symlink("r.doc", dir.path() / "r.doc");
-    });
+    }});
     EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #75"});
     EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
 }
@@ -257,33 +234,20 @@ TEST_F(Replacement, LockOfAnotherProcessIsWaitedForAFewSecondsOnly) {
         program.fileCalls.pause = [&](int) { ++pauses; };
         program.fileCalls.stopAsked = [&] { return stop && pauses == 2; };
         openFile(program, "r.doc", FileMode::Output);
-        writeToFile(program, 1, report, false);
+        writeToFile(program, 1, REPORT, false);
         if (stop) {
             EXPECT_THROW(closeFile(program), EndRun);
             EXPECT_TRUE(quiet.dialogs().empty());
         } else {
             closeFile(program);
             ASSERT_EQ(quiet.dialogs().size(), 1u);
-            EXPECT_EQ(quiet.dialogs()[0].substr(0, quiet.dialogs()[0].find('|')),
-                      "Unhandled Error #70");
+            EXPECT_EQ(testing::captionOf(quiet.dialogs()[0]), "Unhandled Error #70");
         }
         ::close(other);
         EXPECT_FALSE(program.file.open);
         EXPECT_EQ(dir.read("r.doc"), earlier);
         EXPECT_TRUE(others().empty());
     }
-}
-
-// An open that refuses, with `error`, the opens for which `refused` says so; every other
-// open is the real one.
-testing::OpenCall refusing(std::function<bool(const char*, int)> refused, int error) {
-    return [refused = std::move(refused), error](const char* name, int flags, mode_t mode) {
-        if (refused(name, flags)) {
-            errno = error;
-            return -1;
-        }
-        return systemOpen(name, flags, mode);
-    };
 }
 
 // The opens of the report's own name that write what stands there (not the new file beside
@@ -309,7 +273,9 @@ TEST_F(Replacement, SheetThatCannotBeWrittenIsRefusedAtTheOpen) {
         SCOPED_TRACE(std::strerror(c.error));
         dir.write("r.doc", earlier);
         const auto captions = writeSheet(
-            [&c](FileSystemCalls& calls) { calls.open = refusing(writesTheName, c.error); });
+            {.arrange = [&c](FileSystemCalls& calls) {
+                calls.open = refusingOpen(writesTheName, c.error);
+            }});
         ASSERT_FALSE(captions.empty());
         EXPECT_EQ(captions.front(), c.caption);
         EXPECT_EQ(dir.read("r.doc"), earlier);
@@ -348,14 +314,16 @@ TEST_F(Replacement, EarlierFileThatCannotBeLookedAtIsTheClosesFailure) {
         dir.write("r.doc", earlier);
         bool closing = false;
         const auto captions = writeSheet(
-            [&](FileSystemCalls& calls) {
-                calls.open =
-                    refusing([&](const char* name,
-                                 int flags) { return closing && writesTheName(name, flags); },
-                             EACCES);
-                if (!unnamed) calls.open = testing::withoutUnnamedFiles(calls.open);
-            },
-            [&] { closing = true; });
+            {.unnamedFiles = unnamed,
+             .arrange =
+                 [&](FileSystemCalls& calls) {
+                     calls.open = refusingOpen(
+                         [&](const char* name, int flags) {
+                             return closing && writesTheName(name, flags);
+                         },
+                         EACCES, calls.open);
+                 },
+             .meanwhile = [&] { closing = true; }});
         EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #70"});
         EXPECT_EQ(dir.read("r.doc"), earlier);
         EXPECT_TRUE(others().empty());
@@ -380,13 +348,11 @@ void keepEveryEntry(FileSystemCalls& calls) {
 // not a hidden file's private one.
 TEST_F(Replacement, NewSheetHeldForAnAppendOnlyDirectoryGetsWhatThePlainOpenGives) {
     const mode_t previous = ::umask(022);
-    const auto captions = writeSheet([](FileSystemCalls& calls) {
-        keepEveryEntry(calls);
-        calls.open = testing::withoutUnnamedFiles();
-    });
+    const auto captions = writeSheet(
+        {.unnamedFiles = false, .arrange = [](FileSystemCalls& calls) { keepEveryEntry(calls); }});
     ::umask(previous);
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(dir.read("r.doc"), report);
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
     EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777, 0644u);
     EXPECT_TRUE(others().empty());
 }
@@ -398,19 +364,21 @@ TEST_F(Replacement, FileThatCameMeanwhileInAnAppendOnlyDirectoryIsWrittenOver) {
     ino_t inode = 0;
     int namings = 0;
     const auto captions = writeSheet(
-        [&namings](FileSystemCalls& calls) {
-            keepEveryEntry(calls);
-            calls.linkDescriptor = [&namings](int fd, const char* name) {
-                ++namings;
-                return systemLinkDescriptor(fd, name);
-            };
-        },
-        [&] {
-            dir.write("r.doc", "someone else's sheet, longer than a line of the report");
-            inode = statOf(dir.path() / "r.doc").st_ino;
-        });
+        {.arrange =
+             [&namings](FileSystemCalls& calls) {
+                 keepEveryEntry(calls);
+                 calls.linkDescriptor = [&namings](int fd, const char* name) {
+                     ++namings;
+                     return systemLinkDescriptor(fd, name);
+                 };
+             },
+         .meanwhile =
+             [&] {
+                 dir.write("r.doc", "someone else's sheet, longer than a line of the report");
+                 inode = statOf(dir.path() / "r.doc").st_ino;
+             }});
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(dir.read("r.doc"), report);
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
     EXPECT_EQ(statOf(dir.path() / "r.doc").st_ino, inode) << "not written where it stood";
     EXPECT_EQ(namings, 0) << "the new file was given a name";
     EXPECT_TRUE(others().empty());
@@ -421,14 +389,14 @@ TEST_F(Replacement, FileThatCameMeanwhileInAnAppendOnlyDirectoryIsWrittenOver) {
 TEST_F(Replacement, FifoThatCameBeforeTheOpenDoesNotHoldIt) {
     ASSERT_EQ(::mkfifo((dir.path() / "r.doc").c_str(), 0666), 0);
     int looks = 0;
-    const auto captions = writeSheet([&looks](FileSystemCalls& calls) {
+    const auto captions = writeSheet({.arrange = [&looks](FileSystemCalls& calls) {
         // The first look finds a device there; the FIFO comes right after it.
         calls.status = [&looks](const char* name, struct stat* st) {
             const int result = ::stat(name, st);
             if (result == 0 && ++looks == 1) st->st_mode = (st->st_mode & ~S_IFMT) | S_IFCHR;
             return result;
         };
-    });
+    }});
     EXPECT_GE(looks, 1);
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.front(), "Unhandled Error #75");

@@ -36,56 +36,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::BLOCK;
+using testing::bytesOf;
+using testing::captionOf;
+using testing::failingWith;
+using testing::makesNewFile;
+using testing::mountOwnVolume;
 using testing::othersIn;
+using testing::refusingOpen;
+using testing::REPORT;
 using testing::statOf;
-
-// Whether an open asks for a new file beside a report (unnamed, or under a hidden name).
-bool makesNewFile(int flags) {
-    return (flags & O_TMPFILE) == O_TMPFILE || ((flags & O_CREAT) && (flags & O_EXCL));
-}
-
-// An open that refuses, with `error`, the calls that `refused` picks; every other open is
-// the real one.
-std::function<int(const char*, int, mode_t)> refusingOpen(std::function<bool(int)> refused,
-                                                          int error) {
-    return [refused, error](const char* name, int flags, mode_t mode) {
-        if (refused(flags)) {
-            errno = error;
-            return -1;
-        }
-        return systemOpen(name, flags, mode);
-    };
-}
-
-// A call that fails with `error`, whatever it is given, as the real one does.
-auto failingWith(int error) {
-    return [error](auto&&...) {
-        errno = error;
-        return -1;
-    };
-}
-
-// The whole of a file in the current directory ("" where it cannot be read), for a child
-// that works in a volume of its own.
-std::string bytesOf(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::writeReport;
 
 // Ends a child with its word on standard error.
 int sayAndEnd(const std::string& what, int code) {
     [[maybe_unused]] const ssize_t n = ::write(2, what.data(), what.size());
     return code;
-}
-
-// Takes the child into a mount namespace of its own (so nothing it mounts outlives it),
-// and mounts a small volume at `volume` with `mount`: "" or why not.
-std::string mountOwnVolume(const fs::path& volume, const std::function<bool()>& mount) {
-    fs::create_directory(volume);
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
-        return std::string("cannot mount a small file system here: ") + std::strerror(errno);
-    return "";
 }
 
 // A platform that also notes, at every question, which files the directory holds then: a
@@ -103,25 +69,14 @@ struct WatchingPlatform : HeadlessPlatform {
     std::vector<std::vector<std::string>> seenAtQuestion;
 };
 
-std::string captionOf(const std::string& dialog) { return dialog.substr(0, dialog.find('|')); }
-
 struct ReportBeside : ::testing::Test {
     testing::TempWorkDir dir;
     WatchingPlatform platform;
     Program p{platform};
-    const std::string block = std::string(ReportInProgress::BLOCK_BYTES, 'x');
     const std::string earlier = "earlier sheet, longer than the new one and than a line";
 
     void SetUp() override { dir.write("VERSION.TXT", "options"); }
     std::vector<std::string> others() { return othersIn(dir.path(), {"VERSION.TXT", "r.doc"}); }
-    // A report of more than one block (so that some of it has gone to the system), not yet
-    // closed.
-    void writeReport(Program& program) {
-        openFile(program, "r.doc", FileMode::Output);
-        writeToFile(program, 1, block, true);
-        writeToFile(program, 1, "last line", false);
-    }
-    std::string reportBytes() const { return block + "\r\nlast line"; }
     // A report that must go where the earlier file stands, arranged by `arrange`: written
     // there whole at the close, the same file then; until the close the earlier file is
     // untouched, and a report left without its close leaves it as it was.
@@ -141,14 +96,14 @@ struct ReportBeside : ::testing::Test {
                     program.fileCalls.open = testing::withoutUnnamedFiles(program.fileCalls.open);
                 const struct stat before = statOf(dir.path() / "r.doc");
                 writeReport(program);
-                writeToFile(program, 1, block, false);
+                writeToFile(program, 1, BLOCK, false);
                 EXPECT_EQ(dir.read("r.doc"), earlier);
                 if (closed)
                     closeFile(program);
                 else
                     abandonFile(program);
                 const struct stat after = statOf(dir.path() / "r.doc");
-                EXPECT_EQ(dir.read("r.doc"), closed ? reportBytes() + block : earlier);
+                EXPECT_EQ(dir.read("r.doc"), closed ? REPORT + BLOCK : earlier);
                 EXPECT_EQ(after.st_ino, before.st_ino);
                 EXPECT_EQ(after.st_uid, before.st_uid);
                 EXPECT_EQ(after.st_mode & 07777, 0604u);
@@ -174,7 +129,7 @@ TEST_F(ReportBeside, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
     EXPECT_EQ(dir.read("r.doc"), earlier);
     EXPECT_EQ(others().size(), testing::unnamedFilesIn(dir.path()) ? 0u : 1u);
     closeFile(p);
-    EXPECT_EQ(dir.read("r.doc"), reportBytes());
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
     EXPECT_TRUE(others().empty());
     EXPECT_TRUE(platform.dialogs().empty());
     const struct stat after = statOf(dir.path() / "r.doc");
@@ -205,7 +160,7 @@ TEST_F(ReportBeside, HiddenFileIsPrivateWhileWrittenAndTheReportGetsItsModeAtThe
                     errno = EOPNOTSUPP;
                     return -1;
                 }
-                if (makesNewFile(flags)) created.push_back(mode);
+                if (makesNewFile(name, flags)) created.push_back(mode);
                 return systemOpen(name, flags, mode);
             };
             const mode_t previous = ::umask(027);
@@ -224,7 +179,7 @@ TEST_F(ReportBeside, HiddenFileIsPrivateWhileWrittenAndTheReportGetsItsModeAtThe
             for (const mode_t mode : created) EXPECT_EQ(mode, unnamedFiles ? 0666u : 0600u);
             closeFile(program);
             ::umask(previous);
-            EXPECT_EQ(dir.read("r.doc"), reportBytes());
+            EXPECT_EQ(dir.read("r.doc"), REPORT);
             EXPECT_TRUE(others().empty());
             EXPECT_TRUE(watching.dialogs().empty());
             EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 0777, replaces ? 0604u : 0640u);
@@ -265,12 +220,6 @@ TEST_F(ReportBeside, LinkedNameReplacesTheFileItLeadsTo) {
 // go nowhere without a word. Only a failed sync of the directory comes after the rename:
 // the report is under its name then, but not surely on the disk, and that is said.
 TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
-    auto failWith = [](int error) {
-        return [error](auto&&...) {
-            errno = error;
-            return -1;
-        };
-    };
     struct Case {
         const char* what;
         std::function<void(FileSystemCalls&)> inject;
@@ -280,36 +229,36 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         // Written over the earlier file at the close: the directory takes no new file.
         bool over;
     } cases[] = {
-        {"write, input/output", [&](FileSystemCalls& c) { c.write = failWith(EIO); },
+        {"write, input/output", [&](FileSystemCalls& c) { c.write = failingWith(EIO); },
          "Unhandled Error #75", false, false, false},
         // Held in memory for the earlier file's own blocks, which a plain write would have
         // used: the disk fails there too.
-        {"write, disk full", [&](FileSystemCalls& c) { c.write = failWith(ENOSPC); },
+        {"write, disk full", [&](FileSystemCalls& c) { c.write = failingWith(ENOSPC); },
          "Unhandled Error #75", true, false, false},
-        {"write, forbidden", [&](FileSystemCalls& c) { c.write = failWith(EPERM); },
+        {"write, forbidden", [&](FileSystemCalls& c) { c.write = failingWith(EPERM); },
          "Unhandled Error #70", false, false, false},
-        {"sync, input/output", [&](FileSystemCalls& c) { c.sync = failWith(EIO); },
+        {"sync, input/output", [&](FileSystemCalls& c) { c.sync = failingWith(EIO); },
          "Unhandled Error #75", true, false, false},
-        {"sync, read-only", [&](FileSystemCalls& c) { c.sync = failWith(EROFS); },
+        {"sync, read-only", [&](FileSystemCalls& c) { c.sync = failingWith(EROFS); },
          "Unhandled Error #70", true, false, false},
-        {"final mode, input/output", [&](FileSystemCalls& c) { c.changeMode = failWith(EIO); },
+        {"final mode, input/output", [&](FileSystemCalls& c) { c.changeMode = failingWith(EIO); },
          "Unhandled Error #75", true, false, false},
-        {"rename, input/output", [&](FileSystemCalls& c) { c.rename = failWith(EIO); },
+        {"rename, input/output", [&](FileSystemCalls& c) { c.rename = failingWith(EIO); },
          "Unhandled Error #75", true, false, false},
-        {"directory sync, input/output", [&](FileSystemCalls& c) { c.syncDirectory = failWith(EIO); },
+        {"directory sync, input/output", [&](FileSystemCalls& c) { c.syncDirectory = failingWith(EIO); },
          "Unhandled Error #75", true, true, false},
         {"look at the name at the close, input/output",
-         [&](FileSystemCalls& c) { c.openStatus = failWith(EIO); }, "Unhandled Error #75", true,
+         [&](FileSystemCalls& c) { c.openStatus = failingWith(EIO); }, "Unhandled Error #75", true,
          false, false},
-        {"room, disk full", [&](FileSystemCalls& c) { c.reserve = failWith(ENOSPC); },
+        {"room, disk full", [&](FileSystemCalls& c) { c.reserve = failingWith(ENOSPC); },
          "Unhandled Error #75", true, false, true},
-        {"lock, input/output", [&](FileSystemCalls& c) { c.lock = failWith(EIO); },
+        {"lock, input/output", [&](FileSystemCalls& c) { c.lock = failingWith(EIO); },
          "Unhandled Error #75", true, false, true},
-        {"seek, input/output", [&](FileSystemCalls& c) { c.seek = failWith(EIO); },
+        {"seek, input/output", [&](FileSystemCalls& c) { c.seek = failingWith(EIO); },
          "Unhandled Error #75", true, false, true},
-        {"write over, input/output", [&](FileSystemCalls& c) { c.write = failWith(EIO); },
+        {"write over, input/output", [&](FileSystemCalls& c) { c.write = failingWith(EIO); },
          "Unhandled Error #75", true, false, true},
-        {"cut to length, input/output", [&](FileSystemCalls& c) { c.truncate = failWith(EIO); },
+        {"cut to length, input/output", [&](FileSystemCalls& c) { c.truncate = failingWith(EIO); },
          "Unhandled Error #75", true, true, true},
     };
     for (const Case& c : cases) {
@@ -321,15 +270,15 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         c.inject(program.fileCalls);
         if (c.over) program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
         openFile(program, "r.doc", FileMode::Output);
-        writeToFile(program, 1, block, true);
+        writeToFile(program, 1, BLOCK, true);
         ASSERT_EQ(watching.dialogs().size(), c.atTheClose ? 0u : 1u);
-        for (int i = 0; i < 3; ++i) writeToFile(program, 1, block, true);
+        for (int i = 0; i < 3; ++i) writeToFile(program, 1, BLOCK, true);
         closeFile(program);
         ASSERT_EQ(watching.dialogs().size(), 1u) << "asked again after the report was dropped";
         EXPECT_EQ(captionOf(watching.dialogs()[0]), c.caption);
         EXPECT_FALSE(program.file.open);
         std::string written;
-        for (int i = 0; i < 4; ++i) written += block + "\r\n";
+        for (int i = 0; i < 4; ++i) written += BLOCK + "\r\n";
         EXPECT_EQ(dir.read("r.doc"), c.replaced ? written : earlier) << "the earlier file changed";
         EXPECT_TRUE(others().empty()) << others().front();
         // Gone before the question came.
@@ -373,7 +322,7 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
                     errno = unnamedFiles ? c.error : EOPNOTSUPP;
                     return -1;
                 }
-                if (makesNewFile(flags)) {
+                if (makesNewFile(name, flags)) {
                     errno = c.error;
                     return -1;
                 }
@@ -553,10 +502,7 @@ TEST_F(ReportBeside, ReportWhoseOwnerCannotBeKeptIsWrittenWhereTheEarlierFileSta
 TEST_F(ReportBeside, HeldReportFailingAtItsCloseLeavesTheEarlierFile) {
     dir.write("r.doc", earlier);
     p.fileCalls.open = refusingOpen(makesNewFile, EACCES);
-    p.fileCalls.write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    };
+    p.fileCalls.write = failingWith(EIO);
     writeReport(p);
     EXPECT_TRUE(platform.dialogs().empty());
     closeFile(p);
@@ -575,7 +521,7 @@ TEST_F(ReportBeside, HeldReportMeetsTheFileSizeLimitBeforeItsFirstByte) {
         dir.write("r.doc", earlier);
         const testing::ChildRun run = testing::runInChild([&] {
             ::signal(SIGXFSZ, SIG_IGN);
-            const rlim_t size = reportBytes().size() - over;
+            const rlim_t size = REPORT.size() - over;
             const rlimit limit{size, size};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
             WatchingPlatform watching;
@@ -585,13 +531,11 @@ TEST_F(ReportBeside, HeldReportMeetsTheFileSizeLimitBeforeItsFirstByte) {
             closeFile(program);
             const std::vector<std::string> expected =
                 over == 0 ? std::vector<std::string>{} : std::vector<std::string>{"Unhandled Error #75"};
-            std::vector<std::string> captions;
-            for (const std::string& d : watching.dialogs()) captions.push_back(captionOf(d));
-            return captions == expected ? 0 : 11;
+            return testing::captionsOf(watching.dialogs()) == expected ? 0 : 11;
         });
         ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
         EXPECT_EQ(run.status, 0) << "not the dialogs expected";
-        EXPECT_EQ(dir.read("r.doc"), over == 0 ? reportBytes() : earlier);
+        EXPECT_EQ(dir.read("r.doc"), over == 0 ? REPORT : earlier);
         EXPECT_TRUE(others().empty());
     }
 }
@@ -712,7 +656,7 @@ TEST_F(ReportBeside, BindMountedSheetIsWrittenWhereItStands) {
     ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
     if (run.status == 2) GTEST_SKIP() << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(dir.read("mounted.doc"), reportBytes());
+    EXPECT_EQ(dir.read("mounted.doc"), REPORT);
     EXPECT_EQ(dir.read("r.doc"), earlier) << "the file under the mount changed";
     EXPECT_TRUE(othersIn(dir.path(), {"VERSION.TXT", "r.doc", "mounted.doc"}).empty());
 }
@@ -739,7 +683,7 @@ TEST_F(ReportBeside, ReplacedFileKeepsItsOwnerGroupAndMode) {
         EXPECT_EQ(after.st_uid, c.owner);
         EXPECT_EQ(after.st_gid, c.group);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
-        EXPECT_EQ(dir.read("r.doc"), reportBytes());
+        EXPECT_EQ(dir.read("r.doc"), REPORT);
     }
     EXPECT_TRUE(platform.dialogs().empty());
 }
@@ -763,7 +707,7 @@ TEST_F(ReportBeside, SheetOfAnotherUserInAStickyDirectoryIsWritten) {
     ::chmod(dir.path().c_str(), 0755);
     ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
     EXPECT_EQ(run.status, 0) << "a dialog where the plain write worked";
-    EXPECT_EQ(dir.read("r.doc"), reportBytes());
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
     EXPECT_EQ(statOf(dir.path() / "r.doc").st_uid, 0u);
     EXPECT_TRUE(others().empty());
 }
@@ -773,7 +717,10 @@ TEST_F(ReportBeside, SheetOfAnotherUserInAStickyDirectoryIsWritten) {
 TEST_F(ReportBeside, DirectoryThatCannotBeOpenedIsNotSynced) {
     bool synced = false;
     p.fileCalls.open = refusingOpen(
-        [](int flags) { return (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE; }, EACCES);
+        [](const char*, int flags) {
+            return (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE;
+        },
+        EACCES);
     p.fileCalls.syncDirectory = [&synced](int fd) {
         synced = true;
         return ::fsync(fd);
@@ -782,7 +729,7 @@ TEST_F(ReportBeside, DirectoryThatCannotBeOpenedIsNotSynced) {
     closeFile(p);
     EXPECT_TRUE(platform.dialogs().empty());
     EXPECT_FALSE(synced);
-    EXPECT_EQ(dir.read("r.doc"), reportBytes());
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
 }
 
 // A run that leaves its report without the close (a No answer elsewhere, a closed window,

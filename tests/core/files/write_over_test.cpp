@@ -19,30 +19,11 @@
 #include <vector>
 
 #include "child_driver.h"
+#include "report_dir.h"
 #include "scenario.h"
 
 namespace zel {
 namespace {
-
-// The disk as a test sees it: a file may grow to `room` bytes, no further; a write that
-// would pass that takes what fits and the next is refused, as a full disk does.
-struct SmallDisk {
-    off_t room;
-    FileSystemCalls calls() const {
-        FileSystemCalls c;
-        const off_t limit = room;
-        c.write = [limit](int fd, const void* bytes, std::size_t count) -> ssize_t {
-            const off_t at = ::lseek(fd, 0, SEEK_CUR);
-            if (at >= limit) {
-                errno = ENOSPC;
-                return -1;
-            }
-            const auto fits = static_cast<std::size_t>(limit - at);
-            return ::write(fd, bytes, count < fits ? count : fits);
-        };
-        return c;
-    }
-};
 
 enum class Room { Reserved, CannotBeAsked, Refused };
 
@@ -77,7 +58,8 @@ TEST_F(WriteOver, WholeReportOrTheEarlierFileAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int fd = open(earlier);
-        FileSystemCalls calls = SmallDisk{c.disk}.calls();
+        FileSystemCalls calls;
+        calls.write = testing::fillingUp(c.disk);
         calls.reserve = [&c](int fd, int mode, off_t offset, off_t length) {
             if (c.room == Room::Reserved) return ::fallocate(fd, mode, offset, length);
             errno = c.room == Room::Refused ? ENOSPC : EOPNOTSUPP;
