@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/file_statements.h"
+#include "child_driver.h"
 #include "core/files/file_system_calls.h"
 #include "scenario.h"
 
@@ -121,32 +122,48 @@ using WriteCall = std::function<ssize_t(int fd, const void* bytes, std::size_t c
 
 // `write` as on a disk about to be full, for the files `limited` picks (every file when it is
 // empty): such a file may grow to `room` bytes and no further; a write that would pass that
-// takes what fits, and the next one is refused (ENOSPC), as a full disk does. Other files
-// are left to `write`.
-inline WriteCall fillingUp(off_t room, std::function<bool(int fd)> limited = {},
-                           WriteCall write = ::write) {
-    return [room, limited = std::move(limited), write = std::move(write)](
-               int fd, const void* bytes, std::size_t count) -> ssize_t {
-        if (limited && !limited(fd)) return write(fd, bytes, count);
+// takes what fits, and the next one is refused with `error` (ENOSPC, or EDQUOT for a quota),
+// as a full disk does. Other files are written as they are.
+inline WriteCall fillingUp(off_t room, int error = ENOSPC, std::function<bool(int fd)> limited = {}) {
+    return [room, error, limited = std::move(limited)](int fd, const void* bytes,
+                                                       std::size_t count) -> ssize_t {
+        if (limited && !limited(fd)) return ::write(fd, bytes, count);
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
         if (at >= room) {
-            errno = ENOSPC;
+            errno = error;
             return -1;
         }
         const auto fits = static_cast<std::size_t>(room - at);
-        return write(fd, bytes, count < fits ? count : fits);
+        return ::write(fd, bytes, count < fits ? count : fits);
     };
 }
 
-// Takes the calling process (a test's child) into a mount namespace of its own, so that
-// nothing it mounts outlives it, and mounts a small volume at `volume` with `mount`: "" or
-// why not.
-inline std::string mountOwnVolume(const std::filesystem::path& volume,
-                                  const std::function<bool()>& mount) {
+// Runs `body` in a child process of its own (runInChild) with a small volume mounted at
+// `volume` by `mount`, in a mount namespace of the child's own so that nothing it mounts
+// outlives it: "" when it ran (a failure recorded in it, or a status other than 0, is the
+// test's failure), else why no such volume can be mounted here, for the test to skip.
+inline std::string runInOwnVolume(const std::filesystem::path& volume,
+                                  const std::function<bool()>& mount,
+                                  const std::function<int()>& body) {
+    constexpr int NO_VOLUME = 77;
     std::filesystem::create_directory(volume);
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
-        return std::string("cannot mount a small file system here: ") + std::strerror(errno);
+    const ChildRun run = runInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount()) {
+            const std::string why =
+                std::string("cannot mount a small file system here: ") + std::strerror(errno);
+            [[maybe_unused]] const ssize_t n = ::write(2, why.data(), why.size());
+            return NO_VOLUME;
+        }
+        return body();
+    });
+    if (!run.finished || run.signal != 0) {
+        ADD_FAILURE() << "the child did not end by itself (signal " << run.signal
+                      << "): " << run.errors;
+        return "";
+    }
+    if (run.status == NO_VOLUME) return run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
     return "";
 }
 

@@ -10,7 +10,9 @@
 #include <sys/mount.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/falloc.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +43,6 @@ using testing::bytesOf;
 using testing::captionOf;
 using testing::failingWith;
 using testing::makesNewFile;
-using testing::mountOwnVolume;
 using testing::othersIn;
 using testing::refusingOpen;
 using testing::REPORT;
@@ -351,6 +352,20 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
     }
 }
 
+// Takes every block of the current directory's volume into a file "filler", then gives
+// `room` bytes of them back: false where that could not be done.
+bool fillLeaving(off_t room) {
+    const int filler = ::open("filler", O_CREAT | O_WRONLY | O_APPEND | O_CLOEXEC, 0600);
+    const std::string chunk(1024, 'f');
+    while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
+    }
+    const off_t filled = filler < 0 ? -1 : ::lseek(filler, 0, SEEK_END);
+    const bool done = filled >= 0 && ::ftruncate(filler, std::max<off_t>(0, filled - room)) == 0 &&
+                      ::fsync(filler) == 0;
+    if (filler >= 0) ::close(filler);
+    return done;
+}
+
 // The same on a real file system without a free inode or block (a small one of its own, in a
 // child process with a mount namespace of its own, so nothing outlives the test). A plain
 // write would still go over the earlier sheet's own blocks, and so does the report, held
@@ -360,53 +375,46 @@ TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemWritesOverTheEarlierFileOrLeave
     for (const std::size_t size : {5000u, 9000u}) {
         const bool fits = size <= 8192;  // the earlier sheet's two pages
         SCOPED_TRACE(fits ? "the report fits the earlier sheet's blocks" : "it does not");
-        const testing::ChildRun run = testing::runInChild([&] {
-            const auto say = sayAndEnd;
-            const fs::path volume = dir.path() / "volume";
-            const std::string mounted = mountOwnVolume(volume, [&volume] {
+        const fs::path volume = dir.path() / "volume";
+        const std::string skipped = testing::runInOwnVolume(
+            volume,
+            [&volume] {
                 return ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") == 0;
+            },
+            [&] {
+                if (::chdir(volume.c_str()) != 0) return sayAndEnd("cannot enter the volume", 1);
+                const std::string sheet(8000, 's');
+                {
+                    std::FILE* f = std::fopen("r.doc", "wb");
+                    if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
+                        std::fclose(f) != 0)
+                        return sayAndEnd("cannot write the earlier sheet", 1);
+                }
+                // Every inode (the first one "filler") and every block taken.
+                for (int i = 0; ::open(("filler" + (i > 0 ? std::to_string(i) : "")).c_str(),
+                                       O_CREAT | O_WRONLY, 0600) >= 0;
+                     ++i) {
+                }
+                if (!fillLeaving(0)) return sayAndEnd("cannot fill the volume", 1);
+                const std::string report(size, 'n');
+                WatchingPlatform watching;
+                Program program(watching);
+                openFile(program, "r.doc", FileMode::Output);
+                EXPECT_TRUE(watching.dialogs().empty()) << "a dialog at the open";
+                writeToFile(program, 1, report, false);
+                closeFile(program);
+                const std::string after = bytesOf("r.doc");
+                EXPECT_TRUE(after == (fits ? report : sheet))
+                    << "the sheet is not what it should be: " << after.size() << " bytes";
+                EXPECT_EQ(testing::captionsOf(watching.dialogs()),
+                          fits ? std::vector<std::string>{}
+                               : std::vector<std::string>{"Unhandled Error #75"});
+                for (const auto& entry : fs::directory_iterator("."))
+                    EXPECT_NE(entry.path().filename().string().front(), '.')
+                        << "a file left beside: " << entry.path();
+                return 0;
             });
-            if (!mounted.empty()) return say(mounted, 2);
-            if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
-            const std::string sheet(8000, 's');
-            {
-                std::FILE* f = std::fopen("r.doc", "wb");
-                if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
-                    std::fclose(f) != 0)
-                    return say("cannot write the earlier sheet", 1);
-            }
-            // Every inode and every block taken.
-            for (int i = 0;
-                 ::open(("filler" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600) >= 0; ++i) {
-            }
-            const int filler = ::open("filler0", O_WRONLY | O_APPEND);
-            const std::string chunk(1024, 'f');
-            while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
-            }
-            const std::string report(size, 'n');
-            WatchingPlatform watching;
-            Program program(watching);
-            openFile(program, "r.doc", FileMode::Output);
-            if (!watching.dialogs().empty()) return say("a dialog at the open", 1);
-            writeToFile(program, 1, report, false);
-            closeFile(program);
-            const std::string after = bytesOf("r.doc");
-            if (after != (fits ? report : sheet))
-                return say("the sheet is not what it should be: " + std::to_string(after.size()) +
-                               " bytes",
-                           1);
-            const std::size_t dialogs = fits ? 0 : 1;
-            if (watching.dialogs().size() != dialogs ||
-                (dialogs == 1 && captionOf(watching.dialogs()[0]) != "Unhandled Error #75"))
-                return say("not the dialogs expected", 1);
-            for (const auto& entry : fs::directory_iterator("."))
-                if (entry.path().filename().string().front() == '.')
-                    return say("a file left beside", 1);
-            return 0;
-        });
-        ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
-        if (run.status == 2) GTEST_SKIP() << run.errors;
-        EXPECT_EQ(run.status, 0) << run.errors;
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
     }
 }
 
@@ -544,9 +552,10 @@ TEST_F(ReportBeside, HeldReportMeetsTheFileSizeLimitBeforeItsFirstByte) {
 // and a sheet that must be written over the earlier one (it has another hard link, and the
 // directory takes no new file, so the sheet is held until its close): the earlier sheet
 // stays byte for byte, whole, under both names, and the failure is said once. Also where
-// the earlier sheet has holes (a copy made by a tool that keeps them), which need blocks of
-// their own before the report may go over them; with room for them, the report is whole.
-// Run on a small ext2 volume of its own, in a child with a mount namespace of its own.
+// the earlier sheet has holes (a copy made by a tool that keeps them, or one made longer
+// without writing, its last part a hole), which need blocks of their own before the report
+// may go over them; with room for them, the report is whole. Run on a small ext2 volume of
+// its own, in a child with a mount namespace of its own.
 TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
     const fs::path image = dir.path() / "ext2.img";
     {
@@ -555,81 +564,154 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
     }
     if (!testing::runCommand("mkfs.ext2 -q -F " + testing::quoted(image) + " >/dev/null 2>&1"))
         GTEST_SKIP() << "mkfs.ext2 cannot make a small volume here";
+    // The earlier sheet: 6000 bytes written, or its first 8192 bytes written (so that a
+    // write from the start changes them before it meets a hole) and then a hole, with 2000
+    // bytes after it or none.
+    enum class Earlier { Whole, HoleInside, HoleAtItsEnd };
+    const off_t hole = 20480;
     struct Case {
         const char* what;
-        bool sparse;        // the earlier sheet: 6000 bytes, or 8192 + a hole + 2000
-        long roomLeft;      // blocks of 1024 bytes left free before the report
+        Earlier earlier;
+        long roomLeft;  // blocks of 1024 bytes left free before the report
         bool fits;
     } cases[] = {
-        {"whole earlier sheet, disk full", false, 0, false},
-        {"sparse earlier sheet, disk full", true, 0, false},
-        {"sparse earlier sheet, room for the holes alone", true, 24, true},
+        {"whole earlier sheet, disk full", Earlier::Whole, 0, false},
+        {"sparse earlier sheet, disk full", Earlier::HoleInside, 0, false},
+        {"sparse earlier sheet, room for the holes alone", Earlier::HoleInside, 24, true},
+        {"earlier sheet ending in a hole, disk full", Earlier::HoleAtItsEnd, 0, false},
+        {"earlier sheet ending in a hole, room for it", Earlier::HoleAtItsEnd, 24, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const testing::ChildRun run = testing::runInChild([&] {
-            const auto say = sayAndEnd;
-            const fs::path volume = dir.path() / "volume";
-            const std::string mounted = mountOwnVolume(volume, [&] {
+        const fs::path volume = dir.path() / "volume";
+        const std::string skipped = testing::runInOwnVolume(
+            volume,
+            [&] {
                 return testing::runCommand("mount -o loop -t ext2 " + testing::quoted(image) + " " +
                                            testing::quoted(volume) + " >/dev/null 2>&1");
-            });
-            if (!mounted.empty()) return say(mounted, 2);
-            if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
-            for (const char* name : {"r.doc", "other.doc", "filler"}) ::unlink(name);
-            std::string sheet(6000, 's');
-            const off_t hole = 20480;
-            {
-                const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC, 0644);
-                bool written = fd >= 0;
-                if (c.sparse) {
-                    // Its first pages whole, so that a write from the start changes them
-                    // before it meets the hole.
-                    sheet = std::string(8192, 's') + std::string(hole - 8192, '\0') +
-                            std::string(2000, 't');
-                    written = written && ::pwrite(fd, sheet.data(), 8192, 0) == 8192 &&
-                              ::pwrite(fd, sheet.data() + hole, 2000, hole) == 2000;
-                } else {
-                    written = written && ::write(fd, sheet.data(), sheet.size()) ==
-                                             static_cast<ssize_t>(sheet.size());
+            },
+            [&] {
+                if (::chdir(volume.c_str()) != 0) return sayAndEnd("cannot enter the volume", 1);
+                for (const char* name : {"r.doc", "other.doc", "filler"}) ::unlink(name);
+                std::string sheet(6000, 's');
+                // A report as long as the sheet where it has holes: it covers them all, and
+                // none of it goes beyond the sheet's end, where a full disk would refuse it
+                // before any hole is looked at.
+                std::string report(20000, 'n');
+                {
+                    const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC, 0644);
+                    bool written = fd >= 0;
+                    if (c.earlier == Earlier::Whole) {
+                        written = written && ::write(fd, sheet.data(), sheet.size()) ==
+                                                 static_cast<ssize_t>(sheet.size());
+                    } else {
+                        const off_t tail = c.earlier == Earlier::HoleInside ? 2000 : 0;
+                        sheet = std::string(8192, 's') + std::string(hole - 8192, '\0') +
+                                std::string(tail, 't');
+                        report = std::string(sheet.size(), 'n');
+                        written = written && ::pwrite(fd, sheet.data(), 8192, 0) == 8192 &&
+                                  ::pwrite(fd, sheet.data() + hole, tail, hole) == tail &&
+                                  ::ftruncate(fd, static_cast<off_t>(sheet.size())) == 0;
+                    }
+                    if (fd < 0 || !written || ::close(fd) != 0)
+                        return sayAndEnd("cannot write the earlier sheet", 1);
                 }
-                if (fd < 0 || !written || ::close(fd) != 0)
-                    return say("cannot write the earlier sheet", 1);
-            }
-            if (::link("r.doc", "other.doc") != 0) return say("cannot link the earlier sheet", 1);
-            // Every block taken, then as many given back as the case leaves free.
-            const int filler = ::open("filler", O_CREAT | O_WRONLY, 0600);
-            const std::string chunk(1024, 'f');
-            while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
-            }
-            const off_t filled = ::lseek(filler, 0, SEEK_END);
-            if (::ftruncate(filler, std::max<off_t>(0, filled - c.roomLeft * 1024)) != 0 ||
-                ::fsync(filler) != 0)
-                return say("cannot give room back", 1);
-            WatchingPlatform watching;
-            Program program(watching);
-            program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
-            const std::string report(c.sparse ? hole + 2000 : 20000, 'n');
-            openFile(program, "r.doc", FileMode::Output);
-            writeToFile(program, 1, report, false);
-            closeFile(program);
-            const std::string expected = c.fits ? report : sheet;
-            for (const char* name : {"r.doc", "other.doc"}) {
-                const std::string after = bytesOf(name);
-                if (after != expected)
-                    return say(std::string(name) + " is not what it should be: " +
-                                   std::to_string(after.size()) + " bytes",
-                               1);
-            }
-            const std::size_t dialogs = c.fits ? 0 : 1;
-            if (watching.dialogs().size() != dialogs ||
-                (dialogs == 1 && captionOf(watching.dialogs()[0]) != "Unhandled Error #75"))
-                return say("not the dialogs expected", 1);
-            return 0;
-        });
-        ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
-        if (run.status == 2) GTEST_SKIP() << run.errors;
-        EXPECT_EQ(run.status, 0) << run.errors;
+                if (::link("r.doc", "other.doc") != 0)
+                    return sayAndEnd("cannot link the earlier sheet", 1);
+                // Every block taken, then as many given back as the case leaves free.
+                if (!fillLeaving(c.roomLeft * 1024)) return sayAndEnd("cannot give room back", 1);
+                WatchingPlatform watching;
+                Program program(watching);
+                program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+                openFile(program, "r.doc", FileMode::Output);
+                writeToFile(program, 1, report, false);
+                closeFile(program);
+                const std::string expected = c.fits ? report : sheet;
+                for (const char* name : {"r.doc", "other.doc"}) {
+                    const std::string after = bytesOf(name);
+                    EXPECT_TRUE(after == expected)
+                        << name << " is not what it should be: " << after.size() << " bytes";
+                }
+                EXPECT_EQ(testing::captionsOf(watching.dialogs()),
+                          c.fits ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"Unhandled Error #75"});
+                return 0;
+            });
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
+    }
+}
+
+// Where the file system cannot reserve room but can punch holes (a small tmpfs, its
+// reservation refused through the seam), a report that does not fit over a sheet with holes
+// leaves the disk as it found it: the blocks taken for the holes before the report was
+// refused are given back, so the disk's free room and the sheet's own blocks are what they
+// were, not only its bytes. Otherwise each such refusal would leave the disk fuller. In a
+// child with a mount namespace of its own.
+TEST_F(ReportBeside, RoomTakenForAReportThatDoesNotFitIsGivenBack) {
+    struct Case {
+        const char* what;
+        bool holeAtItsEnd;
+    } cases[] = {
+        {"a hole inside the earlier sheet", false},
+        {"the earlier sheet ending in a hole", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path volume = dir.path() / "volume";
+        const std::string skipped = testing::runInOwnVolume(
+            volume,
+            [&volume] { return ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=256k") == 0; },
+            [&] {
+                if (::chdir(volume.c_str()) != 0) return sayAndEnd("cannot enter the volume", 1);
+                // Two pages written, a hole of eight, and a page written after it or none.
+                const off_t page = 4096, end = 11 * page;
+                std::string sheet = std::string(2 * page, 's') + std::string(end - 2 * page, '\0');
+                if (!c.holeAtItsEnd) sheet.replace(end - page, page, std::string(page, 't'));
+                {
+                    const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC, 0644);
+                    const off_t last = c.holeAtItsEnd ? 0 : page;
+                    const bool written =
+                        fd >= 0 && ::pwrite(fd, sheet.data(), 2 * page, 0) == 2 * page &&
+                        ::pwrite(fd, sheet.data() + end - last, last, end - last) == last &&
+                        ::ftruncate(fd, end) == 0;
+                    if (fd < 0 || !written || ::close(fd) != 0)
+                        return sayAndEnd("cannot write the earlier sheet", 1);
+                }
+                // Room for two pages: fewer than the hole needs.
+                if (!fillLeaving(2 * page)) return sayAndEnd("cannot give room back", 1);
+                struct Disk {
+                    fsblkcnt_t free;
+                    blkcnt_t sheet;
+                };
+                const auto disk = [] {
+                    struct statvfs volume {};
+                    struct stat sheet {};
+                    EXPECT_EQ(::statvfs(".", &volume), 0);
+                    EXPECT_EQ(::stat("r.doc", &sheet), 0);
+                    return Disk{volume.f_bfree, sheet.st_blocks};
+                };
+                const Disk before = disk();
+                EXPECT_GT(before.free, 0u) << "no room to take and give back";
+                WatchingPlatform watching;
+                Program program(watching);
+                program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+                program.fileCalls.reserve = [](int fd, int mode, off_t offset, off_t length) {
+                    if (mode & FALLOC_FL_PUNCH_HOLE) return ::fallocate(fd, mode, offset, length);
+                    errno = EOPNOTSUPP;
+                    return -1;
+                };
+                openFile(program, "r.doc", FileMode::Output);
+                writeToFile(program, 1, std::string(static_cast<std::size_t>(end), 'n'), false);
+                closeFile(program);
+                EXPECT_EQ(testing::captionsOf(watching.dialogs()),
+                          std::vector<std::string>{"Unhandled Error #75"});
+                EXPECT_TRUE(bytesOf("r.doc") == sheet) << "the earlier sheet changed";
+                const Disk after = disk();
+                EXPECT_EQ(after.free, before.free) << "blocks of the disk kept";
+                EXPECT_EQ(after.sheet, before.sheet) << "blocks kept in the sheet";
+                return 0;
+            });
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
     }
 }
 
