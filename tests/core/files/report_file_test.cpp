@@ -236,6 +236,9 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         // used: the disk fails there too.
         {"write, disk full", [&](FileSystemCalls& c) { c.write = failingWith(ENOSPC); },
          "Unhandled Error #75", true, false, false},
+        // A quota without room is a disk without room.
+        {"write, quota", [&](FileSystemCalls& c) { c.write = failingWith(EDQUOT); },
+         "Unhandled Error #75", true, false, false},
         {"write, forbidden", [&](FileSystemCalls& c) { c.write = failingWith(EPERM); },
          "Unhandled Error #70", false, false, false},
         {"sync, input/output", [&](FileSystemCalls& c) { c.sync = failingWith(EIO); },
@@ -252,6 +255,8 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
          [&](FileSystemCalls& c) { c.openStatus = failingWith(EIO); }, "Unhandled Error #75", true,
          false, false},
         {"room, disk full", [&](FileSystemCalls& c) { c.reserve = failingWith(ENOSPC); },
+         "Unhandled Error #75", true, false, true},
+        {"room, quota", [&](FileSystemCalls& c) { c.reserve = failingWith(EDQUOT); },
          "Unhandled Error #75", true, false, true},
         {"lock, input/output", [&](FileSystemCalls& c) { c.lock = failingWith(EIO); },
          "Unhandled Error #75", true, false, true},
@@ -431,11 +436,25 @@ TEST_F(ReportBeside, NoAnswerToTheFailureLeavesTheEarlierFile) {
     EXPECT_TRUE(others().empty());
 }
 
+// An arrangement where the new file beside the earlier one may grow to `room` bytes and no
+// further (testing::fillingUp), the next write refused with `error`; the earlier file's own
+// blocks take any write.
+std::function<void(Program&, const fs::path&)> fullBeside(off_t room, int error) {
+    return [room, error](Program& program, const fs::path& d) {
+        const ino_t earlierFile = statOf(d / "r.doc").st_ino;
+        program.fileCalls.write = testing::fillingUp(room, error, [earlierFile](int fd) {
+            struct stat st {};
+            return ::fstat(fd, &st) == 0 && st.st_ino != earlierFile;
+        });
+    };
+}
+
 // Where the report must go where the earlier file stands (the directory takes no new file,
 // the file has another name, its owner cannot be given to a new file, the directory
-// refuses the rename), it is written there whole at the close, the same file then; until
-// the close the earlier file is untouched, and a report left without its close leaves it
-// as it was.
+// refuses the rename, the disk or a quota has no room for a copy beside, not even for the
+// rest of a write it took in part), it is written there whole at the close, the same file
+// then; until the close the earlier file is untouched, and a report left without its close
+// leaves it as it was.
 TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTheClose) {
     struct Case {
         const char* what;
@@ -473,20 +492,18 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
              program.fileCalls.linkDescriptor = failingWith(ENOSPC);
              program.fileCalls.rename = failingWith(ENOSPC);
          }},
-        {"no room for the copy beside",
-         [](Program& program, const fs::path& d) {
-             // The new file takes nothing; the earlier file's own blocks take the report.
-             const ino_t earlierFile = statOf(d / "r.doc").st_ino;
-             program.fileCalls.write = [earlierFile](int fd, const void* bytes,
-                                                     std::size_t count) -> ssize_t {
-                 struct stat st {};
-                 if (::fstat(fd, &st) == 0 && st.st_ino != earlierFile) {
-                     errno = ENOSPC;
-                     return -1;
-                 }
-                 return ::write(fd, bytes, count);
-             };
+        {"directory without room for another entry under the quota",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.linkDescriptor = failingWith(EDQUOT);
+             program.fileCalls.rename = failingWith(EDQUOT);
          }},
+        // The new file takes nothing; the earlier file's own blocks take the report.
+        {"no room for the copy beside", fullBeside(0, ENOSPC)},
+        {"no room under the quota for the copy beside", fullBeside(0, EDQUOT)},
+        // The disk fills up within a write beside, which takes part of its bytes: the
+        // report goes on in memory with each of its bytes once.
+        {"disk full within the first write beside", fullBeside(1000, ENOSPC)},
+        {"disk full within a later write beside", fullBeside(6000, ENOSPC)},
     };
     const long descriptors = testing::openDescriptors();
     for (const Case& c : cases) expectWrittenWhereItStands(c.what, c.arrange);
