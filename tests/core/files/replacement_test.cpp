@@ -403,5 +403,73 @@ TEST_F(Replacement, FifoThatCameBeforeTheOpenDoesNotHoldIt) {
     EXPECT_TRUE(fs::is_fifo(dir.path() / "r.doc"));
 }
 
+// A FIFO that comes under the name while the report is written, nobody reading it: the
+// close's look at the name does not wait for a reader (the program would hang for ever),
+// and the run goes on with the close's dialog; the FIFO stays, nothing is left beside it.
+// In a child of its own, whose time limit ends a close that waits.
+TEST_F(Replacement, FifoThatComesBeforeTheCloseIsNotWaitedOn) {
+    const testing::ChildRun run = testing::runInChild([&] {
+        for (const bool earlierFile : {true, false}) {
+            for (const bool unnamed : {true, false}) {
+                SCOPED_TRACE(std::string(earlierFile ? "earlier file" : "new sheet") +
+                             (unnamed ? ", unnamed" : ", hidden name"));
+                fs::remove(dir.path() / "r.doc");
+                if (earlierFile) dir.write("r.doc", earlier);
+                const auto captions = writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                                      fs::remove(dir.path() / "r.doc");
+                                                      ::mkfifo((dir.path() / "r.doc").c_str(), 0666);
+                                                  }});
+                EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #75"});
+                EXPECT_TRUE(fs::is_fifo(dir.path() / "r.doc"));
+                EXPECT_TRUE(others().empty());
+            }
+        }
+        return 0;
+    });
+    ASSERT_TRUE(run.finished) << "the close waited on the FIFO";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// A link that came under the name while the report was written, into another file system
+// (a tmpfs mounted in a mount namespace of the test's own, which only root may make): the
+// new file beside cannot be named there, so the report goes on from memory and is written
+// where the link leads, whole, a file there or none. In a child of its own.
+TEST_F(Replacement, LinkMadeMeanwhileIntoAnotherFileSystemIsWrittenFromMemory) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    const std::string skipped = testing::runInOwnVolume(
+        elsewhere,
+        [&] { return ::mount("zel-test", elsewhere.c_str(), "tmpfs", 0, "size=1m") == 0; },
+        [&] {
+            struct stat here {}, there {};
+            EXPECT_EQ(::stat(dir.path().c_str(), &here), 0);
+            EXPECT_EQ(::stat(elsewhere.c_str(), &there), 0);
+            EXPECT_NE(here.st_dev, there.st_dev) << "the volume is not another file system";
+            for (const bool targetExists : {true, false}) {
+                for (const bool unnamed : {true, false}) {
+                    SCOPED_TRACE(std::string(targetExists ? "a file there" : "none there") +
+                                 (unnamed ? ", unnamed" : ", hidden name"));
+                    for (const fs::path& n : {dir.path() / "r.doc", elsewhere / "target.doc"})
+                        fs::remove(n);
+                    dir.write("r.doc", earlier);
+                    if (targetExists) dir.write("elsewhere/target.doc", "the link's own file");
+                    const auto captions =
+                        writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                        fs::remove(dir.path() / "r.doc");
+                                        fs::create_symlink("elsewhere/target.doc",
+                                                           dir.path() / "r.doc");
+                                    }});
+                    EXPECT_TRUE(captions.empty()) << captions.front();
+                    EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
+                    EXPECT_EQ(dir.read("elsewhere/target.doc"), REPORT);
+                    EXPECT_TRUE(othersIn(dir.path(), {"r.doc", "elsewhere"}).empty());
+                    EXPECT_TRUE(othersIn(elsewhere, {"target.doc"}).empty());
+                }
+            }
+            return 0;
+        });
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
 }  // namespace
 }  // namespace zel
