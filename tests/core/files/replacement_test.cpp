@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -14,8 +15,10 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -469,6 +472,61 @@ TEST_F(Replacement, LinkMadeMeanwhileIntoAnotherFileSystemIsWrittenFromMemory) {
             return 0;
         });
     if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// A terminal under the report's name (a link to it): opened without waiting, as every name
+// is, then written waiting, as the plain write does. A reader slower than the report gets
+// all of it, never a refusal because the terminal's buffer was full for a moment. Here the
+// reader starts only once the program waits in its write, so a write that does not wait
+// meets a full buffer for certain.
+TEST_F(Replacement, TerminalIsWrittenWaitingForItsReader) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || !::ptsname(master))
+        GTEST_SKIP() << "no terminal can be made here: " << std::strerror(errno);
+    const std::string terminal = ::ptsname(master);
+    // Raw, so the bytes pass as they are; kept open, so the terminal stays while it is read.
+    const int own = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw {};
+    ASSERT_GE(own, 0) << std::strerror(errno);
+    ASSERT_EQ(::tcgetattr(own, &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(own, TCSANOW, &raw), 0);
+    const pid_t writer = static_cast<pid_t>(::syscall(SYS_gettid));
+    if (!testing::systemCallOf(writer))
+        GTEST_SKIP() << "the kernel does not show what a thread waits in here";
+    fs::create_symlink(terminal, dir.path() / "r.doc");
+    // Far more than a terminal's buffer holds.
+    std::string report;
+    for (int row = 0; report.size() < (512u << 10); ++row)
+        report += "row " + std::to_string(row) + " of the report\r\n";
+
+    std::atomic<bool> done{false}, failed{false};
+    std::string read;
+    std::thread reader([&] {
+        const auto until = std::chrono::steady_clock::now() + testing::TEST_TIME_LIMIT / 2;
+        while (!done && testing::systemCallOf(writer) != SYS_write &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        char buffer[65536];
+        while (read.size() < report.size() && !failed && std::chrono::steady_clock::now() < until) {
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 10) <= 0) continue;
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) read.append(buffer, static_cast<std::size_t>(n));
+        }
+    });
+    HeadlessPlatform quiet({});
+    Program program(quiet);
+    openFile(program, "r.doc", FileMode::Output);
+    writeToFile(program, 1, report, false);
+    closeFile(program);
+    failed = !quiet.dialogs().empty();
+    done = true;
+    reader.join();
+    ::close(own);
+    ::close(master);
+    EXPECT_EQ(testing::captionsOf(quiet.dialogs()), std::vector<std::string>{});
+    EXPECT_TRUE(read == report) << read.size() << " of " << report.size() << " bytes read";
 }
 
 }  // namespace
