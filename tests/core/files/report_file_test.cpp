@@ -371,6 +371,19 @@ bool fillLeaving(off_t room) {
     return done;
 }
 
+// Writes `sheet` as "r.doc" in the current directory, its bytes from `head` to `tailFrom` a
+// hole (none where they meet): false where that could not be done.
+bool writeWithHole(const std::string& sheet, off_t head, off_t tailFrom) {
+    const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    const auto size = static_cast<off_t>(sheet.size());
+    const auto count = [](off_t n) { return static_cast<std::size_t>(n); };
+    const bool written =
+        fd >= 0 && ::pwrite(fd, sheet.data(), count(head), 0) == head &&
+        ::pwrite(fd, sheet.data() + tailFrom, count(size - tailFrom), tailFrom) == size - tailFrom &&
+        ::ftruncate(fd, size) == 0;
+    return fd >= 0 && ::close(fd) == 0 && written;
+}
+
 // The same on a real file system without a free inode or block (a small one of its own, in a
 // child process with a mount namespace of its own, so nothing outlives the test). A plain
 // write would still go over the earlier sheet's own blocks, and so does the report, held
@@ -389,12 +402,8 @@ TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemWritesOverTheEarlierFileOrLeave
             [&] {
                 if (::chdir(volume.c_str()) != 0) return sayAndEnd("cannot enter the volume", 1);
                 const std::string sheet(8000, 's');
-                {
-                    std::FILE* f = std::fopen("r.doc", "wb");
-                    if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
-                        std::fclose(f) != 0)
-                        return sayAndEnd("cannot write the earlier sheet", 1);
-                }
+                if (!writeWithHole(sheet, 8000, 8000))
+                    return sayAndEnd("cannot write the earlier sheet", 1);
                 // Every inode (the first one "filler") and every block taken.
                 for (int i = 0; ::open(("filler" + (i > 0 ? std::to_string(i) : "")).c_str(),
                                        O_CREAT | O_WRONLY, 0600) >= 0;
@@ -615,24 +624,17 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
                 // none of it goes beyond the sheet's end, where a full disk would refuse it
                 // before any hole is looked at.
                 std::string report(20000, 'n');
-                {
-                    const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC, 0644);
-                    bool written = fd >= 0;
-                    if (c.earlier == Earlier::Whole) {
-                        written = written && ::write(fd, sheet.data(), sheet.size()) ==
-                                                 static_cast<ssize_t>(sheet.size());
-                    } else {
-                        const off_t tail = c.earlier == Earlier::HoleInside ? 2000 : 0;
-                        sheet = std::string(8192, 's') + std::string(hole - 8192, '\0') +
-                                std::string(tail, 't');
-                        report = std::string(sheet.size(), 'n');
-                        written = written && ::pwrite(fd, sheet.data(), 8192, 0) == 8192 &&
-                                  ::pwrite(fd, sheet.data() + hole, tail, hole) == tail &&
-                                  ::ftruncate(fd, static_cast<off_t>(sheet.size())) == 0;
-                    }
-                    if (fd < 0 || !written || ::close(fd) != 0)
-                        return sayAndEnd("cannot write the earlier sheet", 1);
+                off_t head = 6000, tailFrom = 6000;
+                if (c.earlier != Earlier::Whole) {
+                    const off_t tail = c.earlier == Earlier::HoleInside ? 2000 : 0;
+                    sheet = std::string(8192, 's') + std::string(hole - 8192, '\0') +
+                            std::string(tail, 't');
+                    report = std::string(sheet.size(), 'n');
+                    head = 8192;
+                    tailFrom = hole;
                 }
+                if (!writeWithHole(sheet, head, tailFrom))
+                    return sayAndEnd("cannot write the earlier sheet", 1);
                 if (::link("r.doc", "other.doc") != 0)
                     return sayAndEnd("cannot link the earlier sheet", 1);
                 // Every block taken, then as many given back as the case leaves free.
@@ -682,18 +684,12 @@ TEST_F(ReportBeside, RoomTakenForAReportThatDoesNotFitIsGivenBack) {
                 if (::chdir(volume.c_str()) != 0) return sayAndEnd("cannot enter the volume", 1);
                 // Two pages written, a hole of eight, and a page written after it or none.
                 const off_t page = 4096, end = 11 * page;
-                std::string sheet = std::string(2 * page, 's') + std::string(end - 2 * page, '\0');
-                if (!c.holeAtItsEnd) sheet.replace(end - page, page, std::string(page, 't'));
-                {
-                    const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC, 0644);
-                    const off_t last = c.holeAtItsEnd ? 0 : page;
-                    const bool written =
-                        fd >= 0 && ::pwrite(fd, sheet.data(), 2 * page, 0) == 2 * page &&
-                        ::pwrite(fd, sheet.data() + end - last, last, end - last) == last &&
-                        ::ftruncate(fd, end) == 0;
-                    if (fd < 0 || !written || ::close(fd) != 0)
-                        return sayAndEnd("cannot write the earlier sheet", 1);
-                }
+                const off_t tailFrom = c.holeAtItsEnd ? end : end - page;
+                std::string sheet = std::string(2 * page, 's') +
+                                    std::string(tailFrom - 2 * page, '\0') +
+                                    std::string(end - tailFrom, 't');
+                if (!writeWithHole(sheet, 2 * page, tailFrom))
+                    return sayAndEnd("cannot write the earlier sheet", 1);
                 // Room for two pages: fewer than the hole needs.
                 if (!fillLeaving(2 * page)) return sayAndEnd("cannot give room back", 1);
                 struct Disk {
