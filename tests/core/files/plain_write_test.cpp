@@ -70,9 +70,7 @@ Access plainNewFileIn(const fs::path& dir) {
 
 // Runs a command of the acl or e2fsprogs tools; false where it failed (the tool missing, or
 // the file system without ACLs or inode flags).
-bool tool(const std::string& command) {
-    return testing::runCommand(command + " >/dev/null 2>&1");
-}
+bool tool(const std::string& command) { return testing::runCommand(command + " >/dev/null 2>&1"); }
 
 struct PlainWrite : ::testing::Test {
     testing::TempWorkDir dir;
@@ -156,7 +154,8 @@ void PlainWrite::replaceKeeping(const char* acl, const char* note) {
             ASSERT_TRUE(tool(std::string("setfacl -m ") + acl + " " + quoted(folder / "r.doc")));
         }
         if (*note) {
-            ASSERT_EQ(::setxattr((folder / "r.doc").c_str(), "user.note", note, std::strlen(note), 0), 0)
+            ASSERT_EQ(
+                ::setxattr((folder / "r.doc").c_str(), "user.note", note, std::strlen(note), 0), 0)
                 << std::strerror(errno);
         }
         const Access before = accessOf(folder / "r.doc");
@@ -318,28 +317,29 @@ TEST_F(PlainWrite, OwnerAttributesAndModeComeBeforeTheSync) {
                 }
             }
             std::vector<std::string> calls;
-            writeSheet({.name = SHEET, .unnamedFiles = unnamed, .arrange = [&calls](FileSystemCalls& c) {
-                c.changeOwner = [&calls](int fd, uid_t u, gid_t g) {
-                    calls.push_back("owner");
-                    return ::fchown(fd, u, g);
-                };
-                c.changeMode = [&calls](int fd, mode_t m) {
-                    calls.push_back("mode");
-                    return ::fchmod(fd, m);
-                };
-                c.sync = [&calls](int fd) {
-                    calls.push_back("sync");
-                    return ::fsync(fd);
-                };
-                c.rename = [&calls](const char* a, const char* b) {
-                    calls.push_back("rename");
-                    return std::rename(a, b);
-                };
-                c.linkDescriptor = [&calls](int fd, const char* name) {
-                    calls.push_back("link");
-                    return systemLinkDescriptor(fd, name);
-                };
-            }});
+            writeSheet(
+                {.name = SHEET, .unnamedFiles = unnamed, .arrange = [&calls](FileSystemCalls& c) {
+                     c.changeOwner = [&calls](int fd, uid_t u, gid_t g) {
+                         calls.push_back("owner");
+                         return ::fchown(fd, u, g);
+                     };
+                     c.changeMode = [&calls](int fd, mode_t m) {
+                         calls.push_back("mode");
+                         return ::fchmod(fd, m);
+                     };
+                     c.sync = [&calls](int fd) {
+                         calls.push_back("sync");
+                         return ::fsync(fd);
+                     };
+                     c.rename = [&calls](const char* a, const char* b) {
+                         calls.push_back("rename");
+                         return std::rename(a, b);
+                     };
+                     c.linkDescriptor = [&calls](int fd, const char* name) {
+                         calls.push_back("link");
+                         return systemLinkDescriptor(fd, name);
+                     };
+                 }});
             EXPECT_EQ(dir.read("d/r.doc"), REPORT);
             const auto at = [&calls](const char* what) {
                 return std::find(calls.begin(), calls.end(), what) - calls.begin();

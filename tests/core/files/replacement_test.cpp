@@ -197,10 +197,11 @@ TEST_F(Replacement, LinkMadeMeanwhileIsFollowed) {
                 fs::remove(dir.path() / n);
             dir.write("r.doc", earlier);
             if (c.targetExists) dir.write(c.leadsTo, "the link's own file");
-            const auto captions = writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
-                                                  fs::remove(dir.path() / "r.doc");
-                                                  fs::create_symlink(c.leadsTo, dir.path() / "r.doc");
-                                              }});
+            const auto captions =
+                writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                fs::remove(dir.path() / "r.doc");
+                                fs::create_symlink(c.leadsTo, dir.path() / "r.doc");
+                            }});
             EXPECT_TRUE(captions.empty()) << captions.front();
             EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
             EXPECT_EQ(dir.read(c.leadsTo), REPORT);
@@ -275,10 +276,9 @@ TEST_F(Replacement, SheetThatCannotBeWrittenIsRefusedAtTheOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::strerror(c.error));
         dir.write("r.doc", earlier);
-        const auto captions = writeSheet(
-            {.arrange = [&c](FileSystemCalls& calls) {
-                calls.open = refusingOpen(writesTheName, c.error);
-            }});
+        const auto captions = writeSheet({.arrange = [&c](FileSystemCalls& calls) {
+            calls.open = refusingOpen(writesTheName, c.error);
+        }});
         ASSERT_FALSE(captions.empty());
         EXPECT_EQ(captions.front(), c.caption);
         EXPECT_EQ(dir.read("r.doc"), earlier);
@@ -316,17 +316,17 @@ TEST_F(Replacement, EarlierFileThatCannotBeLookedAtIsTheClosesFailure) {
         SCOPED_TRACE(unnamed ? "unnamed" : "hidden name");
         dir.write("r.doc", earlier);
         bool closing = false;
-        const auto captions = writeSheet(
-            {.unnamedFiles = unnamed,
-             .arrange =
-                 [&](FileSystemCalls& calls) {
-                     calls.open = refusingOpen(
-                         [&](const char* name, int flags) {
-                             return closing && writesTheName(name, flags);
-                         },
-                         EACCES, calls.open);
-                 },
-             .meanwhile = [&] { closing = true; }});
+        const auto captions =
+            writeSheet({.unnamedFiles = unnamed,
+                        .arrange =
+                            [&](FileSystemCalls& calls) {
+                                calls.open = refusingOpen(
+                                    [&](const char* name, int flags) {
+                                        return closing && writesTheName(name, flags);
+                                    },
+                                    EACCES, calls.open);
+                            },
+                        .meanwhile = [&] { closing = true; }});
         EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #70"});
         EXPECT_EQ(dir.read("r.doc"), earlier);
         EXPECT_TRUE(others().empty());
@@ -418,10 +418,11 @@ TEST_F(Replacement, FifoThatComesBeforeTheCloseIsNotWaitedOn) {
                              (unnamed ? ", unnamed" : ", hidden name"));
                 fs::remove(dir.path() / "r.doc");
                 if (earlierFile) dir.write("r.doc", earlier);
-                const auto captions = writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
-                                                      fs::remove(dir.path() / "r.doc");
-                                                      ::mkfifo((dir.path() / "r.doc").c_str(), 0666);
-                                                  }});
+                const auto captions =
+                    writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                    fs::remove(dir.path() / "r.doc");
+                                    ::mkfifo((dir.path() / "r.doc").c_str(), 0666);
+                                }});
                 EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #75"});
                 EXPECT_TRUE(fs::is_fifo(dir.path() / "r.doc"));
                 EXPECT_TRUE(others().empty());
@@ -444,7 +445,8 @@ TEST_F(Replacement, LinkMadeMeanwhileIntoAnotherFileSystemIsWrittenFromMemory) {
         elsewhere,
         [&] { return ::mount("zel-test", elsewhere.c_str(), "tmpfs", 0, "size=1m") == 0; },
         [&] {
-            struct stat here {}, there {};
+            struct stat here {
+            }, there{};
             EXPECT_EQ(::stat(dir.path().c_str(), &here), 0);
             EXPECT_EQ(::stat(elsewhere.c_str(), &there), 0);
             EXPECT_NE(here.st_dev, there.st_dev) << "the volume is not another file system";
@@ -456,12 +458,11 @@ TEST_F(Replacement, LinkMadeMeanwhileIntoAnotherFileSystemIsWrittenFromMemory) {
                         fs::remove(n);
                     dir.write("r.doc", earlier);
                     if (targetExists) dir.write("elsewhere/target.doc", "the link's own file");
-                    const auto captions =
-                        writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
-                                        fs::remove(dir.path() / "r.doc");
-                                        fs::create_symlink("elsewhere/target.doc",
-                                                           dir.path() / "r.doc");
-                                    }});
+                    const auto captions = writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                                          fs::remove(dir.path() / "r.doc");
+                                                          fs::create_symlink("elsewhere/target.doc",
+                                                                             dir.path() / "r.doc");
+                                                      }});
                     EXPECT_TRUE(captions.empty()) << captions.front();
                     EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
                     EXPECT_EQ(dir.read("elsewhere/target.doc"), REPORT);
@@ -486,7 +487,7 @@ TEST_F(Replacement, TerminalIsWrittenWaitingForItsReader) {
     const std::string terminal = ::ptsname(master);
     // Raw, so the bytes pass as they are; kept open, so the terminal stays while it is read.
     const int own = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios raw {};
+    termios raw{};
     ASSERT_GE(own, 0) << std::strerror(errno);
     ASSERT_EQ(::tcgetattr(own, &raw), 0);
     ::cfmakeraw(&raw);

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/file_statements.h"
 #include "child_driver.h"
+#include "core/file_statements.h"
 #include "core/files/file_system_calls.h"
 #include "scenario.h"
 
@@ -63,7 +63,9 @@ inline std::string bytesOf(const std::string& name) {
 }
 
 // The caption of a dialog as the platform records it ("caption|message").
-inline std::string captionOf(const std::string& dialog) { return dialog.substr(0, dialog.find('|')); }
+inline std::string captionOf(const std::string& dialog) {
+    return dialog.substr(0, dialog.find('|'));
+}
 
 // The captions of dialogs, in their order.
 inline std::vector<std::string> captionsOf(const std::vector<std::string>& dialogs) {
@@ -124,7 +126,8 @@ using WriteCall = std::function<ssize_t(int fd, const void* bytes, std::size_t c
 // empty): such a file may grow to `room` bytes and no further; a write that would pass that
 // takes what fits, and the next one is refused with `error` (ENOSPC, or EDQUOT for a quota),
 // as a full disk does. Other files are written as they are.
-inline WriteCall fillingUp(off_t room, int error = ENOSPC, std::function<bool(int fd)> limited = {}) {
+inline WriteCall fillingUp(off_t room, int error = ENOSPC,
+                           std::function<bool(int fd)> limited = {}) {
     return [room, error, limited = std::move(limited)](int fd, const void* bytes,
                                                        std::size_t count) -> ssize_t {
         if (limited && !limited(fd)) return ::write(fd, bytes, count);

@@ -249,8 +249,9 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
          "Unhandled Error #75", true, false, false},
         {"rename, input/output", [&](FileSystemCalls& c) { c.rename = failingWith(EIO); },
          "Unhandled Error #75", true, false, false},
-        {"directory sync, input/output", [&](FileSystemCalls& c) { c.syncDirectory = failingWith(EIO); },
-         "Unhandled Error #75", true, true, false},
+        {"directory sync, input/output",
+         [&](FileSystemCalls& c) { c.syncDirectory = failingWith(EIO); }, "Unhandled Error #75",
+         true, true, false},
         {"look at the name at the close, input/output",
          [&](FileSystemCalls& c) { c.openStatus = failingWith(EIO); }, "Unhandled Error #75", true,
          false, false},
@@ -377,10 +378,10 @@ bool writeWithHole(const std::string& sheet, off_t head, off_t tailFrom) {
     const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
     const auto size = static_cast<off_t>(sheet.size());
     const auto count = [](off_t n) { return static_cast<std::size_t>(n); };
-    const bool written =
-        fd >= 0 && ::pwrite(fd, sheet.data(), count(head), 0) == head &&
-        ::pwrite(fd, sheet.data() + tailFrom, count(size - tailFrom), tailFrom) == size - tailFrom &&
-        ::ftruncate(fd, size) == 0;
+    const bool written = fd >= 0 && ::pwrite(fd, sheet.data(), count(head), 0) == head &&
+                         ::pwrite(fd, sheet.data() + tailFrom, count(size - tailFrom), tailFrom) ==
+                             size - tailFrom &&
+                         ::ftruncate(fd, size) == 0;
     return fd >= 0 && ::close(fd) == 0 && written;
 }
 
