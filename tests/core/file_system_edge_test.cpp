@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "child_driver.h"
+#include "core/files/report_dir.h"
 #include "scenario.h"
 
 namespace zel {
@@ -41,22 +42,6 @@ testing::ChildRun runDriver(const std::string& keys, const std::string& answer,
     options.fileSize = fileSizeLimit;
     options.unprivileged = unprivileged;
     return testing::runHeadlessChild(keys, options);
-}
-
-// The dialogs of a run, "caption|message" each, from its standard error (four lines each:
-// caption, "Line: ...", message, "Continue?").
-std::vector<std::string> dialogs(const std::string& errors) {
-    std::vector<std::string> lines, out;
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = errors.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(errors.substr(start, nl - start));
-    for (std::size_t i = 0; i + 3 < lines.size(); i += 4) {
-        EXPECT_EQ(lines[i + 1].find("Line: "), 0u) << lines[i + 1];
-        EXPECT_EQ(lines[i + 3], "Continue?");
-        out.push_back(lines[i] + "|" + lines[i + 2]);
-    }
-    EXPECT_EQ(lines.size() % 4, 0u) << errors;
-    return out;
 }
 
 // The last screen recorded shows the main menu.
@@ -161,7 +146,7 @@ TEST_F(RefusedReport, FileSizeLimitRaisesTheErrorOnceAndKeepsTheEarlierSheet) {
                 const testing::ChildRun run = runDriver(sheet.keys, answer, limit.bytes);
                 ASSERT_TRUE(run.finished) << "the program did not end by itself (status "
                                           << run.status << ")";
-                const std::vector<std::string> shown = dialogs(run.errors);
+                const std::vector<std::string> shown = testing::dialogsIn(run.errors);
                 EXPECT_EQ(shown, std::vector<std::string>{ACCESS_ERROR});
                 EXPECT_EQ(dir.read(ref.name), earlier);
                 EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
@@ -183,7 +168,7 @@ TEST_F(RefusedReport, FullDeviceRaisesTheErrorAtTheFirstBlock) {
             SCOPED_TRACE(answer);
             const testing::ChildRun run = runDriver(sheet.keys, answer);
             ASSERT_TRUE(run.finished);
-            const std::vector<std::string> shown = dialogs(run.errors);
+            const std::vector<std::string> shown = testing::dialogsIn(run.errors);
             EXPECT_EQ(shown, std::vector<std::string>{ACCESS_ERROR});
             EXPECT_TRUE(fs::is_symlink(dir.path() / ref.name));
             expectGoesOnAsAnswered(run, shown, answer);
@@ -205,7 +190,7 @@ TEST_F(RefusedReport, ForbiddenWriteIsPermissionDenied) {
     ::close(sealed);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{PERMISSION_DENIED});
+    EXPECT_EQ(testing::dialogsIn(run.errors), std::vector<std::string>{PERMISSION_DENIED});
 }
 
 // A FIFO under the sheet's name would wait for a reader for ever: the open is refused and
@@ -219,7 +204,7 @@ TEST_F(RefusedReport, SheetNameThatIsAFifoIsRefused) {
             SCOPED_TRACE(answer);
             const testing::ChildRun run = runDriver(sheet.keys, answer);
             ASSERT_TRUE(run.finished) << "the program hung on the sheet's name";
-            const std::vector<std::string> shown = dialogs(run.errors);
+            const std::vector<std::string> shown = testing::dialogsIn(run.errors);
             ASSERT_FALSE(shown.empty());
             EXPECT_EQ(shown.front(), ACCESS_ERROR);
             expectGoesOnAsAnswered(run, shown, answer);
@@ -272,7 +257,7 @@ TEST_F(RefusedReport, PermissionsDecideAsThePlainOpenDid) {
                 EXPECT_EQ(dir.read(ref.name), ref.bytes);
                 continue;
             }
-            const std::vector<std::string> shown = dialogs(run.errors);
+            const std::vector<std::string> shown = testing::dialogsIn(run.errors);
             ASSERT_FALSE(shown.empty());
             EXPECT_EQ(shown.front(), PERMISSION_DENIED);
             expectGoesOnAsAnswered(run, shown, answer, true);
@@ -305,7 +290,7 @@ TEST_F(RefusedReport, ClosedDirectoryUnderAFileSizeLimitKeepsTheEarlierSheet) {
             fs::permissions(dir.path(), fs::perms(0755));
             ASSERT_TRUE(run.startFailure.empty()) << run.startFailure;
             ASSERT_TRUE(run.finished);
-            EXPECT_EQ(dialogs(run.errors), std::vector<std::string>{ACCESS_ERROR});
+            EXPECT_EQ(testing::dialogsIn(run.errors), std::vector<std::string>{ACCESS_ERROR});
             EXPECT_EQ(run.status, std::string(answer) == "no" ? 3 : 0);
             EXPECT_EQ(dir.read(ref.name), earlier);
             EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
@@ -536,7 +521,7 @@ TEST_F(InputFile, OptionsFileThatIsNoRegularFileIsRefused) {
         const testing::ChildRun run = runDriver("", "yes");
         ASSERT_TRUE(run.finished) << "the program hung on its options file";
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(dialogs(run.errors),
+        EXPECT_EQ(testing::dialogsIn(run.errors),
                   (std::vector<std::string>{c.refusal, BAD_FILE_NUMBER, BAD_FILE_NUMBER,
                                             BAD_FILE_NUMBER, BAD_FILE_NUMBER}));
         EXPECT_TRUE(endsAtMainMenu(run.screens));
@@ -551,7 +536,7 @@ TEST_F(InputFile, OwnRecordThatIsAFifoIsRefused) {
     const testing::ChildRun run = runDriver("2{Enter}", "yes");
     ASSERT_TRUE(run.finished) << "the program hung on the own record";
     EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> shown = dialogs(run.errors);
+    const std::vector<std::string> shown = testing::dialogsIn(run.errors);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), ACCESS_ERROR);
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], BAD_FILE_NUMBER) << i;
@@ -560,7 +545,7 @@ TEST_F(InputFile, OwnRecordThatIsAFifoIsRefused) {
     const testing::ChildRun ended = runDriver("2{Enter}", "no");
     ASSERT_TRUE(ended.finished);
     EXPECT_EQ(ended.status, 3);
-    EXPECT_EQ(dialogs(ended.errors), std::vector<std::string>{ACCESS_ERROR});
+    EXPECT_EQ(testing::dialogsIn(ended.errors), std::vector<std::string>{ACCESS_ERROR});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "child_driver.h"
+#include "core/files/report_dir.h"
 #include "scenario.h"
 
 namespace zel {
@@ -33,14 +34,6 @@ const HugeInput INPUTS[] = {
     {"1.DAT", "21{Enter}", "Marine Sergeant 9A8876.doc"},
     {"ZEL RPG Character.DAT", "2{Enter}", "Ex-Scout Traveller 7A8996.doc"},
 };
-
-std::vector<std::string> captions(const std::string& errors) {
-    std::vector<std::string> out;
-    for (std::size_t at = errors.find("Unhandled Error #"); at != std::string::npos;
-         at = errors.find("Unhandled Error #", at + 1))
-        out.push_back(errors.substr(at, errors.find('\n', at) - at));
-    return out;
-}
 
 struct HugeInputs : ::testing::Test {
     testing::TempWorkDir dir;
@@ -88,7 +81,7 @@ TEST_F(HugeInputs, AGigabyteOfZeroBytesIsOneRefusedReadAndTheRunGoesOn) {
         ASSERT_EQ(::truncate((dir.path() / input.file).c_str(), 0), 0);
         ASSERT_EQ(::truncate((dir.path() / input.file).c_str(), ONE_GIGABYTE), 0);
         const testing::ChildRun huge = run(input.keys);
-        const std::vector<std::string> shown = captions(huge.errors);
+        const std::vector<std::string> shown = testing::captionsOf(testing::dialogsIn(huge.errors));
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.front(), "Unhandled Error #75");
         for (const std::string& caption : shown)

@@ -26,9 +26,16 @@ namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::failingWith;
 using testing::othersIn;
 using testing::quoted;
+using testing::REPORT;
 using testing::statOf;
+using testing::writeSheet;
+
+// The sheet's name: in a folder of its own, so that the tests may change that folder's
+// default ACL and flags.
+const std::string SHEET = "d/r.doc";
 
 constexpr const char* ACCESS_ACL = "system.posix_acl_access";
 
@@ -71,37 +78,10 @@ struct PlainWrite : ::testing::Test {
     Program p{platform};
     mode_t previousMask = ::umask(022);
     const fs::path folder = dir.path() / "d";
-    const std::string report = std::string(ReportInProgress::BLOCK_BYTES, 'x') + "\r\nlast line";
 
     void SetUp() override { fs::create_directory(folder); }
     void TearDown() override { ::umask(previousMask); }
 
-    // Where the file system makes files without a name, or, with `unnamed` false, as on one
-    // that does not: the report then waits under a hidden name.
-    void useUnnamedFiles(Program& program, bool unnamed) {
-        if (!unnamed) program.fileCalls.open = testing::withoutUnnamedFiles();
-    }
-    void write(Program& program) {
-        writeToFile(program, 1, report.substr(0, ReportInProgress::BLOCK_BYTES), true);
-        writeToFile(program, 1, "last line", false);
-    }
-    // The report written under `name` by a program of its own, with unnamed files or
-    // without, its calls given to `arrange` first and `meanwhile` done while the report is
-    // open; the dialogs the program showed.
-    std::vector<std::string> writeSheet(bool unnamed,
-                                        const std::function<void(FileSystemCalls&)>& arrange = {},
-                                        const std::function<void()>& meanwhile = {},
-                                        const std::string& name = "d/r.doc") {
-        HeadlessPlatform quiet({});
-        Program program(quiet);
-        useUnnamedFiles(program, unnamed);
-        if (arrange) arrange(program.fileCalls);
-        openFile(program, name, FileMode::Output);
-        write(program);
-        if (meanwhile) meanwhile();
-        closeFile(program);
-        return quiet.dialogs();
-    }
     std::vector<std::string> others() { return othersIn(folder, {"r.doc", "other.doc"}); }
     void replaceKeeping(const char* acl, const char* note);
 };
@@ -130,14 +110,15 @@ TEST_F(PlainWrite, NewReportGetsWhatThePlainOpenOfItsNameGives) {
         for (const bool unnamed : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (unnamed ? ", unnamed" : ", hidden name"));
             fs::remove(folder / "r.doc");
-            const auto dialogs = writeSheet(unnamed, {}, [this] {
-                for (const std::string& hidden : others())
-                    EXPECT_EQ(statOf(folder / hidden).st_mode & 077, 0u)
-                        << "others may open " << hidden;
-            });
+            const auto dialogs =
+                writeSheet({.name = SHEET, .unnamedFiles = unnamed, .meanwhile = [this] {
+                                for (const std::string& hidden : others())
+                                    EXPECT_EQ(statOf(folder / hidden).st_mode & 077, 0u)
+                                        << "others may open " << hidden;
+                            }});
             EXPECT_EQ(accessOf(folder / "r.doc"), plain);
             EXPECT_EQ(plain.mode, c.mode);
-            EXPECT_EQ(dir.read("d/r.doc"), report);
+            EXPECT_EQ(dir.read("d/r.doc"), REPORT);
             EXPECT_TRUE(others().empty());
             EXPECT_TRUE(dialogs.empty());
         }
@@ -180,11 +161,11 @@ void PlainWrite::replaceKeeping(const char* acl, const char* note) {
         const Access before = accessOf(folder / "r.doc");
         EXPECT_EQ(before.acl.empty(), !*acl);
         const ino_t inode = statOf(folder / "r.doc").st_ino;
-        const auto dialogs = writeSheet(unnamed);
+        const auto dialogs = writeSheet({.name = SHEET, .unnamedFiles = unnamed});
         EXPECT_NE(statOf(folder / "r.doc").st_ino, inode) << "written over, not replaced";
         EXPECT_EQ(accessOf(folder / "r.doc"), before);
         EXPECT_EQ(attributeOf(folder / "r.doc", "user.note"), note);
-        EXPECT_EQ(dir.read("d/r.doc"), report);
+        EXPECT_EQ(dir.read("d/r.doc"), REPORT);
         EXPECT_TRUE(others().empty());
         EXPECT_TRUE(dialogs.empty());
     }
@@ -218,15 +199,13 @@ TEST_F(PlainWrite, AttributeThatCannotBeCopiedIsKeptByWritingOverTheEarlierFile)
         ASSERT_EQ(::setxattr((folder / "r.doc").c_str(), "user.note", "mine", 4, 0), 0)
             << std::strerror(errno);
         const ino_t inode = statOf(folder / "r.doc").st_ino;
-        const auto dialogs = writeSheet(unnamed, [](FileSystemCalls& calls) {
-            calls.setAttribute = [](int, const char*, const void*, std::size_t) {
-                errno = EPERM;
-                return -1;
-            };
-        });
+        const auto dialogs = writeSheet(
+            {.name = SHEET, .unnamedFiles = unnamed, .arrange = [](FileSystemCalls& calls) {
+                 calls.setAttribute = failingWith(EPERM);
+             }});
         EXPECT_EQ(statOf(folder / "r.doc").st_ino, inode);
         EXPECT_EQ(attributeOf(folder / "r.doc", "user.note"), "mine");
-        EXPECT_EQ(dir.read("d/r.doc"), report);
+        EXPECT_EQ(dir.read("d/r.doc"), REPORT);
         EXPECT_TRUE(others().empty());
         EXPECT_TRUE(dialogs.empty());
         fs::remove(folder / "r.doc");
@@ -266,15 +245,17 @@ TEST_F(PlainWrite, TheEarlierFileIsTheOneUnderTheNameAtTheClose) {
                 ::chmod((folder / "r.doc").c_str(), 0604);
             }
             ino_t inode = 0;
-            const auto dialogs = writeSheet(unnamed, {}, [&] {
-                c.meanwhile(folder);
-                if (fs::exists(folder / "r.doc")) inode = statOf(folder / "r.doc").st_ino;
-            });
-            EXPECT_EQ(dir.read("d/r.doc"), report);
+            const auto dialogs =
+                writeSheet({.name = SHEET, .unnamedFiles = unnamed, .meanwhile = [&] {
+                                c.meanwhile(folder);
+                                if (fs::exists(folder / "r.doc"))
+                                    inode = statOf(folder / "r.doc").st_ino;
+                            }});
+            EXPECT_EQ(dir.read("d/r.doc"), REPORT);
             EXPECT_EQ(statOf(folder / "r.doc").st_mode & 07777, c.mode);
             EXPECT_EQ(statOf(folder / "r.doc").st_ino == inode, c.writtenOver);
             if (c.writtenOver) {
-                EXPECT_EQ(dir.read("d/other.doc"), report);
+                EXPECT_EQ(dir.read("d/other.doc"), REPORT);
             }
             EXPECT_TRUE(others().empty());
             EXPECT_TRUE(dialogs.empty());
@@ -306,8 +287,8 @@ TEST_F(PlainWrite, AppendOnlyDirectoryKeepsNothingButTheSheet) {
                 inode = statOf(folder / name).st_ino;
             }
             const std::vector<std::string> before = othersIn(folder, {});
-            const auto dialogs = writeSheet(unnamed, {}, {}, "d/" + name);
-            EXPECT_EQ(dir.read("d/" + name), report);
+            const auto dialogs = writeSheet({.name = "d/" + name, .unnamedFiles = unnamed});
+            EXPECT_EQ(dir.read("d/" + name), REPORT);
             if (replaces) {
                 EXPECT_EQ(statOf(folder / name).st_ino, inode);
             }
@@ -336,29 +317,30 @@ TEST_F(PlainWrite, OwnerAttributesAndModeComeBeforeTheSync) {
                 }
             }
             std::vector<std::string> calls;
-            writeSheet(unnamed, [&calls](FileSystemCalls& c) {
-                c.changeOwner = [&calls](int fd, uid_t u, gid_t g) {
-                    calls.push_back("owner");
-                    return ::fchown(fd, u, g);
-                };
-                c.changeMode = [&calls](int fd, mode_t m) {
-                    calls.push_back("mode");
-                    return ::fchmod(fd, m);
-                };
-                c.sync = [&calls](int fd) {
-                    calls.push_back("sync");
-                    return ::fsync(fd);
-                };
-                c.rename = [&calls](const char* a, const char* b) {
-                    calls.push_back("rename");
-                    return std::rename(a, b);
-                };
-                c.linkDescriptor = [&calls](int fd, const char* name) {
-                    calls.push_back("link");
-                    return systemLinkDescriptor(fd, name);
-                };
-            });
-            EXPECT_EQ(dir.read("d/r.doc"), report);
+            writeSheet(
+                {.name = SHEET, .unnamedFiles = unnamed, .arrange = [&calls](FileSystemCalls& c) {
+                     c.changeOwner = [&calls](int fd, uid_t u, gid_t g) {
+                         calls.push_back("owner");
+                         return ::fchown(fd, u, g);
+                     };
+                     c.changeMode = [&calls](int fd, mode_t m) {
+                         calls.push_back("mode");
+                         return ::fchmod(fd, m);
+                     };
+                     c.sync = [&calls](int fd) {
+                         calls.push_back("sync");
+                         return ::fsync(fd);
+                     };
+                     c.rename = [&calls](const char* a, const char* b) {
+                         calls.push_back("rename");
+                         return std::rename(a, b);
+                     };
+                     c.linkDescriptor = [&calls](int fd, const char* name) {
+                         calls.push_back("link");
+                         return systemLinkDescriptor(fd, name);
+                     };
+                 }});
+            EXPECT_EQ(dir.read("d/r.doc"), REPORT);
             const auto at = [&calls](const char* what) {
                 return std::find(calls.begin(), calls.end(), what) - calls.begin();
             };
@@ -389,7 +371,7 @@ TEST_F(PlainWrite, ReplacingSheetsLeavesNoDescriptorOpen) {
         for (const bool unnamed : {true, false}) {
             for (const bool linked : {false, true}) {
                 if (linked) fs::create_hard_link(folder / "r.doc", folder / "other.doc");
-                writeSheet(unnamed);
+                writeSheet({.name = SHEET, .unnamedFiles = unnamed});
                 fs::remove(folder / "other.doc");
             }
         }
@@ -409,13 +391,12 @@ TEST_F(PlainWrite, HiddenFileWaitsBesideTheFileTheNameLeadsTo) {
             if ((flags & O_CREAT) && (flags & O_EXCL)) made.push_back(name);
             return systemOpen(name, flags, mode);
         });
-    openFile(p, "r.doc", FileMode::Output);
+    testing::writeReport(p);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].rfind("d/.real.doc.", 0), 0u) << made[0];
-    write(p);
     closeFile(p);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
-    EXPECT_EQ(dir.read("d/real.doc"), report);
+    EXPECT_EQ(dir.read("d/real.doc"), REPORT);
     EXPECT_TRUE(othersIn(folder, {"real.doc"}).empty());
     EXPECT_TRUE(platform.dialogs().empty());
 }

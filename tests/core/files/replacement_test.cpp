@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -15,8 +16,10 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -35,31 +38,16 @@ namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::failingWith;
 using testing::othersIn;
+using testing::refusingOpen;
+using testing::REPORT;
 using testing::statOf;
+using testing::writeSheet;
 
 struct Replacement : ::testing::Test {
     testing::TempWorkDir dir;
     const std::string earlier = "earlier sheet, longer than the new one and than a line";
-    const std::string report = std::string(ReportInProgress::BLOCK_BYTES, 'x') + "\r\nlast line";
-
-    // The report written under `name` by a program whose calls `arrange` may change first,
-    // `meanwhile` done while it is open; the dialogs' captions.
-    std::vector<std::string> writeSheet(const std::function<void(FileSystemCalls&)>& arrange = {},
-                                        const std::function<void()>& meanwhile = {},
-                                        const std::string& name = "r.doc") {
-        HeadlessPlatform quiet({});
-        Program program(quiet);
-        if (arrange) arrange(program.fileCalls);
-        openFile(program, name, FileMode::Output);
-        writeToFile(program, 1, report.substr(0, ReportInProgress::BLOCK_BYTES), true);
-        writeToFile(program, 1, "last line", false);
-        if (meanwhile) meanwhile();
-        closeFile(program);
-        std::vector<std::string> captions;
-        for (const std::string& d : quiet.dialogs()) captions.push_back(d.substr(0, d.find('|')));
-        return captions;
-    }
     std::vector<std::string> others() { return othersIn(dir.path(), {"r.doc", "other.doc"}); }
 };
 
@@ -130,8 +118,8 @@ TEST_F(Replacement, SetIdBitsAreWhatAPlainWriteLeaves) {
                 const testing::ChildRun run = testing::runInChild([&] {
                     if (const int refused = become(setting.writer)) return refused;
                     const int fd = ::open(plain.c_str(), O_WRONLY | O_TRUNC);
-                    if (fd < 0 || ::write(fd, report.data(), report.size()) !=
-                                      static_cast<ssize_t>(report.size()))
+                    if (fd < 0 || ::write(fd, REPORT.data(), REPORT.size()) !=
+                                      static_cast<ssize_t>(REPORT.size()))
                         return 13;
                     ::close(fd);
                     return writeSheet().empty() ? 0 : 11;
@@ -141,7 +129,7 @@ TEST_F(Replacement, SetIdBitsAreWhatAPlainWriteLeaves) {
                 ASSERT_EQ(run.status, 0) << "10: could not become nobody, 11: a dialog, 13: the "
                                             "plain write failed";
                 EXPECT_EQ(statOf(sheet).st_mode & 07777, statOf(plain).st_mode & 07777);
-                EXPECT_EQ(dir.read("r.doc"), report);
+                EXPECT_EQ(dir.read("r.doc"), REPORT);
             }
         }
     }
@@ -165,7 +153,7 @@ TEST_F(Replacement, FileCapabilityIsNeverCarried) {
         EXPECT_TRUE(writeSheet().empty());
         EXPECT_LT(::getxattr((dir.path() / "r.doc").c_str(), "security.capability", nullptr, 0), 0)
             << "the capability was carried";
-        EXPECT_EQ(dir.read("r.doc"), report);
+        EXPECT_EQ(dir.read("r.doc"), REPORT);
     }
 }
 
@@ -201,17 +189,13 @@ TEST_F(Replacement, InodeFlagsAreKept) {
             ::close(fd);
         }
         const ino_t before = statOf(dir.path() / "r.doc").st_ino;
-        EXPECT_TRUE(writeSheet([refused](FileSystemCalls& calls) {
-                        if (refused)
-                            calls.setFileFlags = [](int, int) {
-                                errno = EPERM;
-                                return -1;
-                            };
-                    }).empty());
+        EXPECT_TRUE(writeSheet({.arrange = [refused](FileSystemCalls& calls) {
+                        if (refused) calls.setFileFlags = failingWith(EPERM);
+                    }}).empty());
         EXPECT_EQ(flagsOf(dir.path() / "r.doc") & flags, flags);
         EXPECT_EQ(statOf(dir.path() / "r.doc").st_ino == before, refused)
             << (refused ? "not written over the earlier file" : "not replaced beside");
-        EXPECT_EQ(dir.read("r.doc"), report);
+        EXPECT_EQ(dir.read("r.doc"), REPORT);
         EXPECT_TRUE(others().empty());
     }
 }
@@ -239,17 +223,14 @@ TEST_F(Replacement, LinkMadeMeanwhileIsFollowed) {
                 fs::remove(dir.path() / n);
             dir.write("r.doc", earlier);
             if (c.targetExists) dir.write(c.leadsTo, "the link's own file");
-            const auto captions = writeSheet(
-                [unnamed](FileSystemCalls& calls) {
-                    if (!unnamed) calls.open = testing::withoutUnnamedFiles();
-                },
-                [&] {
-                    fs::remove(dir.path() / "r.doc");
-                    fs::create_symlink(c.leadsTo, dir.path() / "r.doc");
-                });
+            const auto captions =
+                writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                fs::remove(dir.path() / "r.doc");
+                                fs::create_symlink(c.leadsTo, dir.path() / "r.doc");
+                            }});
             EXPECT_TRUE(captions.empty()) << captions.front();
             EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
-            EXPECT_EQ(dir.read(c.leadsTo), report);
+            EXPECT_EQ(dir.read(c.leadsTo), REPORT);
             EXPECT_TRUE(othersIn(dir.path(), {"r.doc", "target.doc", "elsewhere"}).empty());
             EXPECT_TRUE(othersIn(dir.path() / "elsewhere", {"target.doc"}).empty());
         }
@@ -257,10 +238,10 @@ TEST_F(Replacement, LinkMadeMeanwhileIsFollowed) {
     // A link that leads round in a circle: the plain open's own failure, nothing left.
     fs::remove(dir.path() / "r.doc");
     dir.write("r.doc", earlier);
-    const auto captions = writeSheet({}, [&] {
+    const auto captions = writeSheet({.meanwhile = [&] {
         fs::remove(dir.path() / "r.doc");
         fs::create_symlink("r.doc", dir.path() / "r.doc");
-    });
+    }});
     EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #75"});
     EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
 }
@@ -283,33 +264,20 @@ TEST_F(Replacement, LockOfAnotherProcessIsWaitedForAFewSecondsOnly) {
         program.fileCalls.pause = [&](int) { ++pauses; };
         program.fileCalls.stopAsked = [&] { return stop && pauses == 2; };
         openFile(program, "r.doc", FileMode::Output);
-        writeToFile(program, 1, report, false);
+        writeToFile(program, 1, REPORT, false);
         if (stop) {
             EXPECT_THROW(closeFile(program), EndRun);
             EXPECT_TRUE(quiet.dialogs().empty());
         } else {
             closeFile(program);
             ASSERT_EQ(quiet.dialogs().size(), 1u);
-            EXPECT_EQ(quiet.dialogs()[0].substr(0, quiet.dialogs()[0].find('|')),
-                      "Unhandled Error #70");
+            EXPECT_EQ(testing::captionOf(quiet.dialogs()[0]), "Unhandled Error #70");
         }
         ::close(other);
         EXPECT_FALSE(program.file.open);
         EXPECT_EQ(dir.read("r.doc"), earlier);
         EXPECT_TRUE(others().empty());
     }
-}
-
-// An open that refuses, with `error`, the opens for which `refused` says so; every other
-// open is the real one.
-testing::OpenCall refusing(std::function<bool(const char*, int)> refused, int error) {
-    return [refused = std::move(refused), error](const char* name, int flags, mode_t mode) {
-        if (refused(name, flags)) {
-            errno = error;
-            return -1;
-        }
-        return systemOpen(name, flags, mode);
-    };
 }
 
 // The opens of the report's own name that write what stands there (not the new file beside
@@ -334,8 +302,9 @@ TEST_F(Replacement, SheetThatCannotBeWrittenIsRefusedAtTheOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::strerror(c.error));
         dir.write("r.doc", earlier);
-        const auto captions = writeSheet(
-            [&c](FileSystemCalls& calls) { calls.open = refusing(writesTheName, c.error); });
+        const auto captions = writeSheet({.arrange = [&c](FileSystemCalls& calls) {
+            calls.open = refusingOpen(writesTheName, c.error);
+        }});
         ASSERT_FALSE(captions.empty());
         EXPECT_EQ(captions.front(), c.caption);
         EXPECT_EQ(dir.read("r.doc"), earlier);
@@ -373,15 +342,17 @@ TEST_F(Replacement, EarlierFileThatCannotBeLookedAtIsTheClosesFailure) {
         SCOPED_TRACE(unnamed ? "unnamed" : "hidden name");
         dir.write("r.doc", earlier);
         bool closing = false;
-        const auto captions = writeSheet(
-            [&](FileSystemCalls& calls) {
-                calls.open =
-                    refusing([&](const char* name,
-                                 int flags) { return closing && writesTheName(name, flags); },
-                             EACCES);
-                if (!unnamed) calls.open = testing::withoutUnnamedFiles(calls.open);
-            },
-            [&] { closing = true; });
+        const auto captions =
+            writeSheet({.unnamedFiles = unnamed,
+                        .arrange =
+                            [&](FileSystemCalls& calls) {
+                                calls.open = refusingOpen(
+                                    [&](const char* name, int flags) {
+                                        return closing && writesTheName(name, flags);
+                                    },
+                                    EACCES, calls.open);
+                            },
+                        .meanwhile = [&] { closing = true; }});
         EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #70"});
         EXPECT_EQ(dir.read("r.doc"), earlier);
         EXPECT_TRUE(others().empty());
@@ -406,13 +377,11 @@ void keepEveryEntry(FileSystemCalls& calls) {
 // not a hidden file's private one.
 TEST_F(Replacement, NewSheetHeldForAnAppendOnlyDirectoryGetsWhatThePlainOpenGives) {
     const mode_t previous = ::umask(022);
-    const auto captions = writeSheet([](FileSystemCalls& calls) {
-        keepEveryEntry(calls);
-        calls.open = testing::withoutUnnamedFiles();
-    });
+    const auto captions = writeSheet(
+        {.unnamedFiles = false, .arrange = [](FileSystemCalls& calls) { keepEveryEntry(calls); }});
     ::umask(previous);
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(dir.read("r.doc"), report);
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
     EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 07777, 0644u);
     EXPECT_TRUE(others().empty());
 }
@@ -424,19 +393,21 @@ TEST_F(Replacement, FileThatCameMeanwhileInAnAppendOnlyDirectoryIsWrittenOver) {
     ino_t inode = 0;
     int namings = 0;
     const auto captions = writeSheet(
-        [&namings](FileSystemCalls& calls) {
-            keepEveryEntry(calls);
-            calls.linkDescriptor = [&namings](int fd, const char* name) {
-                ++namings;
-                return systemLinkDescriptor(fd, name);
-            };
-        },
-        [&] {
-            dir.write("r.doc", "someone else's sheet, longer than a line of the report");
-            inode = statOf(dir.path() / "r.doc").st_ino;
-        });
+        {.arrange =
+             [&namings](FileSystemCalls& calls) {
+                 keepEveryEntry(calls);
+                 calls.linkDescriptor = [&namings](int fd, const char* name) {
+                     ++namings;
+                     return systemLinkDescriptor(fd, name);
+                 };
+             },
+         .meanwhile =
+             [&] {
+                 dir.write("r.doc", "someone else's sheet, longer than a line of the report");
+                 inode = statOf(dir.path() / "r.doc").st_ino;
+             }});
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(dir.read("r.doc"), report);
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
     EXPECT_EQ(statOf(dir.path() / "r.doc").st_ino, inode) << "not written where it stood";
     EXPECT_EQ(namings, 0) << "the new file was given a name";
     EXPECT_TRUE(others().empty());
@@ -447,18 +418,149 @@ TEST_F(Replacement, FileThatCameMeanwhileInAnAppendOnlyDirectoryIsWrittenOver) {
 TEST_F(Replacement, FifoThatCameBeforeTheOpenDoesNotHoldIt) {
     ASSERT_EQ(::mkfifo((dir.path() / "r.doc").c_str(), 0666), 0);
     int looks = 0;
-    const auto captions = writeSheet([&looks](FileSystemCalls& calls) {
+    const auto captions = writeSheet({.arrange = [&looks](FileSystemCalls& calls) {
         // The first look finds a device there; the FIFO comes right after it.
         calls.status = [&looks](const char* name, struct stat* st) {
             const int result = ::stat(name, st);
             if (result == 0 && ++looks == 1) st->st_mode = (st->st_mode & ~S_IFMT) | S_IFCHR;
             return result;
         };
-    });
+    }});
     EXPECT_GE(looks, 1);
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.front(), "Unhandled Error #75");
     EXPECT_TRUE(fs::is_fifo(dir.path() / "r.doc"));
+}
+
+// A FIFO that comes under the name while the report is written, nobody reading it: the
+// close's look at the name does not wait for a reader (the program would hang for ever),
+// and the run goes on with the close's dialog; the FIFO stays, nothing is left beside it.
+// In a child of its own, whose time limit ends a close that waits.
+TEST_F(Replacement, FifoThatComesBeforeTheCloseIsNotWaitedOn) {
+    const testing::ChildRun run = testing::runInChild([&] {
+        for (const bool earlierFile : {true, false}) {
+            for (const bool unnamed : {true, false}) {
+                SCOPED_TRACE(std::string(earlierFile ? "earlier file" : "new sheet") +
+                             (unnamed ? ", unnamed" : ", hidden name"));
+                fs::remove(dir.path() / "r.doc");
+                if (earlierFile) dir.write("r.doc", earlier);
+                const auto captions =
+                    writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                    fs::remove(dir.path() / "r.doc");
+                                    ::mkfifo((dir.path() / "r.doc").c_str(), 0666);
+                                }});
+                EXPECT_EQ(captions, std::vector<std::string>{"Unhandled Error #75"});
+                EXPECT_TRUE(fs::is_fifo(dir.path() / "r.doc"));
+                EXPECT_TRUE(others().empty());
+            }
+        }
+        return 0;
+    });
+    ASSERT_TRUE(run.finished) << "the close waited on the FIFO";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// A link that came under the name while the report was written, into another file system
+// (a tmpfs mounted in a mount namespace of the test's own, which only root may make): the
+// new file beside cannot be named there, so the report goes on from memory and is written
+// where the link leads, whole, a file there or none. In a child of its own.
+TEST_F(Replacement, LinkMadeMeanwhileIntoAnotherFileSystemIsWrittenFromMemory) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    const std::string skipped = testing::runInOwnVolume(
+        elsewhere,
+        [&] { return ::mount("zel-test", elsewhere.c_str(), "tmpfs", 0, "size=1m") == 0; },
+        [&] {
+            struct stat here {
+            }, there{};
+            EXPECT_EQ(::stat(dir.path().c_str(), &here), 0);
+            EXPECT_EQ(::stat(elsewhere.c_str(), &there), 0);
+            EXPECT_NE(here.st_dev, there.st_dev) << "the volume is not another file system";
+            for (const bool targetExists : {true, false}) {
+                for (const bool unnamed : {true, false}) {
+                    SCOPED_TRACE(std::string(targetExists ? "a file there" : "none there") +
+                                 (unnamed ? ", unnamed" : ", hidden name"));
+                    for (const fs::path& n : {dir.path() / "r.doc", elsewhere / "target.doc"})
+                        fs::remove(n);
+                    dir.write("r.doc", earlier);
+                    if (targetExists) dir.write("elsewhere/target.doc", "the link's own file");
+                    const auto captions = writeSheet({.unnamedFiles = unnamed, .meanwhile = [&] {
+                                                          fs::remove(dir.path() / "r.doc");
+                                                          fs::create_symlink("elsewhere/target.doc",
+                                                                             dir.path() / "r.doc");
+                                                      }});
+                    EXPECT_TRUE(captions.empty()) << captions.front();
+                    EXPECT_TRUE(fs::is_symlink(dir.path() / "r.doc"));
+                    EXPECT_EQ(dir.read("elsewhere/target.doc"), REPORT);
+                    EXPECT_TRUE(othersIn(dir.path(), {"r.doc", "elsewhere"}).empty());
+                    EXPECT_TRUE(othersIn(elsewhere, {"target.doc"}).empty());
+                }
+            }
+            return 0;
+        });
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// A terminal under the report's name (a link to it): opened without waiting, as every name
+// is, then written waiting for room, as the plain write does. A reader slower than the
+// report gets all of it, never a refusal because the terminal's buffer was full for a
+// moment. Here the reader starts only once the program waits for room (in its write or
+// in a poll), so a write that does not wait meets a full buffer for certain.
+TEST_F(Replacement, TerminalIsWrittenWaitingForItsReader) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || !::ptsname(master))
+        GTEST_SKIP() << "no terminal can be made here: " << std::strerror(errno);
+    const std::string terminal = ::ptsname(master);
+    // Raw, so the bytes pass as they are; kept open, so the terminal stays while it is read.
+    const int own = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw{};
+    ASSERT_GE(own, 0) << std::strerror(errno);
+    ASSERT_EQ(::tcgetattr(own, &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(own, TCSANOW, &raw), 0);
+    const pid_t writer = static_cast<pid_t>(::syscall(SYS_gettid));
+    if (!testing::systemCallOf(writer))
+        GTEST_SKIP() << "the kernel does not show what a thread waits in here";
+    fs::create_symlink(terminal, dir.path() / "r.doc");
+    // Far more than a terminal's buffer holds.
+    std::string report;
+    for (int row = 0; report.size() < (512u << 10); ++row)
+        report += "row " + std::to_string(row) + " of the report\r\n";
+
+    std::atomic<bool> done{false}, failed{false};
+    std::string read;
+    std::thread reader([&] {
+        const auto until = std::chrono::steady_clock::now() + testing::TEST_TIME_LIMIT / 2;
+        auto waits = [&] {
+            const std::optional<long> call = testing::systemCallOf(writer);
+            return call == SYS_write || call == SYS_ppoll
+#ifdef SYS_poll
+                   || call == SYS_poll
+#endif
+                ;
+        };
+        while (!done && !waits() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        char buffer[65536];
+        while (read.size() < report.size() && !failed && std::chrono::steady_clock::now() < until) {
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 10) <= 0) continue;
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) read.append(buffer, static_cast<std::size_t>(n));
+        }
+    });
+    HeadlessPlatform quiet({});
+    Program program(quiet);
+    openFile(program, "r.doc", FileMode::Output);
+    writeToFile(program, 1, report, false);
+    closeFile(program);
+    failed = !quiet.dialogs().empty();
+    done = true;
+    reader.join();
+    ::close(own);
+    ::close(master);
+    EXPECT_EQ(testing::captionsOf(quiet.dialogs()), std::vector<std::string>{});
+    EXPECT_TRUE(read == report) << read.size() << " of " << report.size() << " bytes read";
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <sys/mount.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/falloc.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,56 +38,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::BLOCK;
+using testing::bytesOf;
+using testing::captionOf;
+using testing::failingWith;
+using testing::makesNewFile;
 using testing::othersIn;
+using testing::refusingOpen;
+using testing::REPORT;
 using testing::statOf;
-
-// Whether an open asks for a new file beside a report (unnamed, or under a hidden name).
-bool makesNewFile(int flags) {
-    return (flags & O_TMPFILE) == O_TMPFILE || ((flags & O_CREAT) && (flags & O_EXCL));
-}
-
-// An open that refuses, with `error`, the calls that `refused` picks; every other open is
-// the real one.
-std::function<int(const char*, int, mode_t)> refusingOpen(std::function<bool(int)> refused,
-                                                          int error) {
-    return [refused, error](const char* name, int flags, mode_t mode) {
-        if (refused(flags)) {
-            errno = error;
-            return -1;
-        }
-        return systemOpen(name, flags, mode);
-    };
-}
-
-// A call that fails with `error`, whatever it is given, as the real one does.
-auto failingWith(int error) {
-    return [error](auto&&...) {
-        errno = error;
-        return -1;
-    };
-}
-
-// The whole of a file in the current directory ("" where it cannot be read), for a child
-// that works in a volume of its own.
-std::string bytesOf(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::writeReport;
 
 // Ends a child with its word on standard error.
 int sayAndEnd(const std::string& what, int code) {
     [[maybe_unused]] const ssize_t n = ::write(2, what.data(), what.size());
     return code;
-}
-
-// Takes the child into a mount namespace of its own (so nothing it mounts outlives it),
-// and mounts a small volume at `volume` with `mount`: "" or why not.
-std::string mountOwnVolume(const fs::path& volume, const std::function<bool()>& mount) {
-    fs::create_directory(volume);
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
-        return std::string("cannot mount a small file system here: ") + std::strerror(errno);
-    return "";
 }
 
 // A platform that also notes, at every question, which files the directory holds then: a
@@ -103,25 +70,14 @@ struct WatchingPlatform : HeadlessPlatform {
     std::vector<std::vector<std::string>> seenAtQuestion;
 };
 
-std::string captionOf(const std::string& dialog) { return dialog.substr(0, dialog.find('|')); }
-
 struct ReportBeside : ::testing::Test {
     testing::TempWorkDir dir;
     WatchingPlatform platform;
     Program p{platform};
-    const std::string block = std::string(ReportInProgress::BLOCK_BYTES, 'x');
     const std::string earlier = "earlier sheet, longer than the new one and than a line";
 
     void SetUp() override { dir.write("VERSION.TXT", "options"); }
     std::vector<std::string> others() { return othersIn(dir.path(), {"VERSION.TXT", "r.doc"}); }
-    // A report of more than one block (so that some of it has gone to the system), not yet
-    // closed.
-    void writeReport(Program& program) {
-        openFile(program, "r.doc", FileMode::Output);
-        writeToFile(program, 1, block, true);
-        writeToFile(program, 1, "last line", false);
-    }
-    std::string reportBytes() const { return block + "\r\nlast line"; }
     // A report that must go where the earlier file stands, arranged by `arrange`: written
     // there whole at the close, the same file then; until the close the earlier file is
     // untouched, and a report left without its close leaves it as it was.
@@ -141,14 +97,14 @@ struct ReportBeside : ::testing::Test {
                     program.fileCalls.open = testing::withoutUnnamedFiles(program.fileCalls.open);
                 const struct stat before = statOf(dir.path() / "r.doc");
                 writeReport(program);
-                writeToFile(program, 1, block, false);
+                writeToFile(program, 1, BLOCK, false);
                 EXPECT_EQ(dir.read("r.doc"), earlier);
                 if (closed)
                     closeFile(program);
                 else
                     abandonFile(program);
                 const struct stat after = statOf(dir.path() / "r.doc");
-                EXPECT_EQ(dir.read("r.doc"), closed ? reportBytes() + block : earlier);
+                EXPECT_EQ(dir.read("r.doc"), closed ? REPORT + BLOCK : earlier);
                 EXPECT_EQ(after.st_ino, before.st_ino);
                 EXPECT_EQ(after.st_uid, before.st_uid);
                 EXPECT_EQ(after.st_mode & 07777, 0604u);
@@ -174,7 +130,7 @@ TEST_F(ReportBeside, WrittenBesideItsNameAndRenamedOverItAtTheClose) {
     EXPECT_EQ(dir.read("r.doc"), earlier);
     EXPECT_EQ(others().size(), testing::unnamedFilesIn(dir.path()) ? 0u : 1u);
     closeFile(p);
-    EXPECT_EQ(dir.read("r.doc"), reportBytes());
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
     EXPECT_TRUE(others().empty());
     EXPECT_TRUE(platform.dialogs().empty());
     const struct stat after = statOf(dir.path() / "r.doc");
@@ -205,7 +161,7 @@ TEST_F(ReportBeside, HiddenFileIsPrivateWhileWrittenAndTheReportGetsItsModeAtThe
                     errno = EOPNOTSUPP;
                     return -1;
                 }
-                if (makesNewFile(flags)) created.push_back(mode);
+                if (makesNewFile(name, flags)) created.push_back(mode);
                 return systemOpen(name, flags, mode);
             };
             const mode_t previous = ::umask(027);
@@ -224,7 +180,7 @@ TEST_F(ReportBeside, HiddenFileIsPrivateWhileWrittenAndTheReportGetsItsModeAtThe
             for (const mode_t mode : created) EXPECT_EQ(mode, unnamedFiles ? 0666u : 0600u);
             closeFile(program);
             ::umask(previous);
-            EXPECT_EQ(dir.read("r.doc"), reportBytes());
+            EXPECT_EQ(dir.read("r.doc"), REPORT);
             EXPECT_TRUE(others().empty());
             EXPECT_TRUE(watching.dialogs().empty());
             EXPECT_EQ(statOf(dir.path() / "r.doc").st_mode & 0777, replaces ? 0604u : 0640u);
@@ -265,12 +221,6 @@ TEST_F(ReportBeside, LinkedNameReplacesTheFileItLeadsTo) {
 // go nowhere without a word. Only a failed sync of the directory comes after the rename:
 // the report is under its name then, but not surely on the disk, and that is said.
 TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
-    auto failWith = [](int error) {
-        return [error](auto&&...) {
-            errno = error;
-            return -1;
-        };
-    };
     struct Case {
         const char* what;
         std::function<void(FileSystemCalls&)> inject;
@@ -280,36 +230,42 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         // Written over the earlier file at the close: the directory takes no new file.
         bool over;
     } cases[] = {
-        {"write, input/output", [&](FileSystemCalls& c) { c.write = failWith(EIO); },
+        {"write, input/output", [&](FileSystemCalls& c) { c.write = failingWith(EIO); },
          "Unhandled Error #75", false, false, false},
         // Held in memory for the earlier file's own blocks, which a plain write would have
         // used: the disk fails there too.
-        {"write, disk full", [&](FileSystemCalls& c) { c.write = failWith(ENOSPC); },
+        {"write, disk full", [&](FileSystemCalls& c) { c.write = failingWith(ENOSPC); },
          "Unhandled Error #75", true, false, false},
-        {"write, forbidden", [&](FileSystemCalls& c) { c.write = failWith(EPERM); },
+        // A quota without room is a disk without room.
+        {"write, quota", [&](FileSystemCalls& c) { c.write = failingWith(EDQUOT); },
+         "Unhandled Error #75", true, false, false},
+        {"write, forbidden", [&](FileSystemCalls& c) { c.write = failingWith(EPERM); },
          "Unhandled Error #70", false, false, false},
-        {"sync, input/output", [&](FileSystemCalls& c) { c.sync = failWith(EIO); },
+        {"sync, input/output", [&](FileSystemCalls& c) { c.sync = failingWith(EIO); },
          "Unhandled Error #75", true, false, false},
-        {"sync, read-only", [&](FileSystemCalls& c) { c.sync = failWith(EROFS); },
+        {"sync, read-only", [&](FileSystemCalls& c) { c.sync = failingWith(EROFS); },
          "Unhandled Error #70", true, false, false},
-        {"final mode, input/output", [&](FileSystemCalls& c) { c.changeMode = failWith(EIO); },
+        {"final mode, input/output", [&](FileSystemCalls& c) { c.changeMode = failingWith(EIO); },
          "Unhandled Error #75", true, false, false},
-        {"rename, input/output", [&](FileSystemCalls& c) { c.rename = failWith(EIO); },
+        {"rename, input/output", [&](FileSystemCalls& c) { c.rename = failingWith(EIO); },
          "Unhandled Error #75", true, false, false},
-        {"directory sync, input/output", [&](FileSystemCalls& c) { c.syncDirectory = failWith(EIO); },
-         "Unhandled Error #75", true, true, false},
+        {"directory sync, input/output",
+         [&](FileSystemCalls& c) { c.syncDirectory = failingWith(EIO); }, "Unhandled Error #75",
+         true, true, false},
         {"look at the name at the close, input/output",
-         [&](FileSystemCalls& c) { c.openStatus = failWith(EIO); }, "Unhandled Error #75", true,
+         [&](FileSystemCalls& c) { c.openStatus = failingWith(EIO); }, "Unhandled Error #75", true,
          false, false},
-        {"room, disk full", [&](FileSystemCalls& c) { c.reserve = failWith(ENOSPC); },
+        {"room, disk full", [&](FileSystemCalls& c) { c.reserve = failingWith(ENOSPC); },
          "Unhandled Error #75", true, false, true},
-        {"lock, input/output", [&](FileSystemCalls& c) { c.lock = failWith(EIO); },
+        {"room, quota", [&](FileSystemCalls& c) { c.reserve = failingWith(EDQUOT); },
          "Unhandled Error #75", true, false, true},
-        {"seek, input/output", [&](FileSystemCalls& c) { c.seek = failWith(EIO); },
+        {"lock, input/output", [&](FileSystemCalls& c) { c.lock = failingWith(EIO); },
          "Unhandled Error #75", true, false, true},
-        {"write over, input/output", [&](FileSystemCalls& c) { c.write = failWith(EIO); },
+        {"seek, input/output", [&](FileSystemCalls& c) { c.seek = failingWith(EIO); },
          "Unhandled Error #75", true, false, true},
-        {"cut to length, input/output", [&](FileSystemCalls& c) { c.truncate = failWith(EIO); },
+        {"write over, input/output", [&](FileSystemCalls& c) { c.write = failingWith(EIO); },
+         "Unhandled Error #75", true, false, true},
+        {"cut to length, input/output", [&](FileSystemCalls& c) { c.truncate = failingWith(EIO); },
          "Unhandled Error #75", true, true, true},
     };
     for (const Case& c : cases) {
@@ -321,15 +277,15 @@ TEST_F(ReportBeside, FirstFailureIsAskedOnceAndLeavesTheEarlierFile) {
         c.inject(program.fileCalls);
         if (c.over) program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
         openFile(program, "r.doc", FileMode::Output);
-        writeToFile(program, 1, block, true);
+        writeToFile(program, 1, BLOCK, true);
         ASSERT_EQ(watching.dialogs().size(), c.atTheClose ? 0u : 1u);
-        for (int i = 0; i < 3; ++i) writeToFile(program, 1, block, true);
+        for (int i = 0; i < 3; ++i) writeToFile(program, 1, BLOCK, true);
         closeFile(program);
         ASSERT_EQ(watching.dialogs().size(), 1u) << "asked again after the report was dropped";
         EXPECT_EQ(captionOf(watching.dialogs()[0]), c.caption);
         EXPECT_FALSE(program.file.open);
         std::string written;
-        for (int i = 0; i < 4; ++i) written += block + "\r\n";
+        for (int i = 0; i < 4; ++i) written += BLOCK + "\r\n";
         EXPECT_EQ(dir.read("r.doc"), c.replaced ? written : earlier) << "the earlier file changed";
         EXPECT_TRUE(others().empty()) << others().front();
         // Gone before the question came.
@@ -373,7 +329,7 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
                     errno = unnamedFiles ? c.error : EOPNOTSUPP;
                     return -1;
                 }
-                if (makesNewFile(flags)) {
+                if (makesNewFile(name, flags)) {
                     errno = c.error;
                     return -1;
                 }
@@ -402,6 +358,33 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
     }
 }
 
+// Takes every block of the current directory's volume into a file "filler", then gives
+// `room` bytes of them back: false where that could not be done.
+bool fillLeaving(off_t room) {
+    const int filler = ::open("filler", O_CREAT | O_WRONLY | O_APPEND | O_CLOEXEC, 0600);
+    const std::string chunk(1024, 'f');
+    while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
+    }
+    const off_t filled = filler < 0 ? -1 : ::lseek(filler, 0, SEEK_END);
+    const bool done = filled >= 0 && ::ftruncate(filler, std::max<off_t>(0, filled - room)) == 0 &&
+                      ::fsync(filler) == 0;
+    if (filler >= 0) ::close(filler);
+    return done;
+}
+
+// Writes `sheet` as "r.doc" in the current directory, its bytes from `head` to `tailFrom` a
+// hole (none where they meet): false where that could not be done.
+bool writeWithHole(const std::string& sheet, off_t head, off_t tailFrom) {
+    const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    const auto size = static_cast<off_t>(sheet.size());
+    const auto count = [](off_t n) { return static_cast<std::size_t>(n); };
+    const bool written = fd >= 0 && ::pwrite(fd, sheet.data(), count(head), 0) == head &&
+                         ::pwrite(fd, sheet.data() + tailFrom, count(size - tailFrom), tailFrom) ==
+                             size - tailFrom &&
+                         ::ftruncate(fd, size) == 0;
+    return fd >= 0 && ::close(fd) == 0 && written;
+}
+
 // The same on a real file system without a free inode or block (a small one of its own, in a
 // child process with a mount namespace of its own, so nothing outlives the test). A plain
 // write would still go over the earlier sheet's own blocks, and so does the report, held
@@ -411,53 +394,42 @@ TEST_F(ReportBeside, NoFreeInodeOnARealFileSystemWritesOverTheEarlierFileOrLeave
     for (const std::size_t size : {5000u, 9000u}) {
         const bool fits = size <= 8192;  // the earlier sheet's two pages
         SCOPED_TRACE(fits ? "the report fits the earlier sheet's blocks" : "it does not");
-        const testing::ChildRun run = testing::runInChild([&] {
-            const auto say = sayAndEnd;
-            const fs::path volume = dir.path() / "volume";
-            const std::string mounted = mountOwnVolume(volume, [&volume] {
+        const fs::path volume = dir.path() / "volume";
+        const std::string skipped = testing::runInOwnVolume(
+            volume,
+            [&volume] {
                 return ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") == 0;
+            },
+            [&] {
+                if (::chdir(volume.c_str()) != 0) return sayAndEnd("cannot enter the volume", 1);
+                const std::string sheet(8000, 's');
+                if (!writeWithHole(sheet, 8000, 8000))
+                    return sayAndEnd("cannot write the earlier sheet", 1);
+                // Every inode (the first one "filler") and every block taken.
+                for (int i = 0; ::open(("filler" + (i > 0 ? std::to_string(i) : "")).c_str(),
+                                       O_CREAT | O_WRONLY, 0600) >= 0;
+                     ++i) {
+                }
+                if (!fillLeaving(0)) return sayAndEnd("cannot fill the volume", 1);
+                const std::string report(size, 'n');
+                WatchingPlatform watching;
+                Program program(watching);
+                openFile(program, "r.doc", FileMode::Output);
+                EXPECT_TRUE(watching.dialogs().empty()) << "a dialog at the open";
+                writeToFile(program, 1, report, false);
+                closeFile(program);
+                const std::string after = bytesOf("r.doc");
+                EXPECT_TRUE(after == (fits ? report : sheet))
+                    << "the sheet is not what it should be: " << after.size() << " bytes";
+                EXPECT_EQ(testing::captionsOf(watching.dialogs()),
+                          fits ? std::vector<std::string>{}
+                               : std::vector<std::string>{"Unhandled Error #75"});
+                for (const auto& entry : fs::directory_iterator("."))
+                    EXPECT_NE(entry.path().filename().string().front(), '.')
+                        << "a file left beside: " << entry.path();
+                return 0;
             });
-            if (!mounted.empty()) return say(mounted, 2);
-            if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
-            const std::string sheet(8000, 's');
-            {
-                std::FILE* f = std::fopen("r.doc", "wb");
-                if (!f || std::fwrite(sheet.data(), 1, sheet.size(), f) != sheet.size() ||
-                    std::fclose(f) != 0)
-                    return say("cannot write the earlier sheet", 1);
-            }
-            // Every inode and every block taken.
-            for (int i = 0;
-                 ::open(("filler" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600) >= 0; ++i) {
-            }
-            const int filler = ::open("filler0", O_WRONLY | O_APPEND);
-            const std::string chunk(1024, 'f');
-            while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
-            }
-            const std::string report(size, 'n');
-            WatchingPlatform watching;
-            Program program(watching);
-            openFile(program, "r.doc", FileMode::Output);
-            if (!watching.dialogs().empty()) return say("a dialog at the open", 1);
-            writeToFile(program, 1, report, false);
-            closeFile(program);
-            const std::string after = bytesOf("r.doc");
-            if (after != (fits ? report : sheet))
-                return say("the sheet is not what it should be: " + std::to_string(after.size()) +
-                               " bytes",
-                           1);
-            const std::size_t dialogs = fits ? 0 : 1;
-            if (watching.dialogs().size() != dialogs ||
-                (dialogs == 1 && captionOf(watching.dialogs()[0]) != "Unhandled Error #75"))
-                return say("not the dialogs expected", 1);
-            for (const auto& entry : fs::directory_iterator("."))
-                if (entry.path().filename().string().front() == '.')
-                    return say("a file left beside", 1);
-            return 0;
-        });
-        ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
-        if (run.status == 2) GTEST_SKIP() << run.errors;
-        EXPECT_EQ(run.status, 0) << run.errors;
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
     }
 }
 
@@ -474,11 +446,25 @@ TEST_F(ReportBeside, NoAnswerToTheFailureLeavesTheEarlierFile) {
     EXPECT_TRUE(others().empty());
 }
 
+// An arrangement where the new file beside the earlier one may grow to `room` bytes and no
+// further (testing::fillingUp), the next write refused with `error`; the earlier file's own
+// blocks take any write.
+std::function<void(Program&, const fs::path&)> fullBeside(off_t room, int error) {
+    return [room, error](Program& program, const fs::path& d) {
+        const ino_t earlierFile = statOf(d / "r.doc").st_ino;
+        program.fileCalls.write = testing::fillingUp(room, error, [earlierFile](int fd) {
+            struct stat st {};
+            return ::fstat(fd, &st) == 0 && st.st_ino != earlierFile;
+        });
+    };
+}
+
 // Where the report must go where the earlier file stands (the directory takes no new file,
 // the file has another name, its owner cannot be given to a new file, the directory
-// refuses the rename), it is written there whole at the close, the same file then; until
-// the close the earlier file is untouched, and a report left without its close leaves it
-// as it was.
+// refuses the rename, the disk or a quota has no room for a copy beside, not even for the
+// rest of a write it took in part), it is written there whole at the close, the same file
+// then; until the close the earlier file is untouched, and a report left without its close
+// leaves it as it was.
 TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTheClose) {
     struct Case {
         const char* what;
@@ -516,20 +502,18 @@ TEST_F(ReportBeside, ReportThatMustGoWhereTheEarlierFileStandsIsWrittenThereAtTh
              program.fileCalls.linkDescriptor = failingWith(ENOSPC);
              program.fileCalls.rename = failingWith(ENOSPC);
          }},
-        {"no room for the copy beside",
-         [](Program& program, const fs::path& d) {
-             // The new file takes nothing; the earlier file's own blocks take the report.
-             const ino_t earlierFile = statOf(d / "r.doc").st_ino;
-             program.fileCalls.write = [earlierFile](int fd, const void* bytes,
-                                                     std::size_t count) -> ssize_t {
-                 struct stat st {};
-                 if (::fstat(fd, &st) == 0 && st.st_ino != earlierFile) {
-                     errno = ENOSPC;
-                     return -1;
-                 }
-                 return ::write(fd, bytes, count);
-             };
+        {"directory without room for another entry under the quota",
+         [](Program& program, const fs::path&) {
+             program.fileCalls.linkDescriptor = failingWith(EDQUOT);
+             program.fileCalls.rename = failingWith(EDQUOT);
          }},
+        // The new file takes nothing; the earlier file's own blocks take the report.
+        {"no room for the copy beside", fullBeside(0, ENOSPC)},
+        {"no room under the quota for the copy beside", fullBeside(0, EDQUOT)},
+        // The disk fills up within a write beside, which takes part of its bytes: the
+        // report goes on in memory with each of its bytes once.
+        {"disk full within the first write beside", fullBeside(1000, ENOSPC)},
+        {"disk full within a later write beside", fullBeside(6000, ENOSPC)},
     };
     const long descriptors = testing::openDescriptors();
     for (const Case& c : cases) expectWrittenWhereItStands(c.what, c.arrange);
@@ -553,10 +537,7 @@ TEST_F(ReportBeside, ReportWhoseOwnerCannotBeKeptIsWrittenWhereTheEarlierFileSta
 TEST_F(ReportBeside, HeldReportFailingAtItsCloseLeavesTheEarlierFile) {
     dir.write("r.doc", earlier);
     p.fileCalls.open = refusingOpen(makesNewFile, EACCES);
-    p.fileCalls.write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    };
+    p.fileCalls.write = failingWith(EIO);
     writeReport(p);
     EXPECT_TRUE(platform.dialogs().empty());
     closeFile(p);
@@ -575,7 +556,7 @@ TEST_F(ReportBeside, HeldReportMeetsTheFileSizeLimitBeforeItsFirstByte) {
         dir.write("r.doc", earlier);
         const testing::ChildRun run = testing::runInChild([&] {
             ::signal(SIGXFSZ, SIG_IGN);
-            const rlim_t size = reportBytes().size() - over;
+            const rlim_t size = REPORT.size() - over;
             const rlimit limit{size, size};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
             WatchingPlatform watching;
@@ -585,13 +566,11 @@ TEST_F(ReportBeside, HeldReportMeetsTheFileSizeLimitBeforeItsFirstByte) {
             closeFile(program);
             const std::vector<std::string> expected =
                 over == 0 ? std::vector<std::string>{} : std::vector<std::string>{"Unhandled Error #75"};
-            std::vector<std::string> captions;
-            for (const std::string& d : watching.dialogs()) captions.push_back(captionOf(d));
-            return captions == expected ? 0 : 11;
+            return testing::captionsOf(watching.dialogs()) == expected ? 0 : 11;
         });
         ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
         EXPECT_EQ(run.status, 0) << "not the dialogs expected";
-        EXPECT_EQ(dir.read("r.doc"), over == 0 ? reportBytes() : earlier);
+        EXPECT_EQ(dir.read("r.doc"), over == 0 ? REPORT : earlier);
         EXPECT_TRUE(others().empty());
     }
 }
@@ -600,9 +579,10 @@ TEST_F(ReportBeside, HeldReportMeetsTheFileSizeLimitBeforeItsFirstByte) {
 // and a sheet that must be written over the earlier one (it has another hard link, and the
 // directory takes no new file, so the sheet is held until its close): the earlier sheet
 // stays byte for byte, whole, under both names, and the failure is said once. Also where
-// the earlier sheet has holes (a copy made by a tool that keeps them), which need blocks of
-// their own before the report may go over them; with room for them, the report is whole.
-// Run on a small ext2 volume of its own, in a child with a mount namespace of its own.
+// the earlier sheet has holes (a copy made by a tool that keeps them, or one made longer
+// without writing, its last part a hole), which need blocks of their own before the report
+// may go over them; with room for them, the report is whole. Run on a small ext2 volume of
+// its own, in a child with a mount namespace of its own.
 TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
     const fs::path image = dir.path() / "ext2.img";
     {
@@ -611,81 +591,141 @@ TEST_F(ReportBeside, FullDiskWithoutReservationLeavesTheHardLinkedSheet) {
     }
     if (!testing::runCommand("mkfs.ext2 -q -F " + testing::quoted(image) + " >/dev/null 2>&1"))
         GTEST_SKIP() << "mkfs.ext2 cannot make a small volume here";
+    // The earlier sheet: 6000 bytes written, or its first 8192 bytes written (so that a
+    // write from the start changes them before it meets a hole) and then a hole, with 2000
+    // bytes after it or none.
+    enum class Earlier { Whole, HoleInside, HoleAtItsEnd };
+    const off_t hole = 20480;
     struct Case {
         const char* what;
-        bool sparse;        // the earlier sheet: 6000 bytes, or 8192 + a hole + 2000
-        long roomLeft;      // blocks of 1024 bytes left free before the report
+        Earlier earlier;
+        long roomLeft;  // blocks of 1024 bytes left free before the report
         bool fits;
     } cases[] = {
-        {"whole earlier sheet, disk full", false, 0, false},
-        {"sparse earlier sheet, disk full", true, 0, false},
-        {"sparse earlier sheet, room for the holes alone", true, 24, true},
+        {"whole earlier sheet, disk full", Earlier::Whole, 0, false},
+        {"sparse earlier sheet, disk full", Earlier::HoleInside, 0, false},
+        {"sparse earlier sheet, room for the holes alone", Earlier::HoleInside, 24, true},
+        {"earlier sheet ending in a hole, disk full", Earlier::HoleAtItsEnd, 0, false},
+        {"earlier sheet ending in a hole, room for it", Earlier::HoleAtItsEnd, 24, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const testing::ChildRun run = testing::runInChild([&] {
-            const auto say = sayAndEnd;
-            const fs::path volume = dir.path() / "volume";
-            const std::string mounted = mountOwnVolume(volume, [&] {
+        const fs::path volume = dir.path() / "volume";
+        const std::string skipped = testing::runInOwnVolume(
+            volume,
+            [&] {
                 return testing::runCommand("mount -o loop -t ext2 " + testing::quoted(image) + " " +
                                            testing::quoted(volume) + " >/dev/null 2>&1");
-            });
-            if (!mounted.empty()) return say(mounted, 2);
-            if (::chdir(volume.c_str()) != 0) return say("cannot enter the volume", 1);
-            for (const char* name : {"r.doc", "other.doc", "filler"}) ::unlink(name);
-            std::string sheet(6000, 's');
-            const off_t hole = 20480;
-            {
-                const int fd = ::open("r.doc", O_CREAT | O_WRONLY | O_TRUNC, 0644);
-                bool written = fd >= 0;
-                if (c.sparse) {
-                    // Its first pages whole, so that a write from the start changes them
-                    // before it meets the hole.
+            },
+            [&] {
+                if (::chdir(volume.c_str()) != 0) return sayAndEnd("cannot enter the volume", 1);
+                for (const char* name : {"r.doc", "other.doc", "filler"}) ::unlink(name);
+                std::string sheet(6000, 's');
+                // A report as long as the sheet where it has holes: it covers them all, and
+                // none of it goes beyond the sheet's end, where a full disk would refuse it
+                // before any hole is looked at.
+                std::string report(20000, 'n');
+                off_t head = 6000, tailFrom = 6000;
+                if (c.earlier != Earlier::Whole) {
+                    const off_t tail = c.earlier == Earlier::HoleInside ? 2000 : 0;
                     sheet = std::string(8192, 's') + std::string(hole - 8192, '\0') +
-                            std::string(2000, 't');
-                    written = written && ::pwrite(fd, sheet.data(), 8192, 0) == 8192 &&
-                              ::pwrite(fd, sheet.data() + hole, 2000, hole) == 2000;
-                } else {
-                    written = written && ::write(fd, sheet.data(), sheet.size()) ==
-                                             static_cast<ssize_t>(sheet.size());
+                            std::string(tail, 't');
+                    report = std::string(sheet.size(), 'n');
+                    head = 8192;
+                    tailFrom = hole;
                 }
-                if (fd < 0 || !written || ::close(fd) != 0)
-                    return say("cannot write the earlier sheet", 1);
-            }
-            if (::link("r.doc", "other.doc") != 0) return say("cannot link the earlier sheet", 1);
-            // Every block taken, then as many given back as the case leaves free.
-            const int filler = ::open("filler", O_CREAT | O_WRONLY, 0600);
-            const std::string chunk(1024, 'f');
-            while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
-            }
-            const off_t filled = ::lseek(filler, 0, SEEK_END);
-            if (::ftruncate(filler, std::max<off_t>(0, filled - c.roomLeft * 1024)) != 0 ||
-                ::fsync(filler) != 0)
-                return say("cannot give room back", 1);
-            WatchingPlatform watching;
-            Program program(watching);
-            program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
-            const std::string report(c.sparse ? hole + 2000 : 20000, 'n');
-            openFile(program, "r.doc", FileMode::Output);
-            writeToFile(program, 1, report, false);
-            closeFile(program);
-            const std::string expected = c.fits ? report : sheet;
-            for (const char* name : {"r.doc", "other.doc"}) {
-                const std::string after = bytesOf(name);
-                if (after != expected)
-                    return say(std::string(name) + " is not what it should be: " +
-                                   std::to_string(after.size()) + " bytes",
-                               1);
-            }
-            const std::size_t dialogs = c.fits ? 0 : 1;
-            if (watching.dialogs().size() != dialogs ||
-                (dialogs == 1 && captionOf(watching.dialogs()[0]) != "Unhandled Error #75"))
-                return say("not the dialogs expected", 1);
-            return 0;
-        });
-        ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
-        if (run.status == 2) GTEST_SKIP() << run.errors;
-        EXPECT_EQ(run.status, 0) << run.errors;
+                if (!writeWithHole(sheet, head, tailFrom))
+                    return sayAndEnd("cannot write the earlier sheet", 1);
+                if (::link("r.doc", "other.doc") != 0)
+                    return sayAndEnd("cannot link the earlier sheet", 1);
+                // Every block taken, then as many given back as the case leaves free.
+                if (!fillLeaving(c.roomLeft * 1024)) return sayAndEnd("cannot give room back", 1);
+                WatchingPlatform watching;
+                Program program(watching);
+                program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+                openFile(program, "r.doc", FileMode::Output);
+                writeToFile(program, 1, report, false);
+                closeFile(program);
+                const std::string expected = c.fits ? report : sheet;
+                for (const char* name : {"r.doc", "other.doc"}) {
+                    const std::string after = bytesOf(name);
+                    EXPECT_TRUE(after == expected)
+                        << name << " is not what it should be: " << after.size() << " bytes";
+                }
+                EXPECT_EQ(testing::captionsOf(watching.dialogs()),
+                          c.fits ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"Unhandled Error #75"});
+                return 0;
+            });
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
+    }
+}
+
+// Where the file system cannot reserve room but can punch holes (a small tmpfs, its
+// reservation refused through the seam), a report that does not fit over a sheet with holes
+// leaves the disk as it found it: the blocks taken for the holes before the report was
+// refused are given back, so the disk's free room and the sheet's own blocks are what they
+// were, not only its bytes. Otherwise each such refusal would leave the disk fuller. In a
+// child with a mount namespace of its own.
+TEST_F(ReportBeside, RoomTakenForAReportThatDoesNotFitIsGivenBack) {
+    struct Case {
+        const char* what;
+        bool holeAtItsEnd;
+    } cases[] = {
+        {"a hole inside the earlier sheet", false},
+        {"the earlier sheet ending in a hole", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path volume = dir.path() / "volume";
+        const std::string skipped = testing::runInOwnVolume(
+            volume,
+            [&volume] { return ::mount("zel-test", volume.c_str(), "tmpfs", 0, "size=256k") == 0; },
+            [&] {
+                if (::chdir(volume.c_str()) != 0) return sayAndEnd("cannot enter the volume", 1);
+                // Two pages written, a hole of eight, and a page written after it or none.
+                const off_t page = 4096, end = 11 * page;
+                const off_t tailFrom = c.holeAtItsEnd ? end : end - page;
+                std::string sheet = std::string(2 * page, 's') +
+                                    std::string(tailFrom - 2 * page, '\0') +
+                                    std::string(end - tailFrom, 't');
+                if (!writeWithHole(sheet, 2 * page, tailFrom))
+                    return sayAndEnd("cannot write the earlier sheet", 1);
+                // Room for two pages: fewer than the hole needs.
+                if (!fillLeaving(2 * page)) return sayAndEnd("cannot give room back", 1);
+                struct Disk {
+                    fsblkcnt_t free;
+                    blkcnt_t sheet;
+                };
+                const auto disk = [] {
+                    struct statvfs volume {};
+                    struct stat sheet {};
+                    EXPECT_EQ(::statvfs(".", &volume), 0);
+                    EXPECT_EQ(::stat("r.doc", &sheet), 0);
+                    return Disk{volume.f_bfree, sheet.st_blocks};
+                };
+                const Disk before = disk();
+                EXPECT_GT(before.free, 0u) << "no room to take and give back";
+                WatchingPlatform watching;
+                Program program(watching);
+                program.fileCalls.open = refusingOpen(makesNewFile, EACCES);
+                program.fileCalls.reserve = [](int fd, int mode, off_t offset, off_t length) {
+                    if (mode & FALLOC_FL_PUNCH_HOLE) return ::fallocate(fd, mode, offset, length);
+                    errno = EOPNOTSUPP;
+                    return -1;
+                };
+                openFile(program, "r.doc", FileMode::Output);
+                writeToFile(program, 1, std::string(static_cast<std::size_t>(end), 'n'), false);
+                closeFile(program);
+                EXPECT_EQ(testing::captionsOf(watching.dialogs()),
+                          std::vector<std::string>{"Unhandled Error #75"});
+                EXPECT_TRUE(bytesOf("r.doc") == sheet) << "the earlier sheet changed";
+                const Disk after = disk();
+                EXPECT_EQ(after.free, before.free) << "blocks of the disk kept";
+                EXPECT_EQ(after.sheet, before.sheet) << "blocks kept in the sheet";
+                return 0;
+            });
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
     }
 }
 
@@ -712,7 +752,7 @@ TEST_F(ReportBeside, BindMountedSheetIsWrittenWhereItStands) {
     ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
     if (run.status == 2) GTEST_SKIP() << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(dir.read("mounted.doc"), reportBytes());
+    EXPECT_EQ(dir.read("mounted.doc"), REPORT);
     EXPECT_EQ(dir.read("r.doc"), earlier) << "the file under the mount changed";
     EXPECT_TRUE(othersIn(dir.path(), {"VERSION.TXT", "r.doc", "mounted.doc"}).empty());
 }
@@ -739,7 +779,7 @@ TEST_F(ReportBeside, ReplacedFileKeepsItsOwnerGroupAndMode) {
         EXPECT_EQ(after.st_uid, c.owner);
         EXPECT_EQ(after.st_gid, c.group);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
-        EXPECT_EQ(dir.read("r.doc"), reportBytes());
+        EXPECT_EQ(dir.read("r.doc"), REPORT);
     }
     EXPECT_TRUE(platform.dialogs().empty());
 }
@@ -763,7 +803,7 @@ TEST_F(ReportBeside, SheetOfAnotherUserInAStickyDirectoryIsWritten) {
     ::chmod(dir.path().c_str(), 0755);
     ASSERT_TRUE(run.finished && run.signal == 0) << "signal " << run.signal << "; " << run.errors;
     EXPECT_EQ(run.status, 0) << "a dialog where the plain write worked";
-    EXPECT_EQ(dir.read("r.doc"), reportBytes());
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
     EXPECT_EQ(statOf(dir.path() / "r.doc").st_uid, 0u);
     EXPECT_TRUE(others().empty());
 }
@@ -773,7 +813,10 @@ TEST_F(ReportBeside, SheetOfAnotherUserInAStickyDirectoryIsWritten) {
 TEST_F(ReportBeside, DirectoryThatCannotBeOpenedIsNotSynced) {
     bool synced = false;
     p.fileCalls.open = refusingOpen(
-        [](int flags) { return (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE; }, EACCES);
+        [](const char*, int flags) {
+            return (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE;
+        },
+        EACCES);
     p.fileCalls.syncDirectory = [&synced](int fd) {
         synced = true;
         return ::fsync(fd);
@@ -782,7 +825,7 @@ TEST_F(ReportBeside, DirectoryThatCannotBeOpenedIsNotSynced) {
     closeFile(p);
     EXPECT_TRUE(platform.dialogs().empty());
     EXPECT_FALSE(synced);
-    EXPECT_EQ(dir.read("r.doc"), reportBytes());
+    EXPECT_EQ(dir.read("r.doc"), REPORT);
 }
 
 // A run that leaves its report without the close (a No answer elsewhere, a closed window,

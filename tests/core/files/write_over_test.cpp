@@ -14,35 +14,17 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "child_driver.h"
+#include "report_dir.h"
 #include "scenario.h"
 
 namespace zel {
 namespace {
-
-// The disk as a test sees it: a file may grow to `room` bytes, no further; a write that
-// would pass that takes what fits and the next is refused, as a full disk does.
-struct SmallDisk {
-    off_t room;
-    FileSystemCalls calls() const {
-        FileSystemCalls c;
-        const off_t limit = room;
-        c.write = [limit](int fd, const void* bytes, std::size_t count) -> ssize_t {
-            const off_t at = ::lseek(fd, 0, SEEK_CUR);
-            if (at >= limit) {
-                errno = ENOSPC;
-                return -1;
-            }
-            const auto fits = static_cast<std::size_t>(limit - at);
-            return ::write(fd, bytes, count < fits ? count : fits);
-        };
-        return c;
-    }
-};
 
 enum class Room { Reserved, CannotBeAsked, Refused };
 
@@ -77,7 +59,8 @@ TEST_F(WriteOver, WholeReportOrTheEarlierFileAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int fd = open(earlier);
-        FileSystemCalls calls = SmallDisk{c.disk}.calls();
+        FileSystemCalls calls;
+        calls.write = testing::fillingUp(c.disk);
         calls.reserve = [&c](int fd, int mode, off_t offset, off_t length) {
             if (c.room == Room::Reserved) return ::fallocate(fd, mode, offset, length);
             errno = c.room == Room::Refused ? ENOSPC : EOPNOTSUPP;
@@ -154,31 +137,51 @@ TEST_F(WriteOver, LockOfAnotherIsWaitedForAFewSecondsAtMost) {
 
 // Where the file system cannot reserve room, the holes of a sparse earlier file need new
 // blocks as much as what goes beyond its end: they are made the file's own first, written
-// with the zeros they read as, before its first byte changes. A disk that has no room for
-// them leaves the file as it was, byte for byte.
+// with the zeros they read as, before its first byte changes; so is a hole that runs to the
+// file's end (a file made longer without writing). A disk that has no room for them leaves
+// the file as it was, byte for byte.
 TEST_F(WriteOver, HolesOfTheEarlierFileAreTakenBeforeItsFirstByteChanges) {
-    // Data, a hole of a megabyte, data: as a sheet copied by a tool that keeps holes.
+    // Data, a hole of a megabyte, and data after it (as a sheet copied by a tool that keeps
+    // holes) or none (the hole runs to the end).
     const off_t hole = 1 << 20;
-    auto sparse = [&] {
-        const int fd = open("head of the earlier sheet");
-        EXPECT_EQ(::pwrite(fd, "tail", 4, hole), 4);
+    const std::string head = "head of the earlier sheet";
+    auto sparse = [&](bool holeAtItsEnd) {
+        const int fd = open(head);
+        if (holeAtItsEnd) {
+            EXPECT_EQ(::ftruncate(fd, hole + 4), 0);
+        } else {
+            EXPECT_EQ(::pwrite(fd, "tail", 4, hole), 4);
+        }
         return fd;
     };
-    std::string earlierBytes = "head of the earlier sheet";
-    earlierBytes.resize(static_cast<std::size_t>(hole), '\0');
-    earlierBytes += "tail";
     {
-        const int fd = sparse();
+        const int fd = sparse(false);
         struct stat st {};
         ::fstat(fd, &st);
         ::close(fd);
         if (st.st_blocks * 512 >= st.st_size)
             GTEST_SKIP() << "the temporary directory's file system keeps no holes";
     }
-    const std::string report(hole + 100, 'n');
-    for (const bool full : {false, true}) {
-        SCOPED_TRACE(full ? "no room for the holes" : "room for them");
-        const int fd = sparse();
+    struct Case {
+        const char* what;
+        bool holeAtItsEnd;
+        bool full;
+    } cases[] = {
+        {"room for the holes", false, false},
+        {"no room for the holes", false, true},
+        {"room for a hole that runs to the end", true, false},
+        {"no room for a hole that runs to the end", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string earlierBytes = head;
+        earlierBytes.resize(static_cast<std::size_t>(hole), '\0');
+        earlierBytes += c.holeAtItsEnd ? std::string(4, '\0') : "tail";
+        // Longer than the earlier file; where that ends in a hole, as long as the file up to
+        // within its hole: nothing beyond the end then, where a full disk would refuse the
+        // report before any hole is looked at.
+        const std::string report(c.holeAtItsEnd ? hole : hole + 100, 'n');
+        const int fd = sparse(c.holeAtItsEnd);
         FileSystemCalls calls;
         calls.reserve = [](int fd, int mode, off_t offset, off_t length) {
             // Punching a hole back is what a file system without reservations may still do.
@@ -191,18 +194,28 @@ TEST_F(WriteOver, HolesOfTheEarlierFileAreTakenBeforeItsFirstByteChanges) {
         std::vector<std::pair<off_t, std::string>> writes;
         calls.write = [&](int fd, const void* bytes, std::size_t count) -> ssize_t {
             const off_t at = ::lseek(fd, 0, SEEK_CUR);
-            const std::string text(static_cast<const char*>(bytes), count);
-            const bool intoHole = at > 100 && at < hole && text.find('n') == std::string::npos;
-            if (full && intoHole) {
-                errno = ENOSPC;
-                return -1;
+            if (c.full) {
+                // A full disk has no block for a hole: a write takes what goes over the
+                // file's own blocks up to the first hole it meets, and is refused there.
+                struct stat st {};
+                ::fstat(fd, &st);
+                const off_t firstHole = ::lseek(fd, at, SEEK_HOLE);
+                ::lseek(fd, at, SEEK_SET);
+                if (firstHole >= 0 && firstHole < st.st_size &&
+                    firstHole < at + static_cast<off_t>(count)) {
+                    if (firstHole <= at) {
+                        errno = ENOSPC;
+                        return -1;
+                    }
+                    count = static_cast<std::size_t>(firstHole - at);
+                }
             }
-            writes.emplace_back(at, text);
+            writes.emplace_back(at, std::string(static_cast<const char*>(bytes), count));
             return ::write(fd, bytes, count);
         };
         const int result = writeOver(calls, fd, report);
         ::close(fd);
-        if (full) {
+        if (c.full) {
             EXPECT_EQ(result, ENOSPC);
             EXPECT_TRUE(dir.read("r.doc") == earlierBytes) << "the earlier file changed";
             // Only beyond the earlier end, which is cut off again.
@@ -227,6 +240,26 @@ TEST_F(WriteOver, HolesOfTheEarlierFileAreTakenBeforeItsFirstByteChanges) {
             EXPECT_LT(lastHoleWrite, firstReportWrite)
                 << "the hole was taken after the start changed";
         }
+    }
+}
+
+// A file system without locks (no lock manager: ENOLCK; none kept at all: EOPNOTSUPP,
+// EINVAL) takes the report all the same, as it takes a plain write; any other refusal of
+// the lock is the write's failure, the file as it was.
+TEST_F(WriteOver, FileSystemWithoutLocksIsWrittenAllTheSame) {
+    const std::string earlier(5000, 'e'), report = "the report\r\n";
+    struct Case {
+        int error;  // the lock's
+        int result;
+    } cases[] = {{ENOLCK, 0}, {EOPNOTSUPP, 0}, {EINVAL, 0}, {EIO, EIO}, {EBADF, EBADF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        const int fd = open(earlier);
+        FileSystemCalls calls;
+        calls.lock = testing::failingWith(c.error);
+        EXPECT_EQ(writeOver(calls, fd, report), c.result);
+        ::close(fd);
+        EXPECT_EQ(dir.read("r.doc"), c.result == 0 ? report : earlier);
     }
 }
 
