@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "app/run.h"
-#include "core/files/write_over.h"
+#include "files/write_over.h"
 #include "core/memory_reserve.h"
 #include "core/program.h"
 #include "platform/headless/headless_platform.h"

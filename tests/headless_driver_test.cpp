@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "child_driver.h"
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 #include "scenario.h"
 
 namespace zel {

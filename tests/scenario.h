@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/run.h"
-#include "core/console/run_control.h"
+#include "console/run_control.h"
 #include "core/file_statements.h"
 #include "core/program.h"
 #include "files_in.h"

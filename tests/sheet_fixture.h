@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 #include "loaded_program.h"
 
 namespace zel::testing {

@@ -1,6 +1,6 @@
 #include "main_menu.h"
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/key_wait.h"
 #include "core/print.h"
 #include "roads.h"

@@ -2,7 +2,7 @@
 // The run loop: start-up, main menu and one road, again and again until the run ends.
 #include <new>
 
-#include "core/console/run_control.h"
+#include "console/run_control.h"
 #include "core/memory_reserve.h"
 #include "core/program.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "careers.h"
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/errors.h"
 #include "core/print.h"
 #include "core/profile.h"

@@ -6,7 +6,7 @@
 
 #include "careers.h"
 #include "core/dice.h"
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/errors.h"
 #include "core/print.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "careers.h"
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/errors.h"
 #include "core/key_wait.h"
 #include "core/print.h"

@@ -7,7 +7,7 @@
 
 #include "combat.h"
 #include "core/combat_skills.h"
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/dice.h"
 #include "core/key_wait.h"
 #include "core/print.h"

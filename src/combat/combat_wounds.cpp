@@ -5,8 +5,8 @@
 #include <string>
 
 #include "combat.h"
-#include "core/console/cp437.h"
-#include "core/console/format.h"
+#include "console/cp437.h"
+#include "console/format.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/key_wait.h"

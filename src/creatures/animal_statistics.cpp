@@ -2,7 +2,7 @@
 // characteristics and profile, numbers, armour, the natural weapon and the skills.
 #include <cmath>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/print.h"

@@ -2,7 +2,7 @@
 // its world and its running speed, rated with the same body rules as the races.
 #include <cmath>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/errors.h"
 #include "core/hits_summary.h"
 #include "core/key_wait.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/print.h"
 #include "core/skill_catalogue.h"
 #include "core/text_ops.h"

@@ -3,7 +3,7 @@
 // weapon, the sheet body and the shared tail.
 #include <cmath>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/file_statements.h"
 #include "core/hits_summary.h"
 #include "core/print.h"

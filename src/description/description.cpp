@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/file_statements.h"
 #include "core/print.h"
 #include "core/pronouns.h"

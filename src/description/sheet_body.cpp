@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/errors.h"
 #include "core/hits_summary.h"
 #include "core/print.h"

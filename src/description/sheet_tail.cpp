@@ -1,6 +1,6 @@
 // The second half of the record sheet: the character in words, the motivation cards, the
 // relationship scales, the service history, the skills and the conversions.
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/errors.h"
 #include "core/print.h"
 #include "core/shared_routines.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/dice.h"
 #include "core/key_wait.h"
 #include "core/print.h"

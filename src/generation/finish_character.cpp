@@ -3,7 +3,7 @@
 // from the final characteristic values, ready for the record sheet.
 #include <string>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/errors.h"
 #include "core/profile.h"
 #include "core/shared_routines.h"

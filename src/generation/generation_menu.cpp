@@ -1,6 +1,6 @@
 // The door into the character generators: the submenu, and the profile screen and race
 // loop that every generator but point buying goes through.
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/dice.h"
 #include "core/key_wait.h"
 #include "core/print.h"

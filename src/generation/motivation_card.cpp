@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/random.h"
 #include "core/text_ops.h"
 #include "generation.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/errors.h"
 #include "core/key_wait.h"
 #include "core/print.h"

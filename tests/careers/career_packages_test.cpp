@@ -10,7 +10,7 @@
 
 #include "careers/careers.h"
 #include "careers_fixture.h"
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/rules_data.h"
 #include "description/description.h"
 

@@ -7,7 +7,7 @@
 
 #include "careers/careers.h"
 #include "careers_fixture.h"
-#include "core/console/format.h"
+#include "console/format.h"
 #include "description/description.h"
 
 namespace zel {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "combat/combat.h"
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 #include "core/random.h"
 #include "description/description.h"
 #include "loaded_program.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "child_driver.h"
-#include "core/files/report_dir.h"
+#include "files/report_dir.h"
 #include "scenario.h"
 
 namespace zel {

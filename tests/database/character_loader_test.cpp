@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 #include "database/database.h"
 #include "description/description.h"
 #include "loaded_program.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/database.h"
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/file_statements.h"
 #include "loaded_program.h"
 

@@ -1,4 +1,4 @@
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 #include "description/description.h"
 #include "sheet_fixture.h"
 

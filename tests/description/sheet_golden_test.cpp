@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 #include "scenario.h"
 
 namespace zel {

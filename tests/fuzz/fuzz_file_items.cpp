@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "core/file_statements.h"
 #include "fuzz_support.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/console/format.h"
+#include "console/format.h"
 #include "fuzz_support.h"
 
 namespace {

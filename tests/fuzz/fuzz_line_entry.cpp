@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/console/console.h"
-#include "core/console/run_control.h"
+#include "console/console.h"
+#include "console/run_control.h"
 #include "fuzz_support.h"
 
 namespace {

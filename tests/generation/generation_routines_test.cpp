@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/run_control.h"
+#include "console/run_control.h"
 #include "core/random.h"
 #include "generation/generation.h"
 #include "scenario.h"

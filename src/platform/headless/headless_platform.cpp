@@ -10,8 +10,8 @@
 #include <iostream>
 #include <map>
 
-#include "core/console/cp437.h"
-#include "core/files/write_over.h"
+#include "console/cp437.h"
+#include "files/write_over.h"
 
 namespace zel {
 

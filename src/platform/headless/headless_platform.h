@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/console/platform.h"
+#include "console/platform.h"
 #include "platform/parts/key_ring.h"
 #include "signals/stop_signals.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/console/platform.h"
+#include "console/platform.h"
 #include "glyphs.h"
 
 namespace zel {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 
 namespace zel {
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <thread>
 
-#include "core/console/run_control.h"
+#include "console/run_control.h"
 
 namespace zel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/platform.h"
+#include "console/platform.h"
 #include "window_handoff.h"
 
 namespace zel {

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 
 namespace zel {
 

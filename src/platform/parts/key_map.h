@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/console/platform.h"
+#include "console/platform.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <atomic>
 
-#include "core/console/platform.h"
+#include "console/platform.h"
 
 namespace zel {
 

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "core/console/run_control.h"
+#include "console/run_control.h"
 
 namespace zel {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/platform.h"
+#include "console/platform.h"
 #include "key_ring.h"
 
 namespace zel {

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/console/run_control.h"
+#include "console/run_control.h"
 #include "platform/parts/handoff_platform.h"
 #include "platform/parts/window_guard.h"
 

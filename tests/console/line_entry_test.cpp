@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/console/console.h"
+#include "console/console.h"
 #include "platform/headless/headless_platform.h"
-#include "core/console/run_control.h"
+#include "console/run_control.h"
 
 namespace zel {
 namespace {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "core/console/error_code.h"
+#include "console/error_code.h"
 #include "file_system_calls.h"
 #include "report_in_progress.h"
 

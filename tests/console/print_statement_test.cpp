@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/print_statement.h"
+#include "console/print_statement.h"
 
 namespace zel {
 namespace {

@@ -2,7 +2,7 @@
 // the file's first byte changes (asked of the file system, or, where it cannot be asked,
 // taken by writing first what goes beyond the file's end), the file is cut to the report's
 // length, and a second writer waits for the first.
-#include "core/files/write_over.h"
+#include "files/write_over.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/console/cp437.h"
+#include "console/cp437.h"
 
 namespace zel {
 namespace {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/console/run_control.h"
+#include "console/run_control.h"
 #include "core/file_statements.h"
 #include "scenario.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/console.h"
+#include "console/console.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zel {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/console/entry_rules.h"
+#include "console/entry_rules.h"
 
 namespace zel {
 namespace {

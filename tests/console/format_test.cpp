@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/console/format.h"
+#include "console/format.h"
 
 namespace zel {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "child_driver.h"
 #include "core/file_statements.h"
-#include "core/files/file_system_calls.h"
+#include "files/file_system_calls.h"
 #include "scenario.h"
 
 namespace zel::testing {

@@ -2,7 +2,7 @@
 // What a refusal of the file system means for a report, and the runtime error it stands
 // for: each error number the file layer meets is judged here once, beside the one mapping
 // to runtime errors for every open, write and close of the program's files.
-#include "core/console/error_code.h"
+#include "console/error_code.h"
 
 namespace zel {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/console/exact_decimal.h"
-#include "core/console/format.h"
+#include "console/exact_decimal.h"
+#include "console/format.h"
 
 namespace zel {
 namespace {

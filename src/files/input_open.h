@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/console/error_code.h"
+#include "console/error_code.h"
 #include "file_system_calls.h"
 #include "input_file.h"
 
