@@ -14,16 +14,24 @@
 
 namespace zel {
 
-int systemOpen(const char* name, int flags, mode_t mode) { return ::open(name, flags, mode); }
+int systemOpen(int dir, const char* name, int flags, mode_t mode) {
+    return ::openat(dir, name, flags, mode);
+}
 
-int systemLinkDescriptor(int fd, const char* name) {
+int systemLinkDescriptor(int fd, int dir, const char* name) {
     // The descriptor's entry under /proc names the file for any process that may write
     // the directory; the empty path of the descriptor itself is the way without /proc.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (::linkat(AT_FDCWD, self.c_str(), dir, name, AT_SYMLINK_FOLLOW) == 0) return 0;
     if (errno != ENOENT) return -1;
-    return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
+    return ::linkat(fd, "", dir, name, AT_EMPTY_PATH);
 }
+
+int systemRename(int dir, const char* from, const char* to) {
+    return ::renameat(dir, from, dir, to);
+}
+
+int systemUnlink(int dir, const char* name) { return ::unlinkat(dir, name, 0); }
 
 // The kernel reads and writes an int, but the calls are declared for a long, which is what
 // checkers of memory (valgrind) expect to be there.

@@ -23,11 +23,15 @@
 
 namespace zel {
 
-// The system's open, with the mode always given (the real call takes it only with O_CREAT
-// or O_TMPFILE).
-int systemOpen(const char* name, int flags, mode_t mode);
-// Gives the file open on `fd` the name `name` (a file made without one, O_TMPFILE).
-int systemLinkDescriptor(int fd, const char* name);
+// The system's open of a name in the directory open on `dir` (AT_FDCWD: the current one, or
+// none for an absolute name), with the mode always given (the real call takes it only with
+// O_CREAT or O_TMPFILE).
+int systemOpen(int dir, const char* name, int flags, mode_t mode);
+// Gives the file open on `fd` the name `name` in the directory open on `dir` (a file made
+// without one, O_TMPFILE).
+int systemLinkDescriptor(int fd, int dir, const char* name);
+int systemRename(int dir, const char* from, const char* to);
+int systemUnlink(int dir, const char* name);
 // The inode flags of what is open on `fd` (FS_APPEND_FL and the like) into `flags`, and
 // the flags given to it.
 int systemFileFlags(int fd, int* flags);
@@ -41,7 +45,9 @@ void systemPause(int milliseconds);
 bool systemStopAsked();
 
 struct FileSystemCalls {
-    std::function<int(const char* name, int flags, mode_t mode)> open = systemOpen;
+    // A report's files are made, named, renamed and removed in the directory open on `dir`,
+    // which the report opened once; every other name is opened from the current directory.
+    std::function<int(int dir, const char* name, int flags, mode_t mode)> open = systemOpen;
     std::function<int(int fd)> close = ::close;
     std::function<ssize_t(int fd, void* bytes, std::size_t count)> read = ::read;
     std::function<ssize_t(int fd, const void* bytes, std::size_t count)> write = ::write;
@@ -85,9 +91,9 @@ struct FileSystemCalls {
         };
     std::function<int(int fd, const char* name)> removeAttribute = ::fremovexattr;
 
-    std::function<int(int fd, const char* name)> linkDescriptor = systemLinkDescriptor;
-    std::function<int(const char* from, const char* to)> rename = std::rename;
-    std::function<int(const char* name)> unlink = ::unlink;
+    std::function<int(int fd, int dir, const char* name)> linkDescriptor = systemLinkDescriptor;
+    std::function<int(int dir, const char* from, const char* to)> rename = systemRename;
+    std::function<int(int dir, const char* name)> unlink = systemUnlink;
     // Makes a directory's entries durable.
     std::function<int(int fd)> syncDirectory = ::fsync;
 

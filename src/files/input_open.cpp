@@ -26,7 +26,7 @@ OpenedInput openInput(const FileSystemCalls& calls, const std::string& name, Inp
     if (const auto refused = refusedAsInput(st)) return {{}, refused};
     // Not waiting: should the name have turned into a FIFO since the look above, the
     // open comes back at once and the second look below refuses it.
-    const int fd = calls.open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    const int fd = calls.open(AT_FDCWD, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) return {{}, errorFor(errno, FileStep::OpenInput)};
     opened.file = InputFile(fd, limits, calls);
     if (calls.openStatus(fd, &st) != 0) return {{}, ErrorCode::PathFileAccessError};

@@ -115,15 +115,21 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int claimHiddenName(const FileSystemCalls& calls, const std::string& target,
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+Directory openDirectoryOf(const FileSystemCalls& calls, const std::string& path) {
+    const std::string directory = directoryOf(path);
+    const int dir = calls.open(AT_FDCWD, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir >= 0 || errno != EACCES) return {dir, dir >= 0};
+    return {calls.open(AT_FDCWD, directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0), false};
+}
+
+int claimHiddenName(const FileSystemCalls& calls, std::string name,
                     const std::function<int(const char*)>& claim, std::string& hidden) {
-    const std::size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     const std::string tail = ".XXXXXX.tmp";
     if (name.size() + 1 + tail.size() > NAME_LIMIT) name.resize(NAME_LIMIT - 1 - tail.size());
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        std::string candidate = directory + "." + name + "." + uniqueLetters(calls) + ".tmp";
+        std::string candidate = "." + name + "." + uniqueLetters(calls) + ".tmp";
         const int failure = claim(candidate.c_str());
         if (failure == 0) {
             hidden = std::move(candidate);
@@ -134,45 +140,45 @@ int claimHiddenName(const FileSystemCalls& calls, const std::string& target,
     return EEXIST;
 }
 
-bool directoryKeepsEntries(const FileSystemCalls& calls, const std::string& target) {
-    const int dir = calls.open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dir < 0) return false;
+bool directoryKeepsEntries(const FileSystemCalls& calls, int dir) {
     int flags = 0;
-    const bool keeps =
-        calls.fileFlags(dir, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
-    calls.close(dir);
-    return keeps;
+    return calls.fileFlags(dir, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 }
 
-ReportInProgress::ReportInProgress(Road road, int fd, std::string hidden, std::string target,
-                                   int found, const FileSystemCalls& calls)
+ReportInProgress::ReportInProgress(Road road, int fd, Directory dir, std::string hidden,
+                                   std::string target, int found, const FileSystemCalls& calls)
     : road_(road),
       fd_(fd),
+      dir_(dir),
       hidden_(std::move(hidden)),
       target_(std::move(target)),
       found_(found),
       calls_(calls) {}
 
-ReportInProgress ReportInProgress::beside(int fd, std::string hidden, std::string target,
-                                          const FileSystemCalls& calls) {
-    return ReportInProgress(Road::Beside, fd, std::move(hidden), std::move(target), -1, calls);
+ReportInProgress ReportInProgress::beside(int fd, Directory dir, std::string hidden,
+                                          std::string target, const FileSystemCalls& calls) {
+    return ReportInProgress(Road::Beside, fd, dir, std::move(hidden), std::move(target), -1, calls);
 }
 
-ReportInProgress ReportInProgress::held(std::string target, const FileSystemCalls& calls) {
-    return ReportInProgress(Road::Held, -1, "", std::move(target), -1, calls);
+ReportInProgress ReportInProgress::held(Directory dir, std::string target,
+                                        const FileSystemCalls& calls) {
+    return ReportInProgress(Road::Held, -1, dir, "", std::move(target), -1, calls);
 }
 
 ReportInProgress ReportInProgress::heldFor(int fd, const FileSystemCalls& calls) {
-    return ReportInProgress(Road::Held, -1, "", "", fd, calls);
+    return ReportInProgress(Road::Held, -1, {}, "", "", fd, calls);
 }
 
 ReportInProgress ReportInProgress::streamed(int fd, const FileSystemCalls& calls) {
-    return ReportInProgress(Road::Streamed, fd, "", "", -1, calls);
+    return ReportInProgress(Road::Streamed, fd, {}, "", "", -1, calls);
 }
+
+const char* ReportInProgress::name() const { return target_.c_str() + target_.rfind('/') + 1; }
 
 ReportInProgress::ReportInProgress(ReportInProgress&& other) noexcept
     : road_(std::exchange(other.road_, Road::Dropped)),
       fd_(std::exchange(other.fd_, -1)),
+      dir_(std::exchange(other.dir_, {})),
       pending_(std::move(other.pending_)),
       hidden_(std::exchange(other.hidden_, {})),
       target_(std::move(other.target_)),
@@ -185,6 +191,7 @@ ReportInProgress& ReportInProgress::operator=(ReportInProgress&& other) noexcept
         discard();
         road_ = std::exchange(other.road_, Road::Dropped);
         fd_ = std::exchange(other.fd_, -1);
+        dir_ = std::exchange(other.dir_, {});
         pending_ = std::move(other.pending_);
         hidden_ = std::exchange(other.hidden_, {});
         target_ = std::move(other.target_);
@@ -256,8 +263,9 @@ int ReportInProgress::close() {
     for (int attempt = 0; attempt < CLOSE_ATTEMPTS && failure == EEXIST; ++attempt)
         failure = closeOnce();
     if (failure != 0) return fail(failure);
+    failure = syncDirectory();
     discard();
-    return syncDirectory();
+    return failure;
 }
 
 int ReportInProgress::closeOnce() {
@@ -276,7 +284,7 @@ int ReportInProgress::lookAtTarget(Earlier& earlier) {
     // Opened for writing, as the plain open of the name would be, so that a report that
     // must go over the file can; not waiting, should the name have become a FIFO.
     earlier.fd =
-        calls_.open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        calls_.open(dir_.fd, name(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (earlier.fd < 0) return errno == ENOENT ? 0 : errno;
     if (calls_.openStatus(earlier.fd, &earlier.status) != 0) return errno;
     // Something else than a file or a device came under the name meanwhile.
@@ -291,8 +299,13 @@ int ReportInProgress::followNewLink() {
     if (!followed) return ELOOP;
     // A file beside the name can take a name in its own directory only: for another one,
     // the report goes on from memory, to be written into whatever stands there.
-    if (road_ == Road::Beside && directoryOf(*followed) != directoryOf(target_))
-        if (const int failure = holdInMemory()) return failure;
+    if (directoryOf(*followed) != directoryOf(target_)) {
+        if (road_ == Road::Beside)
+            if (const int failure = holdInMemory()) return failure;
+        const Directory other = openDirectoryOf(calls_, *followed);
+        if (other.fd < 0) return errno;
+        calls_.close(std::exchange(dir_, other).fd);
+    }
     target_ = *followed;
     return EEXIST;
 }
@@ -307,20 +320,20 @@ int ReportInProgress::nameNew() {
     // Made as a plain open makes a new file, it needs only its name; never over a file that
     // came under the name meanwhile (EEXIST): the close looks again.
     if (const int failure = syncFile(calls_, fd_)) return failure;
-    return calls_.linkDescriptor(fd_, target_.c_str()) == 0 ? 0 : errno;
+    return calls_.linkDescriptor(fd_, dir_.fd, name()) == 0 ? 0 : errno;
 }
 
 int ReportInProgress::createHeld() {
     // A plain open's new file: the directory gives it its access.
     const int fd =
-        calls_.open(target_.c_str(),
+        calls_.open(dir_.fd, name(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, NEW_FILE_MODE);
     if (fd < 0) return errno;
     const int failure = writeOver(calls_, fd, pending_);
     calls_.close(fd);
     // Not a cut report under the name: an empty file at most, where the directory lets no
     // entry go.
-    if (failure != 0) calls_.unlink(target_.c_str());
+    if (failure != 0) calls_.unlink(dir_.fd, name());
     return failure;
 }
 
@@ -330,7 +343,7 @@ int ReportInProgress::replaceBeside(const Earlier& earlier) {
     // An owner (only root may give a file away; an owner a user namespace does not map),
     // an attribute or an inode flag the new file cannot take stays with the earlier file the
     // same way.
-    const bool over = earlier.status.st_nlink > 1 || directoryKeepsEntries(calls_, target_) ||
+    const bool over = earlier.status.st_nlink > 1 || directoryKeepsEntries(calls_, dir_.fd) ||
                       keepOwner(calls_, fd_, earlier.status) != 0 ||
                       copyAttributes(calls_, earlier.fd, fd_) != 0 ||
                       keepFlags(calls_, earlier.fd, fd_) != 0;
@@ -344,7 +357,7 @@ int ReportInProgress::replaceBeside(const Earlier& earlier) {
     if (hidden_.empty())
         if (const int failure = nameBeside())
             return overEarlier(failure) ? writeOverEarlier(earlier.fd) : failure;
-    if (calls_.rename(hidden_.c_str(), target_.c_str()) != 0) {
+    if (calls_.rename(dir_.fd, hidden_.c_str(), name()) != 0) {
         if (!overEarlier(errno)) return errno;
         return writeOverEarlier(earlier.fd);
     }
@@ -354,8 +367,10 @@ int ReportInProgress::replaceBeside(const Earlier& earlier) {
 
 int ReportInProgress::nameBeside() {
     return claimHiddenName(
-        calls_, target_,
-        [this](const char* name) { return calls_.linkDescriptor(fd_, name) == 0 ? 0 : errno; },
+        calls_, name(),
+        [this](const char* hidden) {
+            return calls_.linkDescriptor(fd_, dir_.fd, hidden) == 0 ? 0 : errno;
+        },
         hidden_);
 }
 
@@ -377,20 +392,16 @@ int ReportInProgress::syncDirectory() {
     // report or the earlier file under the name, never neither. A directory this process
     // may not read cannot be synced, and some file systems sync no directory (EINVAL):
     // there the naming is as durable as the system makes it.
-    const int dir =
-        calls_.open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dir < 0) return 0;
-    int failure = 0;
-    if (calls_.syncDirectory(dir) != 0 && refusalOf(errno) != Refusal::NotSupported)
-        failure = errno;
-    calls_.close(dir);
-    return failure;
+    if (!dir_.readable) return 0;
+    if (calls_.syncDirectory(dir_.fd) != 0 && refusalOf(errno) != Refusal::NotSupported)
+        return errno;
+    return 0;
 }
 
 void ReportInProgress::dropNew() noexcept {
     // An interrupted close has closed the descriptor all the same.
     if (fd_ >= 0) calls_.close(std::exchange(fd_, -1));
-    if (!hidden_.empty()) calls_.unlink(hidden_.c_str());
+    if (!hidden_.empty()) calls_.unlink(dir_.fd, hidden_.c_str());
     hidden_.clear();
 }
 
@@ -402,6 +413,7 @@ int ReportInProgress::fail(int error) noexcept {
 void ReportInProgress::discard() noexcept {
     dropNew();
     if (found_ >= 0) calls_.close(std::exchange(found_, -1));
+    if (dir_.fd >= 0) calls_.close(std::exchange(dir_, {}).fd);
     road_ = Road::Dropped;
     pending_.clear();
     written_ = 0;

@@ -53,6 +53,14 @@
 
 namespace zel {
 
+// The directory a report goes into, open for the report's calls relative to it: for
+// reading where this process may (its entries synced, its flags read), else as a place
+// alone (O_PATH).
+struct Directory {
+    int fd = -1;  // -1 and errno where it cannot be opened at all
+    bool readable = false;
+};
+
 class ReportInProgress {
 public:
     // Bytes gathered before they are handed to the system: a sheet goes out in a few
@@ -60,13 +68,14 @@ public:
     static constexpr std::size_t BLOCK_BYTES = 4096;
 
     ReportInProgress() = default;
-    // A report written into `fd`, a new file in the directory of `target` (under the
-    // hidden name `hidden`, or under none when `hidden` is ""), which the close makes the
-    // file under `target`.
-    static ReportInProgress beside(int fd, std::string hidden, std::string target,
+    // A report written into `fd`, a new file in the directory of `target` open on `dir`
+    // (under the hidden name `hidden` there, or under none when `hidden` is ""), which the
+    // close makes the file under `target`. The report takes over both descriptors.
+    static ReportInProgress beside(int fd, Directory dir, std::string hidden, std::string target,
                                    const FileSystemCalls& calls);
-    // A report held until its close and then written under `target`.
-    static ReportInProgress held(std::string target, const FileSystemCalls& calls);
+    // A report held until its close and then written under `target`, whose directory is
+    // open on `dir`.
+    static ReportInProgress held(Directory dir, std::string target, const FileSystemCalls& calls);
     // A report held until its close and then written over the regular file open on `fd`,
     // which only the plain open of the name could find (a link into /proc, say).
     static ReportInProgress heldFor(int fd, const FileSystemCalls& calls);
@@ -98,8 +107,10 @@ private:
     // What stands under the report's name at the close.
     struct Earlier;
 
-    ReportInProgress(Road road, int fd, std::string hidden, std::string target, int found,
-                     const FileSystemCalls& calls);
+    ReportInProgress(Road road, int fd, Directory dir, std::string hidden, std::string target,
+                     int found, const FileSystemCalls& calls);
+    // The target's name in its directory.
+    const char* name() const;
     // Hands everything gathered to the descriptor.
     int flush();
     // Whether a regular file stands under the name now.
@@ -133,33 +144,37 @@ private:
 
     Road road_ = Road::Dropped;
     int fd_ = -1;              // the new file, or the device
+    Directory dir_;            // the directory the report goes into, opened once
     std::string pending_;      // bytes not yet handed over; a held report's whole
-    std::string hidden_;       // the new file's name beside the target; "" while it has none
+    std::string hidden_;       // the new file's name in dir_; "" while it has none
     std::string target_;       // the file the report becomes, after the name's links
     int found_ = -1;           // the file a held report goes over, where no name leads to it
     std::size_t written_ = 0;  // bytes the new file took so far
     FileSystemCalls calls_;
 };
 
-// Gives a report's new file a hidden name beside `target`: "." + the target's name + "." +
-// six letters or digits + ".tmp", in the target's directory, a name no report (they end in
-// ".doc") can have, hidden from a plain listing. `claim` makes the file under the name it is
-// given, never over an existing one (an exclusive create, a link), and returns 0 or the
-// error number; fresh names are tried while a name is taken. 0 with the name in `hidden`,
-// or the error number.
-int claimHiddenName(const FileSystemCalls& calls, const std::string& target,
+// Gives a report's new file a hidden name beside the file `name` of its directory: "." +
+// the name + "." + six letters or digits + ".tmp", a name no report (they end in ".doc")
+// can have, hidden from a plain listing. `claim` makes the file under the name it is given,
+// never over an existing one (an exclusive create, a link), and returns 0 or the error
+// number; fresh names are tried while a name is taken. 0 with the name in `hidden`, or the
+// error number.
+int claimHiddenName(const FileSystemCalls& calls, std::string name,
                     const std::function<int(const char*)>& claim, std::string& hidden);
 
-// The directory a path names its file in.
+// The directory a path names its file in, and the file's name there.
 std::string directoryOf(const std::string& path);
+std::string baseName(const std::string& path);
+
+Directory openDirectoryOf(const FileSystemCalls& calls, const std::string& path);
 
 // The file a name leads to after every link of its last part: the name itself when it is no
 // link. A relative link leads on from the link's own directory. Nothing when the links run
 // on beyond the system's own limit or cannot be read.
 std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path);
 
-// Whether the directory `target` names its file in lets entries be added but none removed
-// or renamed (append-only or immutable).
-bool directoryKeepsEntries(const FileSystemCalls& calls, const std::string& target);
+// Whether the directory open on `dir` lets entries be added but none removed or renamed
+// (append-only or immutable).
+bool directoryKeepsEntries(const FileSystemCalls& calls, int dir);
 
 }  // namespace zel

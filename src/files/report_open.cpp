@@ -24,24 +24,25 @@ struct NewFile {
     int error = 0;
 };
 
-// A new file in the directory of `target`: without a name where the file system makes such
+// A new file in the directory open on `dir`, beside the file `name`: without a name where
+// the file system makes such
 // files, made as a plain open makes one (the system gives it the directory's access; only
 // a process allowed to trace this one can open it, and a kill leaves nothing), else, unless
 // `unnamedOnly`, under a hidden name made for it alone (an existing file of that name is
 // never opened), its owner's alone: the earlier sheet it replaces may have been nobody
 // else's to read.
-NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool unnamedOnly) {
-    const int fd =
-        calls.open(directoryOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, NEW_FILE_MODE);
+NewFile makeBeside(const FileSystemCalls& calls, int dir, const std::string& name,
+                   bool unnamedOnly) {
+    const int fd = calls.open(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, NEW_FILE_MODE);
     if (fd >= 0) return {fd, "", 0};
     if (refusalOf(errno) != Refusal::NotSupported) return {-1, "", errno};
     if (unnamedOnly) return {-1, "", EOPNOTSUPP};
     NewFile made;
     made.error = claimHiddenName(
-        calls, target,
-        [&](const char* name) {
-            made.fd =
-                calls.open(name, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, PRIVATE_MODE);
+        calls, name,
+        [&](const char* hidden) {
+            made.fd = calls.open(dir, hidden, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
+                                 PRIVATE_MODE);
             return made.fd >= 0 ? 0 : errno;
         },
         made.hidden);
@@ -53,8 +54,9 @@ NewFile makeBeside(const FileSystemCalls& calls, const std::string& target, bool
 OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& name) {
     // Not waiting: a FIFO that came under the name since the first look would hold the
     // open for ever (no reader) and is refused as the first look refuses one.
-    const int fd = calls.open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                              NEW_FILE_MODE);
+    const int fd =
+        calls.open(AT_FDCWD, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                   NEW_FILE_MODE);
     if (fd < 0) {
         const int error = errno;
         struct stat st {};
@@ -98,15 +100,19 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
     if (exists) {
         // An existing file the plain open could not write is refused as it would be.
         const int earlier =
-            calls.open(target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+            calls.open(AT_FDCWD, target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
         if (earlier < 0) return refused(errno);
         calls.close(earlier);
     }
+    // The directory the report goes into, opened once: its new file is made, named and
+    // renamed there, whatever becomes of the path meanwhile.
+    const Directory dir = openDirectoryOf(calls, *target);
+    if (dir.fd < 0) return refused(errno);
     // A directory that lets no entry go would keep a hidden name for ever: there the new
     // file can only be one without a name, linked in where nothing stands at the close.
-    const bool keepsEntries = directoryKeepsEntries(calls, *target);
-    if (keepsEntries && exists) return {ReportInProgress::held(*target, calls), std::nullopt};
-    NewFile made = makeBeside(calls, *target, keepsEntries);
+    const bool keepsEntries = directoryKeepsEntries(calls, dir.fd);
+    if (keepsEntries && exists) return {ReportInProgress::held(dir, *target, calls), std::nullopt};
+    NewFile made = makeBeside(calls, dir.fd, baseName(*target), keepsEntries);
     if (made.fd < 0) {
         // A directory that takes no new file, or a disk without a free inode for one, may
         // still hold a file that can be written; a directory that keeps its entries without
@@ -114,10 +120,11 @@ OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
         const Refusal refusal = refusalOf(made.error);
         if ((exists && (refusal == Refusal::NoRoom || refusal == Refusal::NotHere)) ||
             (keepsEntries && made.error == EOPNOTSUPP))
-            return {ReportInProgress::held(*target, calls), std::nullopt};
+            return {ReportInProgress::held(dir, *target, calls), std::nullopt};
+        calls.close(dir.fd);
         return refused(made.error);
     }
-    return {ReportInProgress::beside(made.fd, std::move(made.hidden), *target, calls),
+    return {ReportInProgress::beside(made.fd, dir, std::move(made.hidden), *target, calls),
             std::nullopt};
 }
 

@@ -331,13 +331,13 @@ TEST_F(PlainWrite, OwnerAttributesAndModeComeBeforeTheSync) {
                          calls.push_back("sync");
                          return ::fsync(fd);
                      };
-                     c.rename = [&calls](const char* a, const char* b) {
+                     c.rename = [&calls](int dir, const char* a, const char* b) {
                          calls.push_back("rename");
-                         return std::rename(a, b);
+                         return systemRename(dir, a, b);
                      };
-                     c.linkDescriptor = [&calls](int fd, const char* name) {
+                     c.linkDescriptor = [&calls](int fd, int dir, const char* name) {
                          calls.push_back("link");
-                         return systemLinkDescriptor(fd, name);
+                         return systemLinkDescriptor(fd, dir, name);
                      };
                  }});
             EXPECT_EQ(dir.read("d/r.doc"), REPORT);
@@ -386,10 +386,16 @@ TEST_F(PlainWrite, HiddenFileWaitsBesideTheFileTheNameLeadsTo) {
     dir.write("d/real.doc", "earlier sheet");
     fs::create_symlink("d/real.doc", dir.path() / "r.doc");
     std::vector<std::string> made;
-    p.fileCalls.open =
-        testing::withoutUnnamedFiles([&made](const char* name, int flags, mode_t mode) {
-            if ((flags & O_CREAT) && (flags & O_EXCL)) made.push_back(name);
-            return systemOpen(name, flags, mode);
+    // Each new file's place from the test's directory: its name in the directory it is made in.
+    const fs::path top = fs::canonical(dir.path());
+    p.fileCalls.open = testing::withoutUnnamedFiles(
+        [&made, &top](int at, const char* name, int flags, mode_t mode) {
+            if ((flags & O_CREAT) && (flags & O_EXCL))
+                made.push_back(
+                    (fs::read_symlink("/proc/self/fd/" + std::to_string(at)) / name)
+                        .lexically_relative(top)
+                        .string());
+            return systemOpen(at, name, flags, mode);
         });
     testing::writeReport(p);
     ASSERT_EQ(made.size(), 1u);
@@ -399,6 +405,31 @@ TEST_F(PlainWrite, HiddenFileWaitsBesideTheFileTheNameLeadsTo) {
     EXPECT_EQ(dir.read("d/real.doc"), REPORT);
     EXPECT_TRUE(othersIn(folder, {"real.doc"}).empty());
     EXPECT_TRUE(platform.dialogs().empty());
+}
+
+// The directory a report goes into is the one it was started in, as the directory a plain
+// open's file lies in: a folder renamed while the sheet is written holds the sheet under its
+// new name, the earlier sheet in it replaced, and nothing is made under the folder's old
+// name. Both ways of a new file beside.
+TEST_F(PlainWrite, FolderRenamedMeanwhileHoldsTheSheet) {
+    for (const bool unnamed : {true, false}) {
+        for (const bool replaces : {true, false}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed" : "hidden name") +
+                         (replaces ? ", replaces a sheet" : ", a new sheet"));
+            fs::remove_all(dir.path() / "moved");
+            fs::create_directory(folder);
+            if (replaces) dir.write("d/r.doc", "earlier sheet");
+            if (!unnamed) p.fileCalls.open = testing::withoutUnnamedFiles();
+            testing::writeReport(p, "d/r.doc");
+            fs::rename(folder, dir.path() / "moved");
+            closeFile(p);
+            p.fileCalls = {};
+            EXPECT_TRUE(platform.dialogs().empty());
+            EXPECT_EQ(dir.read("moved/r.doc"), REPORT);
+            EXPECT_TRUE(othersIn(dir.path() / "moved", {"r.doc"}).empty());
+            EXPECT_FALSE(fs::exists(folder));
+        }
+    }
 }
 
 }  // namespace

@@ -396,9 +396,9 @@ TEST_F(Replacement, FileThatCameMeanwhileInAnAppendOnlyDirectoryIsWrittenOver) {
         {.arrange =
              [&namings](FileSystemCalls& calls) {
                  keepEveryEntry(calls);
-                 calls.linkDescriptor = [&namings](int fd, const char* name) {
+                 calls.linkDescriptor = [&namings](int fd, int dir, const char* name) {
                      ++namings;
-                     return systemLinkDescriptor(fd, name);
+                     return systemLinkDescriptor(fd, dir, name);
                  };
              },
          .meanwhile =

@@ -99,19 +99,19 @@ inline auto failingWith(int error) {
     };
 }
 
-using OpenCall = std::function<int(const char* name, int flags, mode_t mode)>;
+using OpenCall = std::function<int(int dir, const char* name, int flags, mode_t mode)>;
 
 // `open` refusing with `error` the opens that `refused` picks by their name and flags;
 // every other open is left to `open`.
 inline OpenCall refusingOpen(std::function<bool(const char* name, int flags)> refused, int error,
                              OpenCall open = systemOpen) {
-    return [refused = std::move(refused), error, open = std::move(open)](const char* name,
+    return [refused = std::move(refused), error, open = std::move(open)](int dir, const char* name,
                                                                          int flags, mode_t mode) {
         if (refused(name, flags)) {
             errno = error;
             return -1;
         }
-        return open(name, flags, mode);
+        return open(dir, name, flags, mode);
     };
 }
 
@@ -173,12 +173,12 @@ inline std::string runInOwnVolume(const std::filesystem::path& volume,
 // `open` as on a file system without files made without a name: it refuses them as such a
 // file system does, and a report then waits under a hidden name.
 inline OpenCall withoutUnnamedFiles(OpenCall open = systemOpen) {
-    return [open = std::move(open)](const char* name, int flags, mode_t mode) {
+    return [open = std::move(open)](int dir, const char* name, int flags, mode_t mode) {
         if ((flags & O_TMPFILE) == O_TMPFILE) {
             errno = EOPNOTSUPP;
             return -1;
         }
-        return open(name, flags, mode);
+        return open(dir, name, flags, mode);
     };
 }
 

@@ -156,13 +156,13 @@ TEST_F(ReportBeside, HiddenFileIsPrivateWhileWrittenAndTheReportGetsItsModeAtThe
             WatchingPlatform watching;
             Program program(watching);
             std::vector<mode_t> created;
-            program.fileCalls.open = [&created, unnamedFiles](const char* name, int flags, mode_t mode) {
+            program.fileCalls.open = [&created, unnamedFiles](int dir, const char* name, int flags, mode_t mode) {
                 if (!unnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
                     errno = EOPNOTSUPP;
                     return -1;
                 }
                 if (makesNewFile(name, flags)) created.push_back(mode);
-                return systemOpen(name, flags, mode);
+                return systemOpen(dir, name, flags, mode);
             };
             const mode_t previous = ::umask(027);
             writeReport(program);
@@ -324,7 +324,7 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
             const long descriptors = testing::openDescriptors();
             WatchingPlatform watching;
             Program program(watching);
-            program.fileCalls.open = [&c, unnamedFiles](const char* name, int flags, mode_t mode) {
+            program.fileCalls.open = [&c, unnamedFiles](int dir, const char* name, int flags, mode_t mode) {
                 if ((flags & O_TMPFILE) == O_TMPFILE) {
                     errno = unnamedFiles ? c.error : EOPNOTSUPP;
                     return -1;
@@ -333,7 +333,7 @@ TEST_F(ReportBeside, NewFileThatCannotBeMadeIsTheReportsFailure) {
                     errno = c.error;
                     return -1;
                 }
-                return systemOpen(name, flags, mode);
+                return systemOpen(dir, name, flags, mode);
             };
             openFile(program, "r.doc", FileMode::Output);
             if (earlierFile && c.overEarlier) {
@@ -810,11 +810,12 @@ TEST_F(ReportBeside, SheetOfAnotherUserInAStickyDirectoryIsWritten) {
 
 // A directory the program may write but not read cannot be synced after the rename: the
 // report stands under its name as durable as the system makes it, and that is no failure.
+// (Such a directory opens only as a place, O_PATH, as the system lets it.)
 TEST_F(ReportBeside, DirectoryThatCannotBeOpenedIsNotSynced) {
     bool synced = false;
     p.fileCalls.open = refusingOpen(
         [](const char*, int flags) {
-            return (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE;
+            return (flags & O_DIRECTORY) && !(flags & O_PATH) && (flags & O_TMPFILE) != O_TMPFILE;
         },
         EACCES);
     p.fileCalls.syncDirectory = [&synced](int fd) {
