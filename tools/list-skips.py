@@ -86,18 +86,20 @@ def main(args):
     if not args or any("=" not in arg for arg in args):
         print("Usage: python3 tools/list-skips.py LABEL=FILE...", file=sys.stderr)
         return 2
-    # Each test, in the order first seen: its reasons in that order, each with its builds.
+    # Each test, in the order first seen: the builds it skipped in, and its reasons in the
+    # order first seen, each with its builds.
     tests = {}
     for arg in args:
         label, path = arg.split("=", 1)
         for name, reason in skips_of(path):
-            tests.setdefault(name, {}).setdefault(reason, []).append(label)
+            labels, reasons = tests.setdefault(name, ([], {}))
+            labels.append(label)
+            reasons.setdefault(reason, []).append(label)
     if not tests:
         print("Skipped tests: none.")
         return 0
     print(f"Skipped tests ({len(tests)}), with their reasons:")
-    for name, reasons in tests.items():
-        labels = [label for builds in reasons.values() for label in builds]
+    for name, (labels, reasons) in tests.items():
         if len(reasons) == 1:
             said = next(iter(reasons))
         else:

@@ -54,6 +54,18 @@ case_ "a skip in one build of two" \
   script.shown (asan): no display here
   script.silent (asan): SKIP_RETURN_CODE=77" \
   "default=$fixtures/passes.xml" "asan=$fixtures/asan.xml"
+case_ "a reason of two builds and another between them: the builds in their order" \
+  "Skipped tests (9), with their reasons:
+  Skips.WithReason (default, asan, tsan): needs <root> & \"more\"
+  Skips.OverTwoLines (default, asan, tsan): the first line the second line
+  Skips.WithoutReason (default, asan, tsan): (GTEST_SKIP() gave no reason)
+  Skips.NamesATemporaryFolder (default, asan, tsan): setfacl cannot give <tmp>/sheets a default ACL here
+  Skips.UnderATrace (default, asan, tsan): the file system takes no user attributes
+  Skips.OtherReasonInEachBuild (default, asan, tsan): in default, tsan: not in this build: default; in asan: not in this build: asan
+  script.said (default, asan, tsan): xdotool is not installed; the font is missing
+  script.shown (default, asan, tsan): no display here
+  script.silent (default, asan, tsan): SKIP_RETURN_CODE=77" \
+  "default=$fixtures/default.xml" "asan=$fixtures/asan.xml" "tsan=$fixtures/default.xml"
 case_ "nothing skipped" "Skipped tests: none." "default=$fixtures/passes.xml"
 case_ "no results at all" "Skipped tests: none." "default=$tmp/no-such-results.xml"
 
