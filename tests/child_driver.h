@@ -422,7 +422,8 @@ inline std::string thrownType() {
 }
 
 // The number of the system call the process `pid` waits in, as /proc shows it: -1 while it
-// runs (the kernel says "running"), nothing when it is gone or shows none.
+// runs (the kernel says "running"), nothing when it is gone or shows none. A test that
+// looks asks systemCallsHidden() first.
 inline std::optional<long> systemCallOf(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
     std::string word;
@@ -430,6 +431,40 @@ inline std::optional<long> systemCallOf(pid_t pid) {
     char* end = nullptr;
     const long call = std::strtol(word.c_str(), &end, 10);
     return *end == '\0' ? call : -1;
+}
+
+// Why this test cannot see the system call a child of its own waits in, in words; empty
+// when it can. The kernel shows it only to a process that may trace the child: a kernel
+// built without that file shows it to nobody, and one that forbids tracing (yama's
+// ptrace_scope 3, or 2 for a process without CAP_SYS_PTRACE) refuses the read. Asked once,
+// of a child that waits for input that never comes.
+inline const std::string& systemCallsHidden() {
+    static const std::string why = []() -> std::string {
+        if (!std::filesystem::exists("/proc/self/syscall"))
+            return "this system shows no process's system call in /proc";
+        ChildProcess child("a child whose system call is looked at", CHILD_TIME_LIMIT);
+        child.start(false, true, [](int) {
+            char c;
+            while (::read(0, &c, 1) > 0) {
+            }
+            ::_exit(0);
+        });
+        if (child.pid() <= 0) return "no child to look at: " + child.startFailure();
+        const std::string path = "/proc/" + std::to_string(child.pid()) + "/syscall";
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        char buffer[256];
+        const ssize_t n = fd >= 0 ? ::read(fd, buffer, sizeof buffer) : -1;
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        // The child is killed as the object goes.
+        if (n > 0) return "";
+        const std::string cause = n == 0 ? "the file is empty" : std::strerror(error);
+        return "the system call a child of this test waits in cannot be read under /proc (" +
+               cause +
+               "): the kernel lets this process trace no other (yama's ptrace_scope, or no "
+               "CAP_SYS_PTRACE)";
+    }();
+    return why;
 }
 
 // Runs a shell command line, whose words the caller quoted, to its end or its time limit,

@@ -356,8 +356,8 @@ bool endedOrWaitsForRoom(pid_t pid) {
 // nothing is read from it until the driver waits for room (or has ended, its screens
 // turned away).
 TEST_F(Driver, ScreensToANamedPipeWaitForItsReader) {
-    if (!std::filesystem::exists("/proc/self/syscall"))
-        GTEST_SKIP() << "this system shows no process's system call in /proc";
+    if (const std::string& hidden = testing::systemCallsHidden(); !hidden.empty())
+        GTEST_SKIP() << hidden;
     const std::vector<std::string> keys = {"--keys", "0"};
     std::vector<std::string> args = keys;
     args.insert(args.end(), {"--screens", "screens.txt"});
@@ -404,8 +404,8 @@ TEST_F(Driver, ScreensToANamedPipeWaitForItsReader) {
 // A reader that stops reading holds the driver only until a stop signal: SIGTERM then ends
 // the run, and the driver by that signal, as at any other moment.
 TEST_F(Driver, StopSignalEndsTheWaitForAScreensReader) {
-    if (!std::filesystem::exists("/proc/self/syscall"))
-        GTEST_SKIP() << "this system shows no process's system call in /proc";
+    if (const std::string& hidden = testing::systemCallsHidden(); !hidden.empty())
+        GTEST_SKIP() << hidden;
     ASSERT_EQ(::mkfifo("screens.fifo", 0600), 0) << std::strerror(errno);
     const int fd = ::open("screens.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(fd, 0) << std::strerror(errno);

@@ -11,17 +11,36 @@ GTEST_SKIP()). A test that did not run for another reason (its program missing) 
 CTest's failures already.
 
 The reason is read from the test's output: for GoogleTest, the message that follows
-"Skipped" (GTEST_SKIP() << "..."); for a script, its lines that begin with "SKIP: ";
-failing both, the output's last line, or CTest's own word for the skip. A test skipped
-for the same reason in several builds is listed once, with those builds.
+"Skipped" (GTEST_SKIP() << "..."), without the "Google Test trace:" lines of SCOPED_TRACE
+after it; for a script, its lines that begin with "SKIP: "; failing both, the output's
+last line, or CTest's own word for the skip. A folder of a test's own under a temporary
+directory (/tmp/zel-test-4711-2, made afresh in every run) is shown as <tmp>, so that the
+same skip in several builds reads alike. Each test is listed once, with the builds it
+skipped in; one whose reason differs from build to build has each reason with its builds.
 """
 
+import os
 import re
 import sys
 import xml.etree.ElementTree as ET
 
 GTEST_SKIPPED = re.compile(r"(^|: )Skipped$")
 GTEST_END = re.compile(r"^\[  SKIPPED \]")
+GTEST_TRACE = "Google Test trace:"
+
+
+def temporary_folder():
+    """The first folder of a path under a temporary directory, whatever its name."""
+    roots = {"/tmp", "/var/tmp", "/dev/shm"}
+    tmpdir = os.environ.get("TMPDIR", "").rstrip("/")
+    if tmpdir.startswith("/"):
+        roots.add(tmpdir)
+    # The longest first: a TMPDIR inside /tmp is a root of its own.
+    alternatives = "|".join(re.escape(root) for root in sorted(roots, key=len, reverse=True))
+    return re.compile(r"(?<![\w./-])(?:" + alternatives + r")/[^/\s:;,'\"()<>]+")
+
+
+TEMPORARY_FOLDER = temporary_folder()
 
 
 def reason_of(output, message):
@@ -30,7 +49,7 @@ def reason_of(output, message):
         if GTEST_SKIPPED.search(line):
             words = []
             for text in lines[i + 1:]:
-                if GTEST_END.match(text):
+                if GTEST_END.match(text) or text.strip() == GTEST_TRACE:
                     break
                 if text.strip():
                     words.append(text.strip())
@@ -58,7 +77,8 @@ def skips_of(path):
         if not message.startswith("SKIP_"):
             continue
         output = case.findtext("system-out") or ""
-        found.append((case.get("name", "?"), reason_of(output, message)))
+        reason = TEMPORARY_FOLDER.sub("<tmp>", reason_of(output, message))
+        found.append((case.get("name", "?"), reason))
     return found
 
 
@@ -66,17 +86,25 @@ def main(args):
     if not args or any("=" not in arg for arg in args):
         print("Usage: python3 tools/list-skips.py LABEL=FILE...", file=sys.stderr)
         return 2
-    builds = {}
+    # Each test, in the order first seen: the builds it skipped in, and its reasons in the
+    # order first seen, each with its builds.
+    tests = {}
     for arg in args:
         label, path = arg.split("=", 1)
         for name, reason in skips_of(path):
-            builds.setdefault((name, reason), []).append(label)
-    if not builds:
+            labels, reasons = tests.setdefault(name, ([], {}))
+            labels.append(label)
+            reasons.setdefault(reason, []).append(label)
+    if not tests:
         print("Skipped tests: none.")
         return 0
-    print(f"Skipped tests ({len(builds)}), with their reasons:")
-    for (name, reason), labels in builds.items():
-        print(f"  {name} ({', '.join(labels)}): {reason}")
+    print(f"Skipped tests ({len(tests)}), with their reasons:")
+    for name, (labels, reasons) in tests.items():
+        if len(reasons) == 1:
+            said = next(iter(reasons))
+        else:
+            said = "; ".join(f"in {', '.join(builds)}: {reason}" for reason, builds in reasons.items())
+        print(f"  {name} ({', '.join(labels)}): {said}")
     return 0
 
 

@@ -412,32 +412,67 @@ bool awaitSleep(pid_t pid) {
     return false;
 }
 
+// The shortest the program's wait for another process's lock can last: 60 pauses of 50 ms
+// (write_over.cpp), each at least as long as asked, and only a signal cuts one short.
+constexpr auto LOCK_WAIT_AT_LEAST = std::chrono::seconds(3);
+
 // A sheet that must be written over (it has another hard link) while another process holds
 // its lock: the driver waits at its close, and a stop signal in that wait ends the run as
 // at any other moment: by that signal, the sheet as it was under both names, nothing left
-// and no dialog.
+// and no dialog. The wait has a bound (LOCK_WAIT_AT_LEAST); a test held up longer than that
+// between the driver's release and its signal (a starved machine) may find the bound's own
+// outcome instead, which is checked (the report refused with "Permission denied", the sheet
+// as it was, nothing left), and tries again. A signal sent sooner came within the wait, for
+// certain, whatever the machine's speed: the refusal then is the program's fault.
 TEST_F(HeldReport, StopSignalEndsTheWaitForAnotherProcesssLock) {
+    if (const std::string& hidden = testing::systemCallsHidden(); !hidden.empty())
+        GTEST_SKIP() << hidden;
     const Sheet& sheet = SHEETS[0];
     const Reference ref = writeReference(sheet);
     const std::string earlier = "An earlier sheet of this name.\r\n";
-    dir.write(ref.name, earlier);
-    fs::create_hard_link(dir.path() / ref.name, dir.path() / "other.doc");
-    testing::ChildDriver run(sheet.keys, holding(3600));
-    ASSERT_TRUE(run.awaitHeld());
-    const int lock = ::open((dir.path() / ref.name).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-    run.release();
-    const bool waiting = awaitSleep(run.pid());
-    run.signal(SIGTERM);
-    const testing::ChildRun end = run.awaitEnd();
-    ::close(lock);
-    ASSERT_TRUE(waiting) << "the driver never waited for the lock";
-    ASSERT_TRUE(end.finished) << "the signal did not end the wait";
-    EXPECT_EQ(end.signal, SIGTERM) << "status " << end.status;
-    EXPECT_EQ(end.errors, "zel-headless: report held\n");
-    EXPECT_EQ(dir.read(ref.name), earlier);
-    EXPECT_EQ(dir.read("other.doc"), earlier);
-    EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+    constexpr int TRIES = 3;
+    for (int attempt = 1; attempt <= TRIES; ++attempt) {
+        SCOPED_TRACE("try " + std::to_string(attempt));
+        for (const std::string& name : {ref.name, std::string("other.doc")})
+            fs::remove(dir.path() / name);
+        dir.write(ref.name, earlier);
+        fs::create_hard_link(dir.path() / ref.name, dir.path() / "other.doc");
+        testing::ChildDriver run(sheet.keys, holding(3600));
+        ASSERT_TRUE(run.awaitHeld());
+        const int lock = ::open((dir.path() / ref.name).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        // The wait begins after the driver has the line, so after this moment.
+        const auto released = std::chrono::steady_clock::now();
+        run.release();
+        const bool waiting = awaitSleep(run.pid());
+        const auto signalled = std::chrono::steady_clock::now();
+        run.signal(SIGTERM);
+        const testing::ChildRun end = run.awaitEnd();
+        ::close(lock);
+        ASSERT_TRUE(end.finished) << "the run did not end";
+        EXPECT_EQ(dir.read(ref.name), earlier);
+        EXPECT_EQ(dir.read("other.doc"), earlier);
+        EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+        if (end.errors.find("Permission denied") != std::string::npos) {
+            ASSERT_GE(signalled - released, LOCK_WAIT_AT_LEAST)
+                << "the signal came within the wait, and the wait went on to its end";
+            // The bound passed first: the report was refused, and the run went on to its
+            // end, or to the signal if that came before it.
+            EXPECT_EQ(end.errors,
+                      "zel-headless: report held\nUnhandled Error #70\nLine: 69 (in main module)\n"
+                      "Permission denied\nContinue?\n");
+            EXPECT_TRUE((end.signal == 0 && end.status == 0) || end.signal == SIGTERM)
+                << "status " << end.status << ", signal " << end.signal;
+            continue;
+        }
+        ASSERT_TRUE(waiting) << "the driver never waited for the lock";
+        EXPECT_EQ(end.signal, SIGTERM) << "status " << end.status;
+        EXPECT_EQ(end.errors, "zel-headless: report held\n");
+        return;
+    }
+    GTEST_SKIP() << "in " << TRIES << " tries the driver's wait for the lock (a few seconds) "
+                 << "always ended before the test's signal came: the machine is too busy; the "
+                 << "refusal at the wait's end was checked";
 }
 
 // In a directory that takes no new file the sheet reaches the disk only at its close, in one

@@ -113,6 +113,12 @@ case_ "no sudo, tests and fuzzing: every missing package in one message" "$witho
   "Only root can install packages, and there is no sudo here. As root, run:" \
   "  apt-get update && apt-get install -y --no-install-recommends $fuzz_all" \
   "and then run this again."
+case_ "no sudo, tests and fuzzing, one package of each missing: both named" "$without_sudo" \
+  "$all ${tests_all/xvfb /} ${fuzz_all/clang-16 /}" "--tests --fuzz" 1 \
+  "install-deps.sh: these packages are missing: xvfb clang-16" \
+  "Only root can install packages, and there is no sudo here. As root, run:" \
+  "  apt-get update && apt-get install -y --no-install-recommends xvfb clang-16" \
+  "and then run this again."
 case_ "no sudo, fuzzing before tests: both lists asked for" "$without_sudo" "$some" \
   "--fuzz --tests" 1 \
   "install-deps.sh: these packages are missing: g++ unifont $tests_all $fuzz_all" \
