@@ -71,27 +71,19 @@ bool overEarlier(int error) {
     return refusal == Refusal::NoRoom || refusal == Refusal::NotHere;
 }
 
-// The earlier file open on a descriptor, closed when it goes.
-class OpenEarlier {
-public:
-    OpenEarlier(const FileSystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
-    OpenEarlier(const OpenEarlier&) = delete;
-    OpenEarlier& operator=(const OpenEarlier&) = delete;
-    ~OpenEarlier() {
-        if (fd_ >= 0) calls_.close(fd_);
-    }
-
-private:
-    const FileSystemCalls& calls_;
-    int fd_;
-};
-
 }  // namespace
 
 struct ReportInProgress::Earlier {
+    const FileSystemCalls& calls;
     int fd = -1;  // the file under the name, open for writing; -1 where nothing stands
     struct stat status {};
     bool device() const { return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode); }
+    explicit Earlier(const FileSystemCalls& c) : calls(c) {}
+    Earlier(const Earlier&) = delete;
+    Earlier& operator=(const Earlier&) = delete;
+    ~Earlier() {
+        if (fd >= 0) calls.close(fd);
+    }
 };
 
 std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path) {
@@ -269,9 +261,8 @@ int ReportInProgress::close() {
 }
 
 int ReportInProgress::closeOnce() {
-    Earlier earlier;
+    Earlier earlier{calls_};
     const int failure = lookAtTarget(earlier);
-    const OpenEarlier closing(calls_, earlier.fd);
     if (failure == ELOOP) return followNewLink();
     if (failure != 0) return failure;
     if (earlier.fd < 0) return road_ == Road::Held ? createHeld() : nameNew();
