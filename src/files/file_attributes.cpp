@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "file_errors.h"
@@ -22,15 +23,16 @@ constexpr int OWNER_FLAGS = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL 
                             FS_NOATIME_FL | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOW_FL |
                             FS_PROJINHERIT_FL | FS_NOCOMP_FL;
 
-// An attribute's value, or the error number (ENODATA where the file has none of that name).
-int attribute(const FileSystemCalls& calls, int fd, const char* name, std::string& value) {
+// What a call that fills a buffer of the size it tells gives (an attribute's value, the
+// list of names), into `bytes`: 0, or the error number. `fill(nullptr, 0)` tells the size.
+int sized(const std::function<ssize_t(char*, std::size_t)>& fill, std::string& bytes) {
     while (true) {
-        const ssize_t size = calls.getAttribute(fd, name, nullptr, 0);
+        const ssize_t size = fill(nullptr, 0);
         if (size < 0) return errno;
-        value.assign(static_cast<std::size_t>(size), '\0');
-        const ssize_t got = calls.getAttribute(fd, name, value.data(), value.size());
+        bytes.assign(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = fill(bytes.data(), bytes.size());
         if (got >= 0) {
-            value.resize(static_cast<std::size_t>(got));
+            bytes.resize(static_cast<std::size_t>(got));
             return 0;
         }
         // It grew between the two looks: look again.
@@ -38,21 +40,19 @@ int attribute(const FileSystemCalls& calls, int fd, const char* name, std::strin
     }
 }
 
+// An attribute's value, or the error number (ENODATA where the file has none of that name).
+int attribute(const FileSystemCalls& calls, int fd, const char* name, std::string& value) {
+    return sized([&](char* to, std::size_t size) { return calls.getAttribute(fd, name, to, size); },
+                 value);
+}
+
 // The names of a file's extended attributes: 0, or the error number. A file system without
 // them has none.
 int attributeNames(const FileSystemCalls& calls, int fd, std::vector<std::string>& names) {
     std::string list;
-    while (true) {
-        const ssize_t size = calls.listAttributes(fd, nullptr, 0);
-        if (size < 0) return refusalOf(errno) == Refusal::NotSupported ? 0 : errno;
-        list.assign(static_cast<std::size_t>(size), '\0');
-        const ssize_t got = calls.listAttributes(fd, list.data(), list.size());
-        if (got >= 0) {
-            list.resize(static_cast<std::size_t>(got));
-            break;
-        }
-        if (errno != ERANGE) return errno;
-    }
+    const int failure =
+        sized([&](char* to, std::size_t size) { return calls.listAttributes(fd, to, size); }, list);
+    if (failure != 0) return refusalOf(failure) == Refusal::NotSupported ? 0 : failure;
     for (std::size_t at = 0; at < list.size();) {
         const std::size_t end = std::min(list.find('\0', at), list.size());
         if (end > at) names.push_back(list.substr(at, end - at));

@@ -28,24 +28,20 @@ constexpr int CLOSE_ATTEMPTS = 10;
 // Links followed one by one: as many as the system itself follows before it gives up.
 constexpr int LINK_LIMIT = 40;
 
-// Six letters or digits: fresh ones at every call.
+// Six letters or digits: fresh ones at every call, from the system's random bytes; without
+// them the process and the moment still tell two writers apart, and the exclusive create or
+// link settles any clash left.
 std::string uniqueLetters(const FileSystemCalls& calls) {
     static constexpr char LETTERS[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
-    if (calls.randomBytes(random, sizeof random) != static_cast<ssize_t>(sizeof random)) {
-        // Without the system's random bytes the process and the moment still tell two
-        // writers apart; the exclusive create or link settles any clash left.
-        std::uint64_t mix =
+    std::uint64_t mix = 0;
+    if (calls.randomBytes(&mix, sizeof mix) != static_cast<ssize_t>(sizeof mix))
+        mix =
             static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        for (unsigned char& r : random) {
-            r = static_cast<unsigned char>(mix);
-            mix = mix >> 8 | mix << 56;
-        }
-    }
     std::string letters;
-    for (const unsigned char r : random) letters += LETTERS[r % (sizeof LETTERS - 1)];
+    for (int i = 0; i < 6; ++i, mix /= sizeof LETTERS - 1)
+        letters += LETTERS[mix % (sizeof LETTERS - 1)];
     return letters;
 }
 
