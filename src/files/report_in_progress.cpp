@@ -161,7 +161,10 @@ ReportInProgress ReportInProgress::streamed(int fd, const FileSystemCalls& calls
     return ReportInProgress(Road::Streamed, fd, {}, "", "", -1, calls);
 }
 
-const char* ReportInProgress::name() const { return target_.c_str() + target_.rfind('/') + 1; }
+const char* ReportInProgress::name() const {
+    const std::size_t slash = target_.rfind('/');
+    return target_.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
 
 ReportInProgress::ReportInProgress(ReportInProgress&& other) noexcept
     : road_(std::exchange(other.road_, Road::Dropped)),
