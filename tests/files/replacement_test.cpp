@@ -125,7 +125,10 @@ TEST_F(Replacement, SetIdBitsAreWhatAPlainWriteLeaves) {
                     return writeSheet().empty() ? 0 : 11;
                 });
                 ASSERT_TRUE(run.finished && run.signal == 0) << run.errors;
-                if (run.status == 12) GTEST_SKIP() << "no user namespace can be made here";
+                if (run.status == 12)
+                    GTEST_SKIP()
+                        << "no user namespace can be made here (the kernel allows none, or "
+                           "the process runs threads, as under ThreadSanitizer)";
                 ASSERT_EQ(run.status, 0) << "10: could not become nobody, 11: a dialog, 13: the "
                                             "plain write failed";
                 EXPECT_EQ(statOf(sheet).st_mode & 07777, statOf(plain).st_mode & 07777);
