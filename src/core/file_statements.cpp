@@ -10,7 +10,7 @@
 #include "errors.h"
 #include "files/file_errors.h"
 #include "files/input_open.h"
-#include "files/report_open.h"
+#include "files/report_in_progress.h"
 #include "files/write_over.h"
 
 namespace zel {

@@ -12,7 +12,7 @@ namespace zel {
 // reach it (InputFile), so a tail the program never reads costs nothing. Only a regular
 // file (after its links) is read: a device is runtime error 68, a FIFO, socket or directory
 // 75, and none of them is opened for reading. Opening for output starts the report where
-// it will be written (files/report_open.h): a refusal there is the open's runtime error.
+// it will be written (files/report_in_progress.h): a refusal there is the open's runtime error.
 void openFile(Program& p, const std::string& name, FileMode mode, int number = 1,
               std::source_location where = std::source_location::current());
 // Closes that file; number 0 closes every open file. Closing a closed file does nothing.

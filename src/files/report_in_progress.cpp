@@ -67,21 +67,9 @@ bool overEarlier(int error) {
     return refusal == Refusal::NoRoom || refusal == Refusal::NotHere;
 }
 
-}  // namespace
-
-struct ReportInProgress::Earlier {
-    const FileSystemCalls& calls;
-    int fd = -1;  // the file under the name, open for writing; -1 where nothing stands
-    struct stat status {};
-    bool device() const { return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode); }
-    explicit Earlier(const FileSystemCalls& c) : calls(c) {}
-    Earlier(const Earlier&) = delete;
-    Earlier& operator=(const Earlier&) = delete;
-    ~Earlier() {
-        if (fd >= 0) calls.close(fd);
-    }
-};
-
+// The file a name leads to after every link of its last part: the name itself when it is no
+// link. A relative link leads on from the link's own directory. Nothing when the links run
+// on beyond the system's own limit or cannot be read.
 std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path) {
     for (int i = 0; i < LINK_LIMIT; ++i) {
         struct stat st {};
@@ -97,6 +85,7 @@ std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string
     return std::nullopt;
 }
 
+// The directory a path names its file in, and the file's name there.
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -105,6 +94,8 @@ std::string directoryOf(const std::string& path) {
 
 std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// The directory a path names its file in, opened for reading where this process may, else
+// as a place alone.
 Directory openDirectoryOf(const FileSystemCalls& calls, const std::string& path) {
     const std::string directory = directoryOf(path);
     const int dir = calls.open(AT_FDCWD, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -112,6 +103,12 @@ Directory openDirectoryOf(const FileSystemCalls& calls, const std::string& path)
     return {calls.open(AT_FDCWD, directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0), false};
 }
 
+// Gives a report's new file a hidden name beside the file `name` of its directory: "." +
+// the name + "." + six letters or digits + ".tmp", a name no report (they end in ".doc")
+// can have, hidden from a plain listing. `claim` makes the file under the name it is given,
+// never over an existing one (an exclusive create, a link), and returns 0 or the error
+// number; fresh names are tried while a name is taken. 0 with the name in `hidden`, or the
+// error number.
 int claimHiddenName(const FileSystemCalls& calls, std::string name,
                     const std::function<int(const char*)>& claim, std::string& hidden) {
     const std::string tail = ".XXXXXX.tmp";
@@ -128,10 +125,27 @@ int claimHiddenName(const FileSystemCalls& calls, std::string name,
     return EEXIST;
 }
 
+// Whether the directory open on `dir` lets entries be added but none removed or renamed
+// (append-only or immutable).
 bool directoryKeepsEntries(const FileSystemCalls& calls, int dir) {
     int flags = 0;
     return calls.fileFlags(dir, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 }
+
+}  // namespace
+
+struct ReportInProgress::Earlier {
+    const FileSystemCalls& calls;
+    int fd = -1;  // the file under the name, open for writing; -1 where nothing stands
+    struct stat status {};
+    bool device() const { return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode); }
+    explicit Earlier(const FileSystemCalls& c) : calls(c) {}
+    Earlier(const Earlier&) = delete;
+    Earlier& operator=(const Earlier&) = delete;
+    ~Earlier() {
+        if (fd >= 0) calls.close(fd);
+    }
+};
 
 ReportInProgress::ReportInProgress(Road road, int fd, Directory dir, std::string hidden,
                                    std::string target, int found, const FileSystemCalls& calls)
@@ -142,24 +156,6 @@ ReportInProgress::ReportInProgress(Road road, int fd, Directory dir, std::string
       target_(std::move(target)),
       found_(found),
       calls_(calls) {}
-
-ReportInProgress ReportInProgress::beside(int fd, Directory dir, std::string hidden,
-                                          std::string target, const FileSystemCalls& calls) {
-    return ReportInProgress(Road::Beside, fd, dir, std::move(hidden), std::move(target), -1, calls);
-}
-
-ReportInProgress ReportInProgress::held(Directory dir, std::string target,
-                                        const FileSystemCalls& calls) {
-    return ReportInProgress(Road::Held, -1, dir, "", std::move(target), -1, calls);
-}
-
-ReportInProgress ReportInProgress::heldFor(int fd, const FileSystemCalls& calls) {
-    return ReportInProgress(Road::Held, -1, {}, "", "", fd, calls);
-}
-
-ReportInProgress ReportInProgress::streamed(int fd, const FileSystemCalls& calls) {
-    return ReportInProgress(Road::Streamed, fd, {}, "", "", -1, calls);
-}
 
 const char* ReportInProgress::name() const {
     const std::size_t slash = target_.rfind('/');
@@ -407,6 +403,126 @@ void ReportInProgress::discard() noexcept {
     road_ = Road::Dropped;
     pending_.clear();
     written_ = 0;
+}
+
+namespace {
+
+OpenedReport refused(int error) { return {{}, errorFor(error, FileStep::OpenReport)}; }
+
+// A new file under a hidden name while it is written: its owner's alone.
+constexpr mode_t PRIVATE_MODE = 0600;
+
+struct NewFile {
+    int fd = -1;
+    std::string hidden;  // "" while it has no name
+    int error = 0;
+};
+
+// A new file in the directory open on `dir`, beside the file `name`: without a name where
+// the file system makes such files, made as a plain open makes one (the system gives it the
+// directory's access; only a process allowed to trace this one can open it, and a kill leaves
+// nothing), else, unless `unnamedOnly`, under a hidden name made for it alone (an existing file of
+// that name is never opened), its owner's alone: the earlier sheet it replaces may have been nobody
+// else's to read.
+NewFile makeBeside(const FileSystemCalls& calls, int dir, const std::string& name,
+                   bool unnamedOnly) {
+    const int fd = calls.open(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, NEW_FILE_MODE);
+    if (fd >= 0) return {fd, "", 0};
+    if (refusalOf(errno) != Refusal::NotSupported) return {-1, "", errno};
+    if (unnamedOnly) return {-1, "", EOPNOTSUPP};
+    NewFile made;
+    made.error = claimHiddenName(
+        calls, name,
+        [&](const char* hidden) {
+            made.fd = calls.open(dir, hidden, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
+                                 PRIVATE_MODE);
+            return made.fd >= 0 ? 0 : errno;
+        },
+        made.hidden);
+    return made;
+}
+
+}  // namespace
+
+// The name opened where it stands, as the plain open would (made when missing; a regular
+// file is written over at the close).
+OpenedReport ReportInProgress::openWhereItStands(const FileSystemCalls& calls,
+                                                 const std::string& name) {
+    // Not waiting: a FIFO that came under the name since the first look would hold the
+    // open for ever (no reader) and is refused as the first look refuses one.
+    const int fd =
+        calls.open(AT_FDCWD, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                   NEW_FILE_MODE);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (error == ENXIO && calls.status(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+            return {{}, ErrorCode::PathFileAccessError};
+        return refused(error);
+    }
+    struct stat st {};
+    if (calls.openStatus(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return {ReportInProgress(Road::Held, -1, {}, "", "", fd, calls), std::nullopt};
+    if (S_ISFIFO(st.st_mode)) {
+        calls.close(fd);
+        return {{}, ErrorCode::PathFileAccessError};
+    }
+    // Left without waiting: a device that takes nothing for now is waited for in pieces a
+    // stop signal ends (writeAll).
+    return {ReportInProgress(Road::Streamed, fd, {}, "", "", -1, calls), std::nullopt};
+}
+
+OpenedReport openReport(const FileSystemCalls& calls, const std::string& name) {
+    struct stat st {};
+    const bool exists = calls.status(name.c_str(), &st) == 0;
+    if (exists && S_ISFIFO(st.st_mode)) {
+        // A FIFO under the report's name would keep the program waiting for a reader for ever.
+        return {{}, ErrorCode::PathFileAccessError};
+    }
+    // A device, a directory, a socket: what the plain open makes of them. A name the
+    // system cannot look at: the plain open's own error.
+    if ((exists && !S_ISREG(st.st_mode)) || (!exists && errno != ENOENT))
+        return ReportInProgress::openWhereItStands(calls, name);
+    const std::optional<std::string> target = followLinks(calls, name);
+    struct stat found {};
+    const bool targetExists = target && calls.linkStatus(target->c_str(), &found) == 0;
+    // A link that leads somewhere its text does not say (a process's descriptor under
+    // /proc), or a file that changed under our eyes: only the plain open knows the file.
+    if (!target || targetExists != exists ||
+        (exists && (found.st_dev != st.st_dev || found.st_ino != st.st_ino)))
+        return ReportInProgress::openWhereItStands(calls, name);
+    if (exists) {
+        // An existing file the plain open could not write is refused as it would be.
+        const int earlier =
+            calls.open(AT_FDCWD, target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+        if (earlier < 0) return refused(errno);
+        calls.close(earlier);
+    }
+    // The directory the report goes into, opened once: its new file is made, named and
+    // renamed there, whatever becomes of the path meanwhile.
+    const Directory dir = openDirectoryOf(calls, *target);
+    if (dir.fd < 0) return refused(errno);
+    // A directory that lets no entry go would keep a hidden name for ever: there the new
+    // file can only be one without a name, linked in where nothing stands at the close.
+    const bool keepsEntries = directoryKeepsEntries(calls, dir.fd);
+    using Road = ReportInProgress::Road;
+    if (keepsEntries && exists)
+        return {ReportInProgress(Road::Held, -1, dir, "", *target, -1, calls), std::nullopt};
+    NewFile made = makeBeside(calls, dir.fd, baseName(*target), keepsEntries);
+    if (made.fd < 0) {
+        // A directory that takes no new file, or a disk without a free inode for one, may
+        // still hold a file that can be written; a directory that keeps its entries without
+        // unnamed files gets the report's name at the close.
+        const Refusal refusal = refusalOf(made.error);
+        if ((exists && (refusal == Refusal::NoRoom || refusal == Refusal::NotHere)) ||
+            (keepsEntries && made.error == EOPNOTSUPP))
+            return {ReportInProgress(Road::Held, -1, dir, "", *target, -1, calls), std::nullopt};
+        calls.close(dir.fd);
+        return refused(made.error);
+    }
+    return {
+        ReportInProgress(Road::Beside, made.fd, dir, std::move(made.hidden), *target, -1, calls),
+        std::nullopt};
 }
 
 }  // namespace zel

@@ -9,7 +9,7 @@
 // nothing, so one failed report costs the user one question.
 //
 // The roads a report can go (Road), what each is while the report is written, and what its
-// close does. The open picks the first road (report_open.h); a write beside that finds no
+// close does. The open picks the first road (openReport, below); a write beside that finds no
 // room while a regular file stands under the name turns it to Held (flush). The close looks
 // once at what stands under the name (after the name's own links, as the open followed
 // them) and decides there, in one place (closeOnce):
@@ -49,6 +49,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/error_code.h"
 #include "file_system_calls.h"
 
 namespace zel {
@@ -61,6 +62,8 @@ struct Directory {
     bool readable = false;
 };
 
+struct OpenedReport;
+
 class ReportInProgress {
 public:
     // Bytes gathered before they are handed to the system: a sheet goes out in a few
@@ -68,19 +71,6 @@ public:
     static constexpr std::size_t BLOCK_BYTES = 4096;
 
     ReportInProgress() = default;
-    // A report written into `fd`, a new file in the directory of `target` open on `dir`
-    // (under the hidden name `hidden` there, or under none when `hidden` is ""), which the
-    // close makes the file under `target`. The report takes over both descriptors.
-    static ReportInProgress beside(int fd, Directory dir, std::string hidden, std::string target,
-                                   const FileSystemCalls& calls);
-    // A report held until its close and then written under `target`, whose directory is
-    // open on `dir`.
-    static ReportInProgress held(Directory dir, std::string target, const FileSystemCalls& calls);
-    // A report held until its close and then written over the regular file open on `fd`,
-    // which only the plain open of the name could find (a link into /proc, say).
-    static ReportInProgress heldFor(int fd, const FileSystemCalls& calls);
-    // A report written as it comes into what is open on `fd` (a device).
-    static ReportInProgress streamed(int fd, const FileSystemCalls& calls);
     ReportInProgress(ReportInProgress&& other) noexcept;
     ReportInProgress& operator=(ReportInProgress&& other) noexcept;
     ReportInProgress(const ReportInProgress&) = delete;
@@ -103,7 +93,10 @@ public:
     void discard() noexcept;
 
 private:
+    friend OpenedReport openReport(const FileSystemCalls& calls, const std::string& name);
     enum class Road { Dropped, Beside, Held, Streamed };
+    // The name opened as the plain open opens it: a device, or a file only that open finds.
+    static OpenedReport openWhereItStands(const FileSystemCalls& calls, const std::string& name);
     // What stands under the report's name at the close.
     struct Earlier;
 
@@ -153,28 +146,23 @@ private:
     FileSystemCalls calls_;
 };
 
-// Gives a report's new file a hidden name beside the file `name` of its directory: "." +
-// the name + "." + six letters or digits + ".tmp", a name no report (they end in ".doc")
-// can have, hidden from a plain listing. `claim` makes the file under the name it is given,
-// never over an existing one (an exclusive create, a link), and returns 0 or the error
-// number; fresh names are tried while a name is taken. 0 with the name in `hidden`, or the
-// error number.
-int claimHiddenName(const FileSystemCalls& calls, std::string name,
-                    const std::function<int(const char*)>& claim, std::string& hidden);
+struct OpenedReport {
+    ReportInProgress file;             // the open report, unless the open failed
+    std::optional<ErrorCode> failure;  // why it failed: the runtime error to raise
+};
 
-// The directory a path names its file in, and the file's name there.
-std::string directoryOf(const std::string& path);
-std::string baseName(const std::string& path);
-
-Directory openDirectoryOf(const FileSystemCalls& calls, const std::string& path);
-
-// The file a name leads to after every link of its last part: the name itself when it is no
-// link. A relative link leads on from the link's own directory. Nothing when the links run
-// on beyond the system's own limit or cannot be read.
-std::optional<std::string> followLinks(const FileSystemCalls& calls, std::string path);
-
-// Whether the directory open on `dir` lets entries be added but none removed or renamed
-// (append-only or immutable).
-bool directoryKeepsEntries(const FileSystemCalls& calls, int dir);
+// Where a report is started. Where the name is a regular file or nothing yet: beside it, in
+// a new file of the directory the name leads to (after its links), which the close makes
+// the report (ReportInProgress); held in memory where the directory takes no new file there, or
+// lets no entry go and would keep the new file's name. Where the name stands otherwise (a
+// device, a directory, a socket), as the bytes come.
+//
+// The open is refused where the plain open of the name (created or emptied) would have
+// been, with that open's error; and also where the new file cannot be made beside the
+// name for any reason but the directory's permissions or a disk without a free inode or
+// quota while an earlier file stands there (too many open files, a read-only file system,
+// the disk failing), with that error: the report never goes where a failure could cut the
+// earlier file. A FIFO under the name is refused: it would wait for a reader for ever.
+OpenedReport openReport(const FileSystemCalls& calls, const std::string& name);
 
 }  // namespace zel
