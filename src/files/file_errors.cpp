@@ -19,8 +19,8 @@ Refusal refusalOf(int error) {
         case EXDEV:
         case EMLINK:
             return Refusal::NotHere;
-        // No unnamed files, no locks, no reserving, no inode flags or attributes, no
-        // no-replace rename, no sync of a directory: each as some file system says it.
+        // No unnamed files, no locks, no reserving, no inode flags or attributes, no sync of
+        // a directory: each as some file system says it.
         case EOPNOTSUPP:
         case ENOSYS:
         case EINVAL:
