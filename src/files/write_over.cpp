@@ -140,20 +140,22 @@ int writeOverLocked(const FileSystemCalls& calls, int fd, std::string_view bytes
 int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         // Only once there is room, and never more than a pipe takes at once then, so that
-        // no write itself can wait: a signal would not cut it short.
+        // no write itself can wait: a signal would not cut it short. Only a wait looks for a
+        // stop signal: a file, always ready, is written whole.
         const int ready = calls.awaitRoom(fd, ROOM_WAIT_MS);
         if (ready < 0 && errno != EINTR) return errno;
-        ssize_t n = -1;
-        if (ready > 0) {
-            n = calls.write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
-            if (n > 0) {
-                bytes.remove_prefix(static_cast<std::size_t>(n));
-                continue;
-            }
-            // A write that takes nothing without saying why is a failure all the same.
-            if (n == 0 || (errno != EINTR && errno != EAGAIN)) return n < 0 ? errno : EIO;
+        if (ready <= 0) {
+            if (calls.stopAsked()) return STOPPED;
+            continue;
         }
-        if (calls.stopAsked()) return STOPPED;
+        const ssize_t n =
+            calls.write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            // A write that takes nothing without saying why is a failure all the same.
+            return n < 0 ? errno : EIO;
+        }
     }
     return 0;
 }

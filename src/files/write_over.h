@@ -12,8 +12,8 @@ namespace zel {
 // Every byte handed to the descriptor: 0, the error number, or STOPPED. A descriptor that
 // takes nothing for now (a full pipe, a terminal whose output is stopped, opened without
 // waiting) is waited for a tenth of a second at a time until it takes more or a stop
-// signal asks the run to end; so is a write a signal cut short. The one loop for every
-// write of the program's own files, and of the headless driver's screens.
+// signal asks the run to end; a write a signal cut short is tried again. The one loop for
+// every write of the program's own files, and of the headless driver's screens.
 int writeAll(const FileSystemCalls& calls, int fd, std::string_view bytes);
 // The file's bytes and attributes made durable: 0 or the error number.
 int syncFile(const FileSystemCalls& calls, int fd);
